@@ -1,0 +1,16 @@
+#include "Platform/Backends/Headless/HeadlessPlayer.h"
+
+#include "Platform/Core/Clock.h"
+
+namespace Platform {
+
+HeadlessPlayer::HeadlessPlayer(const HeadlessOptions& options)
+    : _options(options), _backend(options.FrameSeconds), _player(_scene, _backend) {
+    _scene.MakeActive();
+    _scene.Random().Seed(options.Seed);
+    const std::int64_t start = options.LocalTimeTicks.value_or(Clock::RealLocalTicks());
+    _scene.SetClock(Clock(start, _scene.Time()));
+    _scene.Time().SetTargetFrameRate(static_cast<int>(1.0 / options.FrameSeconds + 0.5));
+}
+
+} // namespace Platform

@@ -1,0 +1,77 @@
+#include "Platform/Core/Clock.h"
+
+#include "Platform/Core/Time.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+namespace Platform {
+
+namespace {
+
+// Ticks from 0001-01-01 to the Unix epoch.
+constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000;
+
+std::int64_t LocalUtcOffsetSeconds(std::time_t at) {
+    std::tm local{};
+    localtime_r(&at, &local);
+    return local.tm_gmtoff;
+}
+
+} // namespace
+
+std::int64_t Clock::NowTicks() const {
+    if (_time == nullptr) {
+        return RealLocalTicks() + _offsetTicks;
+    }
+    const auto elapsed = static_cast<std::int64_t>(std::llround(_time->GameTime() * TicksPerSecond));
+    return _startTicks + elapsed + _offsetTicks;
+}
+
+void Clock::MoveBySeconds(double seconds) {
+    _offsetTicks += static_cast<std::int64_t>(std::llround(seconds * TicksPerSecond));
+}
+
+std::int64_t Clock::RealLocalTicks() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::int64_t unixTicks =
+        duration_cast<duration<std::int64_t, std::ratio<1, TicksPerSecond>>>(now.time_since_epoch()).count();
+    const std::int64_t offset = LocalUtcOffsetSeconds(system_clock::to_time_t(now));
+    return UnixEpochTicks + unixTicks + offset * TicksPerSecond;
+}
+
+std::optional<std::int64_t> Clock::ParseLocalDateTime(std::string_view text) {
+    // Exactly YYYY-MM-DDTHH:MM:SS.
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+        text[16] != ':') {
+        return std::nullopt;
+    }
+    auto number = [&](std::size_t at, std::size_t length) -> std::optional<int> {
+        int value = 0;
+        for (std::size_t i = at; i < at + length; ++i) {
+            if (text[i] < '0' || text[i] > '9') {
+                return std::nullopt;
+            }
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const auto year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const auto hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (!year || !month || !day || !hour || !minute || !second) {
+        return std::nullopt;
+    }
+    using namespace std::chrono;
+    const year_month_day date{std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(*month)),
+                              std::chrono::day(static_cast<unsigned>(*day))};
+    if (*year < 1 || !date.ok() || *hour > 23 || *minute > 59 || *second > 59) {
+        return std::nullopt;
+    }
+    const std::int64_t daysSinceUnix = sys_days(date).time_since_epoch().count();
+    const std::int64_t seconds = daysSinceUnix * 86'400 + *hour * 3'600 + *minute * 60 + *second;
+    return UnixEpochTicks + seconds * TicksPerSecond;
+}
+
+} // namespace Platform

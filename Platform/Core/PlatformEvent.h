@@ -1,0 +1,15 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+
+namespace Platform {
+
+// What a backend reports at the start of a frame.
+struct PlatformEvent {
+    enum class Kind { Pause, Resume, Quit, PointerDown, PointerMove, PointerUp };
+    Kind Type;
+    // Pointer events: screen pixels, origin at the top left.
+    glm::vec2 Position{0.0f, 0.0f};
+};
+
+} // namespace Platform

@@ -1,0 +1,82 @@
+#include "Platform/Core/Player.h"
+
+#include "Platform/Core/Backend.h"
+#include "Platform/Core/Scene.h"
+
+namespace Platform {
+
+Player::Player(Scene& scene, Backend& backend) : _scene(scene), _backend(backend) {
+    _events.reserve(64);
+    _scene.Time().SetDeltaTime(static_cast<float>(_backend.NominalFrameDuration()));
+}
+
+void Player::Start() {
+    _scene.MakeActive();
+    _scene.Start();
+}
+
+void Player::HandleEvents() {
+    _events.clear();
+    _backend.PollEvents(_events);
+    for (const PlatformEvent& event : _events) {
+        switch (event.Type) {
+        case PlatformEvent::Kind::Pause:
+            if (!_paused) {
+                _paused = true;
+                _scene.SendPause();
+            }
+            break;
+        case PlatformEvent::Kind::Resume:
+            if (_paused) {
+                _paused = false;
+                _scene.SendResume();
+            }
+            break;
+        case PlatformEvent::Kind::Quit:
+            _scene.SendQuit();
+            _quit = true;
+            return;
+        case PlatformEvent::Kind::PointerDown:
+        case PlatformEvent::Kind::PointerMove:
+        case PlatformEvent::Kind::PointerUp:
+            // Handed to pointer dispatch once input exists.
+            break;
+        }
+    }
+}
+
+bool Player::RunFrame() {
+    if (_quit) {
+        return false;
+    }
+    if (!_scene.Started()) {
+        Start();
+    }
+    _scene.MakeActive();
+    HandleEvents();
+    if (_quit || _paused) {
+        return false;
+    }
+    _scene.DispatchPointer();
+    _scene.DispatchContacts();
+    _scene.RunStarts();
+    _scene.RunUpdates();
+    _scene.ResumeTimedRoutines();
+    _backend.Render(_scene);
+    _scene.ResumeEndOfFrameRoutines();
+    _scene.DestroyQueued();
+    const double duration = _backend.EndFrame();
+    _scene.Time().SetDeltaTime(static_cast<float>(duration));
+    _scene.Time().AdvanceFrame(duration);
+    return true;
+}
+
+int Player::Step(int frames) {
+    int ran = 0;
+    for (int i = 0; i < frames && !_quit; ++i) {
+        ran += RunFrame() ? 1 : 0;
+    }
+    return ran;
+}
+
+} // namespace Platform

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "Platform/Core/Waits.h"
+
+#include <coroutine>
+#include <exception>
+#include <utility>
+
+namespace Platform {
+
+class Component;
+class RoutineScheduler;
+
+// A resumable routine: a C++20 coroutine that a component starts and owns. It starts suspended;
+// StartRoutine runs it up to its first wait. Take parameters by value: a reference parameter or a
+// capturing lambda dangles after the first suspension.
+class Routine {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            _handle = std::exchange(other._handle, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Reset(); }
+
+    explicit operator bool() const { return static_cast<bool>(_handle); }
+    bool Done() const { return !_handle || _handle.done(); }
+    Handle GetHandle() const { return _handle; }
+
+    struct FrameAwaiter {
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Handle self) const;
+        void await_resume() const noexcept {}
+    };
+
+    struct SecondsAwaiter {
+        float Seconds;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(Handle self) const;
+        void await_resume() const noexcept {}
+    };
+
+    // The nested routine lives in this awaiter, inside the parent's frame: stopping the parent
+    // destroys the child with it.
+    struct NestedAwaiter {
+        Handle Child;
+
+        explicit NestedAwaiter(Handle child) : Child(child) {}
+        NestedAwaiter(NestedAwaiter&& other) noexcept : Child(std::exchange(other.Child, {})) {}
+        NestedAwaiter(const NestedAwaiter&) = delete;
+        NestedAwaiter& operator=(const NestedAwaiter&) = delete;
+        NestedAwaiter& operator=(NestedAwaiter&&) = delete;
+        ~NestedAwaiter() {
+            if (Child) {
+                Child.destroy();
+            }
+        }
+
+        bool await_ready() const noexcept { return !Child || Child.done(); }
+        std::coroutine_handle<> await_suspend(Handle parent);
+        void await_resume() const;
+    };
+
+    struct promise_type {
+        RoutineScheduler* Scheduler = nullptr;
+        // The outermost routine of a chain of nested ones; its owner keeps that one.
+        promise_type* Root = this;
+        Component* Owner = nullptr;
+        std::coroutine_handle<> Continuation;
+        std::exception_ptr Error;
+        bool Running = false;
+        bool StopRequested = false;
+        bool Scheduled = false;
+
+        promise_type() = default;
+        promise_type(const promise_type&) = delete;
+        promise_type& operator=(const promise_type&) = delete;
+        ~promise_type();
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        auto final_suspend() noexcept {
+            struct FinalAwaiter {
+                bool await_ready() noexcept { return false; }
+                std::coroutine_handle<> await_suspend(Handle self) noexcept {
+                    auto next = self.promise().Continuation;
+                    return next ? next : std::noop_coroutine();
+                }
+                void await_resume() noexcept {}
+            };
+            return FinalAwaiter{};
+        }
+        void return_void() {}
+        void unhandled_exception() { Error = std::current_exception(); }
+
+        FrameAwaiter await_transform(const WaitForFrame&) { return {}; }
+        SecondsAwaiter await_transform(const WaitForSeconds& wait) { return {wait.Seconds()}; }
+        NestedAwaiter await_transform(Routine&& nested) {
+            return NestedAwaiter(std::exchange(nested._handle, {}));
+        }
+    };
+
+private:
+    explicit Routine(Handle handle) : _handle(handle) {}
+    void Reset() {
+        if (_handle) {
+            std::exchange(_handle, {}).destroy();
+        }
+    }
+
+    Handle _handle;
+};
+
+} // namespace Platform

@@ -1,0 +1,422 @@
+#include "Platform/Core/Scene.h"
+
+#include "Platform/Core/CloneContext.h"
+#include "Platform/Core/GameError.h"
+#include "Platform/Core/Log.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+namespace {
+Scene* activeScene = nullptr;
+} // namespace
+
+template <class Hook, class... Args>
+void Scene::Call(Component& component, Hook hook, Args&... args) {
+    try {
+        (component.*hook)(args...);
+    } catch (const std::exception& error) {
+        Log::Error(error.what());
+    } catch (...) {
+        Log::Error("A hook ended with an unknown exception");
+    }
+}
+
+Scene::Scene() {
+    if (activeScene == nullptr) {
+        activeScene = this;
+    }
+}
+
+Scene::~Scene() {
+    Scene* previous = activeScene;
+    activeScene = this;
+    for (auto it = _roots.rbegin(); it != _roots.rend(); ++it) {
+        TearDown(**it);
+    }
+    _components.clear();
+    _pendingStart.clear();
+    _roots.clear();
+    _graveyard.clear();
+    activeScene = previous == this ? nullptr : previous;
+}
+
+Scene* Scene::Active() {
+    return activeScene;
+}
+
+void Scene::MakeActive() {
+    activeScene = this;
+}
+
+PreferenceStore& Scene::Preferences() const {
+    if (_preferences == nullptr) {
+        throw GameError("The scene has no preference store");
+    }
+    return *_preferences;
+}
+
+AssetLoader& Scene::Assets() const {
+    if (_assets == nullptr) {
+        throw GameError("The scene has no asset loader");
+    }
+    return *_assets;
+}
+
+Platform::Screen& Scene::Screen() const {
+    if (_screen == nullptr) {
+        throw GameError("The scene has no screen");
+    }
+    return *_screen;
+}
+
+Platform::Device& Scene::Device() const {
+    if (_device == nullptr) {
+        throw GameError("The scene has no device");
+    }
+    return *_device;
+}
+
+// ---- objects ----
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    if (parent != nullptr) {
+        if (parent->OwnerScene() != this) {
+            throw GameError("The parent of " + name + " is not in this scene");
+        }
+        return parent->CreateChild(std::move(name));
+    }
+    auto object = std::make_unique<GameObject>(std::move(name));
+    GameObject& result = *object;
+    AdoptRoot(std::move(object));
+    if (_started && result.ActiveInHierarchy()) {
+        Activate(result);
+    }
+    return result;
+}
+
+void Scene::AdoptRoot(std::unique_ptr<GameObject> root) {
+    root->_parent = nullptr;
+    root->SetSceneRecursive(this);
+    root->RefreshActiveInHierarchy();
+    _roots.push_back(std::move(root));
+}
+
+std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject& root) {
+    for (auto it = _roots.begin(); it != _roots.end(); ++it) {
+        if (it->get() == &root) {
+            std::unique_ptr<GameObject> released = std::move(*it);
+            _roots.erase(it);
+            return released;
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<GameObject> Scene::CopyHierarchy(const GameObject& original, CloneContext& context) {
+    auto copy = std::make_unique<GameObject>(original.Name());
+    context.Map(original, *copy);
+    copy->_tag = original._tag;
+    copy->_activeSelf = original._activeSelf;
+    copy->_localPosition = original._localPosition;
+    copy->_localRotation = original._localRotation;
+    copy->_localScale = original._localScale;
+    for (const auto& component : original._components) {
+        std::unique_ptr<Component> componentCopy = component->Clone();
+        context.Map(*component, *componentCopy);
+        componentCopy->_object = copy.get();
+        copy->_components.push_back(std::move(componentCopy));
+    }
+    for (const auto& child : original._children) {
+        copy->AdoptChild(CopyHierarchy(*child, context));
+    }
+    return copy;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, const glm::vec3& position,
+                               const glm::quat& rotation, GameObject* parent) {
+    if (parent != nullptr && parent->OwnerScene() != this) {
+        throw GameError("The parent of a copy of " + original.Name() + " is not in this scene");
+    }
+    std::unique_ptr<GameObject> copy;
+    {
+        CloneContext context;
+        copy = CopyHierarchy(original, context);
+        context.Finish();
+    }
+    copy->_name += "(Clone)";
+    GameObject& result = *copy;
+    if (parent != nullptr) {
+        parent->AdoptChild(std::move(copy));
+    } else {
+        AdoptRoot(std::move(copy));
+    }
+    result.SetPosition(position);
+    result.SetRotation(rotation);
+    if (_started && result.ActiveInHierarchy()) {
+        Activate(result);
+    }
+    return result;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
+    return Instantiate(original, original.LocalPosition(), original.LocalRotation(), parent);
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object._scene != this) {
+        throw GameError("Destroy of " + object.Name() + ", which is not in this scene");
+    }
+    if (!object._destroyQueued) {
+        object._destroyQueued = true;
+        _destroyQueue.emplace_back(object);
+    }
+}
+
+GameObject* Scene::Find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos || nameOrPath.find('[') != std::string_view::npos) {
+        return GameObject::FindAmong(_roots, nameOrPath);
+    }
+    // Depth first over active objects.
+    struct Search {
+        static GameObject* In(const GameObject& object, std::string_view name) {
+            if (!object.ActiveInHierarchy()) {
+                return nullptr;
+            }
+            if (object.Name() == name) {
+                return const_cast<GameObject*>(&object);
+            }
+            for (const auto& child : object.Children()) {
+                if (GameObject* found = In(*child, name)) {
+                    return found;
+                }
+            }
+            return nullptr;
+        }
+    };
+    for (const auto& root : _roots) {
+        if (GameObject* found = Search::In(*root, nameOrPath)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    struct Search {
+        static GameObject* In(const GameObject& object, std::string_view tag) {
+            if (!object.ActiveInHierarchy()) {
+                return nullptr;
+            }
+            if (object.Tag() == tag) {
+                return const_cast<GameObject*>(&object);
+            }
+            for (const auto& child : object.Children()) {
+                if (GameObject* found = In(*child, tag)) {
+                    return found;
+                }
+            }
+            return nullptr;
+        }
+    };
+    for (const auto& root : _roots) {
+        if (GameObject* found = Search::In(*root, tag)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// ---- life cycle of components ----
+
+void Scene::CreateComponent(Component& component) {
+    if (component._created) {
+        return;
+    }
+    component._created = true;
+    _components.push_back(&component);
+    Call(component, &Component::OnCreate);
+}
+
+void Scene::EnableComponent(Component& component) {
+    component._enableDelivered = true;
+    Call(component, &Component::OnEnable);
+    QueueStart(component);
+}
+
+void Scene::DisableComponent(Component& component) {
+    if (!component._enableDelivered) {
+        return;
+    }
+    component._enableDelivered = false;
+    Call(component, &Component::OnDisable);
+}
+
+void Scene::QueueStart(Component& component) {
+    if (!component._started && !component._startQueued) {
+        component._startQueued = true;
+        _pendingStart.push_back(&component);
+    }
+}
+
+void Scene::Activate(GameObject& object) {
+    // Hooks may change the hierarchy as we go: walk by index and re-check the state before each call.
+    for (std::size_t i = 0; i < object._components.size(); ++i) {
+        if (!object._activeInHierarchy) {
+            return;
+        }
+        Component& component = *object._components[i];
+        CreateComponent(component);
+        if (component._enabled && !component._enableDelivered && object._activeInHierarchy) {
+            EnableComponent(component);
+        }
+    }
+    for (std::size_t i = 0; i < object._children.size(); ++i) {
+        GameObject& child = *object._children[i];
+        if (child._activeInHierarchy) {
+            Activate(child);
+        }
+    }
+}
+
+void Scene::Deactivate(GameObject& object) {
+    for (std::size_t i = 0; i < object._components.size(); ++i) {
+        Component& component = *object._components[i];
+        component.StopAllRoutines();
+        DisableComponent(component);
+    }
+    for (std::size_t i = 0; i < object._children.size(); ++i) {
+        GameObject& child = *object._children[i];
+        if (child._activeSelf) {
+            Deactivate(child);
+        }
+    }
+}
+
+void Scene::Start() {
+    if (_started) {
+        return;
+    }
+    activeScene = this;
+    _started = true;
+    _time.MarkSceneLoaded();
+    for (std::size_t i = 0; i < _roots.size(); ++i) {
+        if (_roots[i]->_activeInHierarchy) {
+            Activate(*_roots[i]);
+        }
+    }
+    Notify(&Component::OnResume);
+}
+
+void Scene::Notify(void (Component::*hook)()) {
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count && i < _components.size(); ++i) {
+        Component& component = *_components[i];
+        if (!component._removed && component.GameObject().ActiveInHierarchy()) {
+            Call(component, hook);
+        }
+    }
+}
+
+void Scene::SendPause() {
+    Notify(&Component::OnPause);
+}
+
+void Scene::SendResume() {
+    Notify(&Component::OnResume);
+}
+
+void Scene::SendQuit() {
+    Notify(&Component::OnQuit);
+}
+
+// ---- the phases of a frame ----
+
+void Scene::DispatchPointer() {
+    // Pointer input joins here: it delivers OnPointerDown/Drag/Up before contacts and updates.
+}
+
+void Scene::DispatchContacts() {
+    // Physics joins here: it delivers OnContactBegin/End before the updates.
+}
+
+void Scene::RunStarts() {
+    // A component made by another's OnStart starts in the same phase.
+    bool progressed = true;
+    while (progressed && !_pendingStart.empty()) {
+        progressed = false;
+        _startBatch.swap(_pendingStart);
+        for (Component* component : _startBatch) {
+            component->_startQueued = false;
+            if (component->_started || component->_removed) {
+                continue;
+            }
+            if (!component->IsActiveAndEnabled()) {
+                // Waits for its OnEnable, which queues it again.
+                continue;
+            }
+            component->_started = true;
+            progressed = true;
+            Call(*component, &Component::OnStart);
+        }
+        _startBatch.clear();
+    }
+}
+
+void Scene::RunUpdates() {
+    // Components created during the updates start (and update) next frame.
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component& component = *_components[i];
+        if (component._started && component._enabled && component._object->_activeInHierarchy) {
+            Call(component, &Component::OnUpdate);
+        }
+    }
+}
+
+void Scene::TearDown(GameObject& object) {
+    for (auto& child : object._children) {
+        TearDown(*child);
+    }
+    for (auto& component : object._components) {
+        component->StopAllRoutines();
+        if (object._activeInHierarchy) {
+            DisableComponent(*component);
+        }
+    }
+    for (auto& component : object._components) {
+        if (component->_created && !component->_removed) {
+            Call(*component, &Component::OnDestroy);
+        }
+        component->_removed = true;
+    }
+}
+
+void Scene::DestroyQueued() {
+    // OnDestroy may destroy more objects: keep going until the queue is empty.
+    while (!_destroyQueue.empty()) {
+        std::vector<Ref<GameObject>> batch;
+        batch.swap(_destroyQueue);
+        for (const Ref<GameObject>& ref : batch) {
+            GameObject* object = ref.Get();
+            if (object == nullptr) {
+                continue;
+            }
+            TearDown(*object);
+            std::unique_ptr<GameObject> released =
+                object->_parent != nullptr ? object->_parent->ReleaseChild(*object) : ReleaseRoot(*object);
+            if (released) {
+                _graveyard.push_back(std::move(released));
+            }
+        }
+    }
+    if (_graveyard.empty()) {
+        return;
+    }
+    std::erase_if(_components, [](const Component* c) { return c->_removed; });
+    std::erase_if(_pendingStart, [](const Component* c) { return c->_removed; });
+    _graveyard.clear();
+}
+
+} // namespace Platform

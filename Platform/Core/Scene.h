@@ -1,0 +1,158 @@
+#pragma once
+
+#include "Platform/Core/Clock.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Random.h"
+#include "Platform/Core/Ref.h"
+#include "Platform/Core/RoutineScheduler.h"
+#include "Platform/Core/Time.h"
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+class CloneContext;
+class PreferenceStore;
+class AssetLoader;
+class Screen;
+class Device;
+
+// Owns every object of one run of the game and calls their components at the fixed moments.
+//
+// Start-up (Start): every active object's components get OnCreate then OnEnable, in creation order;
+// then one OnResume goes to every component. A frame (driven by the Player) then runs these phases:
+// platform events, pointer dispatch, contacts, OnStart of new components, OnUpdate, timed routines,
+// render, end-of-frame routines, deferred destruction, and the clock's advance.
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene that is running: the one whose frame or notification is in progress, else the
+    // most recent one made. Class-wide accessors (Game::Instance) look here.
+    static Scene* Active();
+    void MakeActive();
+
+    // Objects.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // A deep copy of `original` (of a template or of this scene), named with "(Clone)" appended.
+    // References inside the copied hierarchy point at the copy. An active copy in a started scene
+    // gets OnCreate/OnEnable before this returns.
+    GameObject& Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                            GameObject* parent = nullptr);
+    // Keeps the original's local transform.
+    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    // Destroyed at the end of the frame; until then it is still there.
+    void Destroy(GameObject& object);
+
+    std::span<const std::unique_ptr<GameObject>> Roots() const { return _roots; }
+    // A path from a root ("Canvas/Panel/Button", "Row[2]" for the third sibling of that name), or a
+    // single name, which finds the first active object of that name anywhere. Null when none.
+    GameObject* Find(std::string_view nameOrPath) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (const auto& root : _roots) {
+            if (T* found = root->GetComponentInChildren<T>(includeInactive)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (const auto& root : _roots) {
+            root->GetComponentsInChildren(found, includeInactive);
+        }
+        return found;
+    }
+
+    // Services.
+    Platform::Time& Time() { return _time; }
+    const Platform::Time& Time() const { return _time; }
+    Platform::Random& Random() { return _random; }
+    Platform::Clock& Clock() { return _clock; }
+    const Platform::Clock& Clock() const { return _clock; }
+    void SetClock(const Platform::Clock& clock) { _clock = clock; }
+    RoutineScheduler& Routines() { return _routines; }
+
+    // Services that the backend or a test provides; each raises GameError when none was given.
+    PreferenceStore& Preferences() const;
+    void SetPreferences(PreferenceStore* store) { _preferences = store; }
+    AssetLoader& Assets() const;
+    void SetAssets(AssetLoader* assets) { _assets = assets; }
+    Platform::Screen& Screen() const;
+    void SetScreen(Platform::Screen* screen) { _screen = screen; }
+    Platform::Device& Device() const;
+    void SetDevice(Platform::Device* device) { _device = device; }
+
+    // The life cycle, driven by the Player.
+    void Start();
+    bool Started() const { return _started; }
+    void SendPause();
+    void SendResume();
+    void SendQuit();
+
+    // The phases of one frame, in order, driven by the Player.
+    void DispatchPointer();
+    void DispatchContacts();
+    void RunStarts();
+    void RunUpdates();
+    void ResumeTimedRoutines() { _routines.ResumeTimed(); }
+    void ResumeEndOfFrameRoutines() { _routines.ResumeEndOfFrame(); }
+    void DestroyQueued();
+
+    // How many components take part in the frame (created and not destroyed).
+    std::size_t ComponentCount() const { return _components.size(); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    // Runs one hook; an exception ends that call only and is logged.
+    template <class Hook, class... Args>
+    static void Call(Component& component, Hook hook, Args&... args);
+
+    void Activate(GameObject& object);
+    void Deactivate(GameObject& object);
+    void CreateComponent(Component& component);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void QueueStart(Component& component);
+    void Notify(void (Component::*hook)());
+    void TearDown(GameObject& object);
+    void AdoptRoot(std::unique_ptr<GameObject> root);
+    static std::unique_ptr<GameObject> CopyHierarchy(const GameObject& original, CloneContext& context);
+    std::unique_ptr<GameObject> ReleaseRoot(GameObject& root);
+
+    Platform::Time _time;
+    Platform::Random _random;
+    Platform::Clock _clock;
+    RoutineScheduler _routines{_time};
+    PreferenceStore* _preferences = nullptr;
+    AssetLoader* _assets = nullptr;
+    Platform::Screen* _screen = nullptr;
+    Platform::Device* _device = nullptr;
+    bool _started = false;
+
+    std::vector<std::unique_ptr<GameObject>> _roots;
+    // Created components in creation order: the order of OnUpdate.
+    std::vector<Component*> _components;
+    std::vector<Component*> _pendingStart;
+    std::vector<Component*> _startBatch;
+    std::vector<Ref<GameObject>> _destroyQueue;
+    std::vector<std::unique_ptr<GameObject>> _graveyard;
+};
+
+} // namespace Platform
