@@ -113,7 +113,7 @@ TEST(Screen, AComponentReachesItThroughTheScene) {
     player.Scene().SetScreen(&screen);
     EXPECT_EQ(screen.TargetFrameRate(), 30);
 
-    player.Scene().CreateObject("Specs").AddComponent<DisplaySetup>();
+    player.Scene().CreateObject("Display").AddComponent<DisplaySetup>();
     player.Start();
     player.Step(3);
 
