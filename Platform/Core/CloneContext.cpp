@@ -16,6 +16,13 @@ RefBase::RefBase(const RefBase& other) : _life(other._life) {
     }
 }
 
+RefBase::RefBase(RefBase&& other) noexcept : _life(std::move(other._life)) {
+    // A copy constructor may build a container of references that then moves them as it grows.
+    if (CloneContext* context = CloneContext::Current()) {
+        context->NoteCopied(this);
+    }
+}
+
 RefBase::~RefBase() {
     if (CloneContext* context = CloneContext::Current()) {
         context->Forget(this);

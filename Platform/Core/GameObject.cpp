@@ -160,6 +160,9 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent != nullptr && parent->_scene != _scene) {
         throw GameError("An object cannot move to another scene or template: " + _name);
     }
+    if (parent == nullptr && _scene == nullptr) {
+        throw GameError("A template's object cannot become a root: " + _name);
+    }
     const glm::vec3 position = Position();
     const glm::quat rotation = Rotation();
     const bool wasActive = _activeInHierarchy;

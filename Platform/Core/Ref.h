@@ -17,7 +17,7 @@ public:
     explicit RefBase(const Object* target) : _life(target != nullptr ? target->Life() : nullptr) {}
     RefBase(const RefBase& other);
     RefBase& operator=(const RefBase& other) = default;
-    RefBase(RefBase&&) noexcept = default;
+    RefBase(RefBase&& other) noexcept;
     RefBase& operator=(RefBase&&) noexcept = default;
     ~RefBase();
 

@@ -134,8 +134,7 @@ std::unique_ptr<GameObject> Scene::CopyHierarchy(const GameObject& original, Clo
     return copy;
 }
 
-GameObject& Scene::Instantiate(const GameObject& original, const glm::vec3& position,
-                               const glm::quat& rotation, GameObject* parent) {
+GameObject& Scene::AdoptCopy(const GameObject& original, GameObject* parent) {
     if (parent != nullptr && parent->OwnerScene() != this) {
         throw GameError("The parent of a copy of " + original.Name() + " is not in this scene");
     }
@@ -152,16 +151,27 @@ GameObject& Scene::Instantiate(const GameObject& original, const glm::vec3& posi
     } else {
         AdoptRoot(std::move(copy));
     }
-    result.SetPosition(position);
-    result.SetRotation(rotation);
-    if (_started && result.ActiveInHierarchy()) {
-        Activate(result);
-    }
     return result;
 }
 
+GameObject& Scene::Instantiate(const GameObject& original, const glm::vec3& position,
+                               const glm::quat& rotation, GameObject* parent) {
+    GameObject& copy = AdoptCopy(original, parent);
+    copy.SetPosition(position);
+    copy.SetRotation(rotation);
+    if (_started && copy.ActiveInHierarchy()) {
+        Activate(copy);
+    }
+    return copy;
+}
+
 GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
-    return Instantiate(original, original.LocalPosition(), original.LocalRotation(), parent);
+    // The copy keeps the template's local transform, under whatever parent it gets.
+    GameObject& copy = AdoptCopy(original, parent);
+    if (_started && copy.ActiveInHierarchy()) {
+        Activate(copy);
+    }
+    return copy;
 }
 
 void Scene::Destroy(GameObject& object) {

@@ -132,6 +132,7 @@ private:
     void QueueStart(Component& component);
     void Notify(void (Component::*hook)());
     void TearDown(GameObject& object);
+    GameObject& AdoptCopy(const GameObject& original, GameObject* parent);
     void AdoptRoot(std::unique_ptr<GameObject> root);
     static std::unique_ptr<GameObject> CopyHierarchy(const GameObject& original, CloneContext& context);
     std::unique_ptr<GameObject> ReleaseRoot(GameObject& root);
