@@ -1,0 +1,93 @@
+#pragma once
+
+#include "Platform/Storage/PreferenceEntry.h"
+#include "Platform/Storage/SqliteDatabase.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+class Environment;
+
+// The player's preferences: text and integer values by key, kept in the SQLite file
+// prefs.sqlite3 of the data folder.
+//
+// Writes and deletes are held in memory and seen by reads at once; Flush makes all of them durable
+// together in one transaction, so a killed process or a power cut leaves either the previous or
+// the new set, never a mix. What was not flushed is gone when the store closes.
+//
+// A file that is damaged or not a Grove store is renamed (prefs.sqlite3.corrupt-YYYYMMDDTHHMMSS),
+// an error line names both paths, and the store starts empty. A data folder or file that cannot
+// be created, opened or written raises GameError naming the path: the game cannot keep progress
+// there and must say so rather than play on and lose it.
+class PreferenceStore {
+public:
+    static constexpr const char* FileName = "prefs.sqlite3";
+    // Another process holding the file (a second game, a sqlite3 shell) is waited for this long.
+    static constexpr std::chrono::milliseconds DefaultBusyTimeout{1000};
+
+    // Raises GameError when the folder or the file cannot be made, opened or written.
+    static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& dataDir,
+                                                 std::chrono::milliseconds busyTimeout = DefaultBusyTimeout);
+    // The same rules on a database without a file, for tests.
+    static std::unique_ptr<PreferenceStore> OpenInMemory();
+
+    // $XDG_DATA_HOME/grove, else ~/.local/share/grove. Raises GameError when neither is known.
+    static std::filesystem::path DefaultDataDir();
+    static std::filesystem::path DefaultDataDir(const Environment& environment);
+
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    bool Has(std::string_view key) const;
+    // The fallback also when the key holds the other kind of value.
+    std::string GetString(std::string_view key, std::string_view fallback = "") const;
+    int GetInt(std::string_view key, int fallback = 0) const;
+    void SetString(std::string_view key, std::string_view value);
+    void SetInt(std::string_view key, int value);
+    void Delete(std::string_view key);
+
+    // Writes every change since the last flush in one transaction. On failure the error is logged,
+    // the file keeps the previous set, the changes stay pending for the next flush, and the result
+    // is false.
+    bool Flush();
+    bool HasUnflushedChanges() const { return !_unflushed.empty(); }
+
+    // Every key with its value as reads see them (flushed or not), in byte order of the keys.
+    std::vector<PreferenceEntry> Entries() const;
+    // The database file; empty for a store in memory.
+    const std::filesystem::path& File() const { return _file; }
+
+private:
+    using Values = std::map<std::string, PreferenceValue, std::less<>>;
+
+    static std::unique_ptr<PreferenceStore> Make(SqliteDatabase database, std::filesystem::path file,
+                                                 Values values);
+    PreferenceStore(SqliteDatabase database, std::filesystem::path file, Values values);
+
+    const PreferenceValue* Find(std::string_view key) const;
+    void Set(std::string_view key, PreferenceValue value);
+    void WriteUnflushed();
+
+    SqliteDatabase _database;
+    SqliteStatement _begin;
+    SqliteStatement _commit;
+    SqliteStatement _upsert;
+    SqliteStatement _delete;
+    std::filesystem::path _file;
+    Values _values;
+    // Keys written or deleted since the last successful flush.
+    std::set<std::string, std::less<>> _unflushed;
+};
+
+} // namespace Platform
