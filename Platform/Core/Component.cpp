@@ -51,6 +51,10 @@ void Component::StartRoutine(Routine routine) {
                      (_object ? _object->Name() : std::string("?")));
         return;
     }
+    if (_removed || !scene->CanComeToLife(*_object)) {
+        Log::Warning("A routine cannot start on the destroyed object " + _object->Name());
+        return;
+    }
     const Routine::Handle handle = routine.GetHandle();
     auto& promise = handle.promise();
     promise.Scheduler = &scene->Routines();
@@ -60,20 +64,34 @@ void Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopAllRoutines() {
-    // A routine that is running right now (it stopped its own object) ends at its next wait: its
-    // frame is never destroyed under its feet.
-    std::erase_if(_routines, [](const Routine& routine) {
+    if (_routines.empty()) {
+        return;
+    }
+    // The frames are destroyed only once the list is settled: their locals' destructors are game code
+    // and may start or stop routines of this very component.
+    std::vector<Routine> stopping;
+    stopping.swap(_routines);
+    for (Routine& routine : stopping) {
         auto& promise = routine.GetHandle().promise();
         if (promise.Running) {
+            // It is running right now (it stopped its own object): it ends at its next wait, its frame
+            // is never destroyed under its feet.
             promise.StopRequested = true;
-            return false;
+            _routines.push_back(std::move(routine));
         }
-        return true;
-    });
+    }
+    stopping.clear();
 }
 
 void Component::ReleaseRoutine(Routine::Handle root) {
-    std::erase_if(_routines, [root](const Routine& routine) { return routine.GetHandle() == root; });
+    const auto found = std::ranges::find_if(
+        _routines, [root](const Routine& routine) { return routine.GetHandle() == root; });
+    if (found == _routines.end()) {
+        return;
+    }
+    // Out of the list first, as above.
+    Routine released = std::move(*found);
+    _routines.erase(found);
 }
 
 } // namespace Platform

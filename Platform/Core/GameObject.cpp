@@ -203,7 +203,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     _components.push_back(std::move(component));
     if (_scene != nullptr && _scene->Started() && _activeInHierarchy) {
         _scene->CreateComponent(attached);
-        if (attached._enabled && _activeInHierarchy && !attached._enableDelivered) {
+        if (attached._created && attached._enabled && _activeInHierarchy && !attached._enableDelivered) {
             _scene->EnableComponent(attached);
         }
     }

@@ -32,8 +32,12 @@ Scene::Scene() {
 Scene::~Scene() {
     Scene* previous = activeScene;
     activeScene = this;
-    for (auto it = _roots.rbegin(); it != _roots.rend(); ++it) {
-        TearDown(**it);
+    // A closing scene brings nothing new to life: what OnDestroy makes now just goes with the rest.
+    _closing = true;
+    for (std::size_t i = _roots.size(); i-- > 0;) {
+        if (i < _roots.size()) {
+            TearDown(*_roots[i]);
+        }
     }
     _components.clear();
     _pendingStart.clear();
@@ -240,8 +244,20 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
 
 // ---- life cycle of components ----
 
+bool Scene::CanComeToLife(const GameObject& object) const {
+    if (_closing) {
+        return false;
+    }
+    for (const GameObject* at = &object; at != nullptr; at = at->_parent) {
+        if (at->_tornDown) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void Scene::CreateComponent(Component& component) {
-    if (component._created) {
+    if (component._created || !CanComeToLife(component.GameObject())) {
         return;
     }
     component._created = true;
@@ -250,6 +266,9 @@ void Scene::CreateComponent(Component& component) {
 }
 
 void Scene::EnableComponent(Component& component) {
+    if (component._removed || !CanComeToLife(component.GameObject())) {
+        return;
+    }
     component._enableDelivered = true;
     Call(component, &Component::OnEnable);
     QueueStart(component);
@@ -271,6 +290,9 @@ void Scene::QueueStart(Component& component) {
 }
 
 void Scene::Activate(GameObject& object) {
+    if (!CanComeToLife(object)) {
+        return;
+    }
     // Hooks may change the hierarchy as we go: walk by index and re-check the state before each call.
     for (std::size_t i = 0; i < object._components.size(); ++i) {
         if (!object._activeInHierarchy) {
@@ -278,7 +300,8 @@ void Scene::Activate(GameObject& object) {
         }
         Component& component = *object._components[i];
         CreateComponent(component);
-        if (component._enabled && !component._enableDelivered && object._activeInHierarchy) {
+        if (component._created && component._enabled && !component._enableDelivered &&
+            object._activeInHierarchy) {
             EnableComponent(component);
         }
     }
@@ -386,20 +409,33 @@ void Scene::RunUpdates() {
 }
 
 void Scene::TearDown(GameObject& object) {
-    for (auto& child : object._children) {
-        TearDown(*child);
+    // From here on nothing in this hierarchy comes to life. Hooks may still add children and
+    // components as we go, so walk by index.
+    object._tornDown = true;
+    for (std::size_t i = 0; i < object._children.size(); ++i) {
+        TearDown(*object._children[i]);
     }
-    for (auto& component : object._components) {
-        component->StopAllRoutines();
-        if (object._activeInHierarchy) {
-            DisableComponent(*component);
-        }
+    for (std::size_t i = 0; i < object._components.size(); ++i) {
+        Component& component = *object._components[i];
+        component.StopAllRoutines();
+        DisableComponent(component);
     }
-    for (auto& component : object._components) {
-        if (component->_created && !component->_removed) {
-            Call(*component, &Component::OnDestroy);
+    for (std::size_t i = 0; i < object._components.size(); ++i) {
+        Component& component = *object._components[i];
+        if (component._created && !component._removed) {
+            Call(component, &Component::OnDestroy);
         }
+        component._removed = true;
+    }
+}
+
+void Scene::MarkRemoved(GameObject& object) {
+    for (const auto& component : object._components) {
         component->_removed = true;
+        component->StopAllRoutines();
+    }
+    for (const auto& child : object._children) {
+        MarkRemoved(*child);
     }
 }
 
@@ -423,6 +459,11 @@ void Scene::DestroyQueued() {
     }
     if (_graveyard.empty()) {
         return;
+    }
+    // Anything a hook moved into a dying hierarchy after its teardown goes with it, and must not be
+    // left on the scene's lists.
+    for (const auto& object : _graveyard) {
+        MarkRemoved(*object);
     }
     std::erase_if(_components, [](const Component* c) { return c->_removed; });
     std::erase_if(_pendingStart, [](const Component* c) { return c->_removed; });

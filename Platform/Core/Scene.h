@@ -132,6 +132,9 @@ private:
     void QueueStart(Component& component);
     void Notify(void (Component::*hook)());
     void TearDown(GameObject& object);
+    void MarkRemoved(GameObject& object);
+    // False while the scene closes and inside a hierarchy that is being destroyed.
+    bool CanComeToLife(const GameObject& object) const;
     GameObject& AdoptCopy(const GameObject& original, GameObject* parent);
     void AdoptRoot(std::unique_ptr<GameObject> root);
     static std::unique_ptr<GameObject> CopyHierarchy(const GameObject& original, CloneContext& context);
@@ -146,6 +149,7 @@ private:
     Platform::Screen* _screen = nullptr;
     Platform::Device* _device = nullptr;
     bool _started = false;
+    bool _closing = false;
 
     std::vector<std::unique_ptr<GameObject>> _roots;
     // Created components in creation order: the order of OnUpdate.
