@@ -1,6 +1,21 @@
 #include "Platform/Backends/Headless/HeadlessBackend.h"
 
+#include "Platform/Core/GameError.h"
+#include "Platform/Core/Text.h"
+
+#include <cmath>
+
 namespace Platform {
+
+double HeadlessBackend::CheckedFrameSeconds(double seconds) {
+    // A frame that takes no time would stall game time and make the frame rate infinite.
+    constexpr double shortest = 1e-6;
+    if (!(seconds >= shortest) || !std::isfinite(seconds)) {
+        throw GameError("The headless frame time must be at least " + ToText(shortest) + " s, not " +
+                        ToText(seconds));
+    }
+    return seconds;
+}
 
 void HeadlessBackend::PollEvents(std::vector<PlatformEvent>& events) {
     events.insert(events.end(), _queued.begin(), _queued.end());

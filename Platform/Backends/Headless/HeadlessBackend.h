@@ -9,7 +9,9 @@ namespace Platform {
 // No window and no sound card: frames last a fixed time, events come from the test or script.
 class HeadlessBackend : public Backend {
 public:
-    explicit HeadlessBackend(double frameSeconds = 1.0 / 30.0) : _frameSeconds(frameSeconds) {}
+    // Raises GameError for a frame time that is not a positive number of seconds (1E-06 or more).
+    explicit HeadlessBackend(double frameSeconds = 1.0 / 30.0)
+        : _frameSeconds(CheckedFrameSeconds(frameSeconds)) {}
 
     void Push(const PlatformEvent& event) { _queued.push_back(event); }
 
@@ -19,10 +21,12 @@ public:
     double NominalFrameDuration() const override { return _frameSeconds; }
 
     double FrameSeconds() const { return _frameSeconds; }
-    void SetFrameSeconds(double seconds) { _frameSeconds = seconds; }
+    void SetFrameSeconds(double seconds) { _frameSeconds = CheckedFrameSeconds(seconds); }
     long FramesRendered() const { return _framesRendered; }
 
 private:
+    static double CheckedFrameSeconds(double seconds);
+
     double _frameSeconds;
     std::vector<PlatformEvent> _queued;
     long _framesRendered = 0;

@@ -13,7 +13,7 @@ struct HeadlessOptions {
     double FrameSeconds = 1.0 / 30.0;
     std::uint32_t Seed = 1;
     // The local date-time at game time 0, in ticks; the real one when not given.
-    std::optional<std::int64_t> LocalTimeTicks;
+    std::optional<std::int64_t> LocalTimeTicks = std::nullopt;
     int ScreenWidth = 1080;
     int ScreenHeight = 1920;
 };
