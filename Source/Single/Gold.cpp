@@ -29,109 +29,114 @@ constexpr std::array<double, LastSuffix + 1> SuffixPowers = {
 
 } // namespace
 
-Gold &Gold::Instance() { return Platform::Singleton<Gold>::Instance(); }
+Gold& Gold::Instance() {
+    return Platform::Singleton<Gold>::Instance();
+}
 
 std::map<int, double> Gold::StartingProduction() {
-  return {{0, 1.2},     {1, 4},      {2, 12},     {3, 30},     {4, 64},
-          {5, 130},     {6, 270},    {7, 550},    {8, 1120},   {9, 2400},
-          {10, 5000},   {11, 10200}, {12, 20500}, {13, 41500}, {14, 84000},
-          {15, 170000}, {16, 360000}};
+    return {{0, 1.2},    {1, 4},      {2, 12},     {3, 30},      {4, 64},     {5, 130},
+            {6, 270},    {7, 550},    {8, 1120},   {9, 2400},    {10, 5000},  {11, 10200},
+            {12, 20500}, {13, 41500}, {14, 84000}, {15, 170000}, {16, 360000}};
 }
 
 void Gold::ResetForTests() {
-  _totalGold = 0;
-  _levelToGoldProduction = StartingProduction();
+    _totalGold = 0;
+    _levelToGoldProduction = StartingProduction();
 }
 
-void Gold::SetGold(double gold) { _totalGold = gold; }
+void Gold::SetGold(double gold) {
+    _totalGold = gold;
+}
 
-void Gold::AddGold(double gold) { _totalGold += gold; }
+void Gold::AddGold(double gold) {
+    _totalGold += gold;
+}
 
 void Gold::RemoveGold(double gold) {
-  Platform::Log::Error("Removing gold: " + Platform::ToText(gold));
-  _totalGold -= gold;
+    Platform::Log::Error("Removing gold: " + Platform::ToText(gold));
+    _totalGold -= gold;
 }
 
 double Gold::GetGoldProdPer2500Milisec(int level) {
-  if (level < 0) {
-    return 0;
-  }
-  for (int next = _levelToGoldProduction.rbegin()->first + 1; next <= level;
-       ++next) {
-    const double p = _levelToGoldProduction.rbegin()->second;
-    _levelToGoldProduction.emplace_hint(_levelToGoldProduction.end(), next,
-                                        (p + p) + p * GrowthAboveTable);
-  }
-  return _levelToGoldProduction.find(level)->second * GoldMultiplier();
+    if (level < 0) {
+        return 0;
+    }
+    for (int next = _levelToGoldProduction.rbegin()->first + 1; next <= level; ++next) {
+        const double p = _levelToGoldProduction.rbegin()->second;
+        _levelToGoldProduction.emplace_hint(_levelToGoldProduction.end(), next,
+                                            (p + p) + p * GrowthAboveTable);
+    }
+    return _levelToGoldProduction.find(level)->second * GoldMultiplier();
 }
 
 double Gold::GetGoldProdPerSec(int level) {
-  return GetGoldProdPer2500Milisec(level) / SecondsPerProduction;
+    return GetGoldProdPer2500Milisec(level) / SecondsPerProduction;
 }
 
 double Gold::GetAllGoldProdPerSec(std::span<const int> levels) {
-  double total = 0;
-  for (const int level : levels) {
-    if (level >= 0) {
-      total += GetGoldProdPerSec(level);
+    double total = 0;
+    for (const int level : levels) {
+        if (level >= 0) {
+            total += GetGoldProdPerSec(level);
+        }
     }
-  }
-  return total;
+    return total;
 }
 
 double Gold::GetAllGoldProdPerSec() {
-  if (!Platform::Singleton<Game>::Exists()) {
-    return 0;
-  }
-  return GetAllGoldProdPerSec(Game::Instance().GetTreeData());
+    if (!Platform::Singleton<Game>::Exists()) {
+        return 0;
+    }
+    return GetAllGoldProdPerSec(Game::Instance().GetTreeData());
 }
 
 std::string_view Gold::ActiveDecimalSeparator() {
-  Platform::Scene *scene = Platform::Scene::Active();
-  if (scene == nullptr) {
-    return Platform::Device::DefaultDecimalSeparator;
-  }
-  try {
-    return scene->Device().DecimalSeparator();
-  } catch (const Platform::GameError &) {
-    // A scene without a device (some tests) writes numbers the default way.
-    return Platform::Device::DefaultDecimalSeparator;
-  }
+    Platform::Scene* scene = Platform::Scene::Active();
+    if (scene == nullptr) {
+        return Platform::Device::DefaultDecimalSeparator;
+    }
+    try {
+        return scene->Device().DecimalSeparator();
+    } catch (const Platform::GameError&) {
+        // A scene without a device (some tests) writes numbers the default way.
+        return Platform::Device::DefaultDecimalSeparator;
+    }
 }
 
 std::string Gold::GoldToStr(double num) {
-  return GoldToStr(num, ActiveDecimalSeparator());
+    return GoldToStr(num, ActiveDecimalSeparator());
 }
 
 std::string Gold::GoldToStr(double num, std::string_view separator) {
-  if (!(num > 0)) {
-    // Zero, negative and NaN amounts.
-    return "0";
-  }
-  if (num < FirstSuffixedAmount) {
-    return DecimalFormat::Format(num, GoldDecimals, separator);
-  }
-  if (std::isinf(num)) {
-    return "!!!";
-  }
-  const int e = static_cast<int>(std::log10(num));
-  for (int k = FirstSuffix; k <= LastSuffix; ++k) {
-    const int p = 3 * (k - 1);
-    if (e < p + 3) {
-      return DecimalFormat::Format(
-                 num / SuffixPowers[static_cast<std::size_t>(k)], GoldDecimals,
-                 separator) +
-             SuffixStr[static_cast<std::size_t>(k)];
+    if (!(num > 0)) {
+        // Zero, negative and NaN amounts.
+        return "0";
     }
-  }
-  return "!!!";
+    if (num < FirstSuffixedAmount) {
+        return DecimalFormat::Format(num, GoldDecimals, separator);
+    }
+    if (std::isinf(num)) {
+        return "!!!";
+    }
+    const int e = static_cast<int>(std::log10(num));
+    for (int k = FirstSuffix; k <= LastSuffix; ++k) {
+        const int p = 3 * (k - 1);
+        if (e < p + 3) {
+            return DecimalFormat::Format(num / SuffixPowers[static_cast<std::size_t>(k)], GoldDecimals,
+                                         separator) +
+                   SuffixStr[static_cast<std::size_t>(k)];
+        }
+    }
+    return "!!!";
 }
 
-void Gold::OnStart() { StartRoutine(AddInGameGold()); }
+void Gold::OnStart() {
+    StartRoutine(AddInGameGold());
+}
 
 Platform::Routine Gold::AddInGameGold() {
-  while (true) {
-    AddGold(GetAllGoldProdPerSec());
-    co_await C::WaitFor1000MiliSecs;
-  }
+    while (true) {
+        AddGold(GetAllGoldProdPerSec());
+        co_await C::WaitFor1000MiliSecs;
+    }
 }
