@@ -10,8 +10,10 @@ float Random::Value() {
 
 float Random::Range(float min, float max) {
     const float value = min + (max - min) * Value();
-    // Rounding of the product may step a hair past max.
-    return value > max ? max : value;
+    // Rounding of the product may step a hair past the far end; the ends may come in either order.
+    const float low = min < max ? min : max;
+    const float high = min < max ? max : min;
+    return value < low ? low : (value > high ? high : value);
 }
 
 int Random::Range(int min, int max) {

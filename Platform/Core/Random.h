@@ -13,7 +13,7 @@ public:
 
     void Seed(std::uint32_t seed) { _engine.seed(seed); }
 
-    // Uniform in [min, max], both ends included.
+    // Uniform in [min, max], both ends included (in either order).
     float Range(float min, float max);
     // Uniform in [min, max); gives min when the range is empty.
     int Range(int min, int max);
