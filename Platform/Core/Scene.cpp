@@ -10,6 +10,11 @@ namespace Platform {
 
 namespace {
 Scene* activeScene = nullptr;
+// Every scene alive, oldest first: when the active one closes, the most recent other one takes over.
+std::vector<Scene*>& LiveScenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
+}
 } // namespace
 
 template <class Hook, class... Args>
@@ -24,9 +29,8 @@ void Scene::Call(Component& component, Hook hook, Args&... args) {
 }
 
 Scene::Scene() {
-    if (activeScene == nullptr) {
-        activeScene = this;
-    }
+    LiveScenes().push_back(this);
+    activeScene = this;
 }
 
 Scene::~Scene() {
@@ -43,7 +47,11 @@ Scene::~Scene() {
     _pendingStart.clear();
     _roots.clear();
     _graveyard.clear();
-    activeScene = previous == this ? nullptr : previous;
+    std::erase(LiveScenes(), this);
+    if (previous == this) {
+        previous = LiveScenes().empty() ? nullptr : LiveScenes().back();
+    }
+    activeScene = previous;
 }
 
 Scene* Scene::Active() {
