@@ -1,0 +1,31 @@
+#include "Platform/Assets/AudioClip.h"
+
+#include "Platform/Core/GameError.h"
+
+namespace Platform {
+
+AudioClip::AudioClip(std::string path, int channels, int sampleRate, std::int64_t frames)
+    : Asset(std::move(path)), _channels(channels), _sampleRate(sampleRate), _frames(frames), _decoded(false) {
+    CheckFormat();
+    if (frames < 0) {
+        throw GameError("An audio clip cannot be shorter than nothing: " + Path());
+    }
+}
+
+AudioClip::AudioClip(std::string path, int channels, int sampleRate, std::vector<std::int16_t> samples)
+    : Asset(std::move(path)), _channels(channels), _sampleRate(sampleRate), _frames(0), _decoded(true),
+      _samples(std::move(samples)) {
+    CheckFormat();
+    if (_samples.size() % static_cast<std::size_t>(channels) != 0) {
+        throw GameError("The samples of audio clip " + Path() + " are not a whole number of frames");
+    }
+    _frames = static_cast<std::int64_t>(_samples.size() / static_cast<std::size_t>(channels));
+}
+
+void AudioClip::CheckFormat() const {
+    if (_channels <= 0 || _sampleRate <= 0) {
+        throw GameError("An audio clip needs channels and a sample rate: " + Path());
+    }
+}
+
+} // namespace Platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Platform/Assets/Asset.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+// A sound (".wav" or ".ogg"). Samples are 16-bit, interleaved by channel; a clip loaded with only its
+// header read (the headless backend's choice) knows its format and length but holds no samples.
+class AudioClip : public Asset {
+public:
+    // Format and length only. Raises GameError for a clip without channels or sample rate.
+    AudioClip(std::string path, int channels, int sampleRate, std::int64_t frames);
+    // Decoded samples; their count must be a whole number of frames.
+    AudioClip(std::string path, int channels, int sampleRate, std::vector<std::int16_t> samples);
+
+    int Channels() const { return _channels; }
+    // Frames a second (44100, 48000, ...).
+    int SampleRate() const { return _sampleRate; }
+    // Samples a channel.
+    std::int64_t Frames() const { return _frames; }
+    // Seconds.
+    double Length() const { return static_cast<double>(_frames) / _sampleRate; }
+    bool Decoded() const { return _decoded; }
+    std::span<const std::int16_t> Samples() const { return _samples; }
+
+    std::string KindName() const override { return "audio clip"; }
+
+private:
+    void CheckFormat() const;
+
+    int _channels;
+    int _sampleRate;
+    std::int64_t _frames;
+    bool _decoded;
+    std::vector<std::int16_t> _samples;
+};
+
+} // namespace Platform

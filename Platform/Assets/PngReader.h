@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Platform/Assets/Sprite.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace Platform {
+
+// Makes a Sprite of a ".png" file: its size from the IHDR header, and, when decoding, its pixels
+// through stb_image. Raises AssetError naming the file for anything that is not a valid PNG.
+class PngReader {
+public:
+    struct Header {
+        int Width;
+        int Height;
+    };
+
+    static std::shared_ptr<Sprite> Read(const std::filesystem::path& file, const std::string& label,
+                                        std::string path, bool decode);
+    // The size from the first bytes of a PNG file (at least the signature and the IHDR chunk).
+    static Header ReadHeader(std::span<const std::uint8_t> bytes, const std::string& label);
+
+    // PNG signature, IHDR length and type, width, height, depth, colour type, compression, filter,
+    // interlace.
+    static constexpr std::size_t HeaderSize = 8 + 8 + 13;
+};
+
+} // namespace Platform

@@ -1,0 +1,40 @@
+#include "Platform/Assets/RegisteredType.h"
+
+#include "Platform/Core/GameError.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+const RegisteredType::FieldInfo* RegisteredType::FindField(std::string_view name) const {
+    auto it = std::ranges::find(_fields, name, &FieldInfo::Name);
+    return it != _fields.end() ? &*it : nullptr;
+}
+
+std::string RegisteredType::FieldList() const {
+    if (_fields.empty()) {
+        return "none";
+    }
+    std::string list;
+    for (const FieldInfo& field : _fields) {
+        if (!list.empty()) {
+            list += ", ";
+        }
+        list += field.Name;
+    }
+    return list;
+}
+
+void RegisteredType::AddField(std::string name, ReadField read) {
+    // Members that the file formats use for themselves cannot be fields.
+    const bool reserved = name == "type" || (_category == Category::Component && name == "enabled");
+    if (name.empty() || reserved) {
+        throw GameError(_name + ": \"" + name + "\" cannot be the name of a field");
+    }
+    if (FindField(name) != nullptr) {
+        throw GameError(_name + ": field " + name + " is registered twice");
+    }
+    _fields.push_back({std::move(name), std::move(read)});
+}
+
+} // namespace Platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Platform/Assets/FieldCodec.h"
+#include "Platform/Assets/RegisteredType.h"
+
+#include <string>
+#include <type_traits>
+
+namespace Platform {
+
+class DataAsset;
+
+// Declares the fields of a registered type, by member pointer:
+//
+//     registry.Register<Mover>("Mover").Field("Speed", &Mover::Speed).Field("Target", &Mover::Target);
+//
+// A private member can be registered from inside its class (a static Register function).
+template <class T>
+class TypeRegistration {
+public:
+    explicit TypeRegistration(RegisteredType& type) : _type(&type) {}
+
+    // Raises GameError for a name used twice or reserved by the file format ("type", "enabled").
+    template <class M, class C>
+    TypeRegistration& Field(std::string name, M C::*member) {
+        static_assert(!std::is_function_v<M>, "a field is a data member");
+        static_assert(std::is_base_of_v<C, T>, "the member belongs to this type or one of its bases");
+        static_assert(!(std::is_base_of_v<DataAsset, T> && HoldsObjectRef<M>::value),
+                      "a data asset has no template objects to refer to");
+        _type->AddField(std::move(name),
+                        [member](void* self, const nlohmann::json& value, ValueReader& reader) {
+                            FieldCodec<M>::Read(value, static_cast<T*>(self)->*member, reader);
+                        });
+        return *this;
+    }
+
+private:
+    RegisteredType* _type;
+};
+
+} // namespace Platform
