@@ -68,6 +68,8 @@ TEST_F(GoldTest, GoldToStrWritesEachAmountAsThePlayerSeesIt) {
         {1.995, "2", "2"},
         {10.1, "10.1", "10,1"},
         {1005, "1.01K", "1,01K"},
+        // A level-1 tree after one purchase.
+        {1000 * 1.149999976158142, "1.15K", "1,15K"},
     };
     for (const TextCase& c : cases) {
         EXPECT_EQ(Gold::GoldToStr(c.Amount, "."), c.Point) << c.Amount;
