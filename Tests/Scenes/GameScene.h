@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Platform/Backends/Headless/HeadlessPlayer.h"
+#include "Platform/Storage/PreferenceStore.h"
+#include "Source/Engine/Forest.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Game;
+class GameData;
+class View;
+class Tutorial;
+class Discover;
+
+// The game's board scene on the headless backend: Game, GameData, Gold, View, Tutorial and
+// Discover each on an object of its own, a preference store given by the test and a fixed local
+// date-time. Frames last 1/30 s.
+class GameScene {
+public:
+    // 2026-06-01T12:00:00 local time.
+    static std::int64_t StartTicks();
+    static constexpr std::int64_t TicksPerSecond = 10'000'000;
+
+    explicit GameScene(Platform::PreferenceStore& store, std::int64_t localTicks = StartTicks());
+
+    Platform::HeadlessPlayer& Player() { return _player; }
+    Platform::Scene& Scene() { return _player.Scene(); }
+    Platform::PreferenceStore& Store() { return _store; }
+    Game& TheGame() { return *_game; }
+    GameData& Data() { return *_gameData; }
+    View& TheView() { return *_view; }
+    Tutorial& TheTutorial() { return *_tutorial; }
+    Discover& TheDiscover() { return *_discover; }
+
+    // Creation and the start-up resume; no frame yet.
+    void Start() { _player.Start(); }
+    // Frames actually run.
+    int Step(int frames = 1) { return _player.Step(frames); }
+    // The application goes to the background, the local clock moves on by `seconds` while no frame
+    // runs, then it comes back; the frame after the resume runs.
+    void PauseAndResumeAfter(double seconds);
+
+    // The board's levels now, as Game reports them.
+    std::vector<int> Board();
+    int TreeCount();
+
+private:
+    Platform::PreferenceStore& _store;
+    Platform::HeadlessPlayer _player;
+    Game* _game = nullptr;
+    GameData* _gameData = nullptr;
+    View* _view = nullptr;
+    Tutorial* _tutorial = nullptr;
+    Discover* _discover = nullptr;
+};
