@@ -5,12 +5,22 @@
 namespace Platform {
 
 HeadlessPlayer::HeadlessPlayer(const HeadlessOptions& options)
-    : _options(options), _backend(options.FrameSeconds), _player(_scene, _backend) {
+    : _options(options), _backend(options.FrameSeconds),
+      _screen(_scene.Time(), options.ScreenWidth, options.ScreenHeight), _device(DeviceSources{}),
+      _player(_scene, _backend) {
     _scene.MakeActive();
     _scene.Random().Seed(options.Seed);
     const std::int64_t start = options.LocalTimeTicks.value_or(Clock::RealLocalTicks());
     _scene.SetClock(Clock(start, _scene.Time()));
     _scene.Time().SetTargetFrameRate(static_cast<int>(1.0 / options.FrameSeconds + 0.5));
+    _scene.SetScreen(&_screen);
+    _scene.SetDevice(&_device);
+}
+
+HeadlessPlayer::~HeadlessPlayer() {
+    // The screen and device go before the scene's objects do.
+    _scene.SetScreen(nullptr);
+    _scene.SetDevice(nullptr);
 }
 
 } // namespace Platform

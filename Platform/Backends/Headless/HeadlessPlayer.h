@@ -3,6 +3,8 @@
 #include "Platform/Backends/Headless/HeadlessBackend.h"
 #include "Platform/Core/Player.h"
 #include "Platform/Core/Scene.h"
+#include "Platform/Device/Device.h"
+#include "Platform/Device/Screen.h"
 
 #include <cstdint>
 #include <optional>
@@ -19,14 +21,20 @@ struct HeadlessOptions {
 };
 
 // A scene on the headless backend, stepped by tests and scripted runs. The local date-time
-// advances with game time, so a run repeats exactly.
+// advances with game time, so a run repeats exactly. Its screen has the options' size and its
+// device knows nothing of the machine it runs on ("Desktop", English, "."); tests set both.
 class HeadlessPlayer {
 public:
     explicit HeadlessPlayer(const HeadlessOptions& options = {});
+    ~HeadlessPlayer();
+    HeadlessPlayer(const HeadlessPlayer&) = delete;
+    HeadlessPlayer& operator=(const HeadlessPlayer&) = delete;
 
     Platform::Scene& Scene() { return _scene; }
     HeadlessBackend& Backend() { return _backend; }
     Platform::Player& Player() { return _player; }
+    Platform::Screen& Screen() { return _screen; }
+    Platform::Device& Device() { return _device; }
     const HeadlessOptions& Options() const { return _options; }
 
     void Start() { _player.Start(); }
@@ -45,6 +53,8 @@ private:
     HeadlessOptions _options;
     HeadlessBackend _backend;
     Platform::Scene _scene;
+    Platform::Screen _screen;
+    Platform::Device _device;
     Platform::Player _player;
 };
 
