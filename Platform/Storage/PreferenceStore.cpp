@@ -6,6 +6,7 @@
 #include "Platform/Device/Environment.h"
 #include "Platform/Storage/SqliteError.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <ctime>
@@ -31,7 +32,8 @@ constexpr const char* CreateTableSql =
     "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL CHECK "
     "(typeof(value) IN ('text', 'integer'))) STRICT, WITHOUT ROWID";
 constexpr const char* InMemoryName = ":memory:";
-constexpr const char* CompanionSuffixes[] = {"-wal", "-shm"};
+constexpr const char* LogSuffix = "-wal";
+constexpr const char* IndexSuffix = "-shm";
 
 // The file holds something the store did not write, or SQLite found it broken.
 struct Damage {
@@ -67,8 +69,9 @@ Content Inspect(SqliteDatabase& database) {
         throw Damage{"not a Grove preference store: application id " + ToText(applicationId) + ", version " +
                      ToText(version) + ", tables " + (names.empty() ? "none" : names)};
     }
-    const std::string check = database.QueryText("PRAGMA quick_check");
+    std::string check = database.QueryText("PRAGMA quick_check");
     if (check != "ok") {
+        std::replace(check.begin(), check.end(), '\n', ' ');
         throw Damage{"integrity check: " + check};
     }
     return Content::GroveStore;
@@ -156,15 +159,19 @@ std::variant<OpenedDatabase, Damage> TryOpen(const std::string& name, std::chron
     try {
         database.emplace(SqliteDatabase::Open(name));
         database->SetBusyTimeout(busyTimeout);
+        // SQLite deletes a log it cannot use when the connection closes; a damaged store's log is
+        // kept to go aside with the store.
+        database->SetKeepLogOnClose(true);
         if (database->ReadOnly()) {
             throw GameError("The preference store " + name + " cannot be written: it is read-only");
         }
         const Content content = Inspect(*database);
+        PreferenceMap values = content == Content::Empty ? PreferenceMap{} : ReadValues(*database);
+        database->SetKeepLogOnClose(false);
         UseDurableJournal(*database, name);
         if (content == Content::Empty) {
             CreateSchema(*database);
         }
-        PreferenceMap values = ReadValues(*database);
         return OpenedDatabase{std::move(*database), std::move(values), content == Content::Empty};
     } catch (const Damage& damage) {
         return damage;
@@ -214,18 +221,9 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
     return std::filesystem::path(file.string() + std::string(suffix));
 }
 
-bool AnyExists(const std::filesystem::path& file) {
+bool Exists(const std::filesystem::path& file) {
     std::error_code ignored;
-    if (std::filesystem::symlink_status(file, ignored).type() != std::filesystem::file_type::not_found) {
-        return true;
-    }
-    for (const char* suffix : CompanionSuffixes) {
-        if (std::filesystem::symlink_status(WithSuffix(file, suffix), ignored).type() !=
-            std::filesystem::file_type::not_found) {
-            return true;
-        }
-    }
-    return false;
+    return std::filesystem::symlink_status(file, ignored).type() != std::filesystem::file_type::not_found;
 }
 
 // prefs.sqlite3.corrupt-20261223T140000, with -2, -3, ... when that name is taken: an earlier
@@ -233,7 +231,7 @@ bool AnyExists(const std::filesystem::path& file) {
 std::filesystem::path AsideName(const std::filesystem::path& file) {
     const std::string base = file.string() + ".corrupt-" + LocalTimestamp();
     std::filesystem::path aside(base);
-    for (int n = 2; AnyExists(aside); ++n) {
+    for (int n = 2; Exists(aside) || Exists(WithSuffix(aside, LogSuffix)); ++n) {
         aside = base + "-" + std::to_string(n);
     }
     return aside;
@@ -248,18 +246,19 @@ void Rename(const std::filesystem::path& from, const std::filesystem::path& to, 
     }
 }
 
-// Renames the file and its log and index companions together: a log left behind would be
-// replayed into the new store.
+// Renames the file and the write-ahead log beside it together: a log left behind would be replayed
+// into the new store. The log's index holds nothing that cannot be rebuilt from the log, so it goes.
 std::filesystem::path MoveAside(const std::filesystem::path& file, const Damage& damage) {
     const std::filesystem::path aside = AsideName(file);
     Rename(file, aside, damage);
-    for (const char* suffix : CompanionSuffixes) {
-        const std::filesystem::path companion = WithSuffix(file, suffix);
-        std::error_code ignored;
-        if (std::filesystem::exists(companion, ignored)) {
-            Rename(companion, WithSuffix(aside, suffix), damage);
-        }
+    const std::filesystem::path log = WithSuffix(file, LogSuffix);
+    std::error_code error;
+    if (std::filesystem::file_size(log, error) > 0 && !error) {
+        Rename(log, WithSuffix(aside, LogSuffix), damage);
+    } else {
+        std::filesystem::remove(log, error);
     }
+    std::filesystem::remove(WithSuffix(file, IndexSuffix), error);
     return aside;
 }
 

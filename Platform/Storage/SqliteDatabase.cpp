@@ -70,6 +70,11 @@ void SqliteDatabase::SetBusyTimeout(std::chrono::milliseconds timeout) {
     sqlite3_busy_timeout(_handle, static_cast<int>(timeout.count()));
 }
 
+void SqliteDatabase::SetKeepLogOnClose(bool keep) {
+    int persist = keep ? 1 : 0;
+    sqlite3_file_control(_handle, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+}
+
 bool SqliteDatabase::ReadOnly() const {
     return sqlite3_db_readonly(_handle, "main") == 1;
 }

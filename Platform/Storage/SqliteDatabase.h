@@ -34,6 +34,9 @@ public:
 
     // How long a statement waits for another connection's lock before it fails with SQLITE_BUSY.
     void SetBusyTimeout(std::chrono::milliseconds timeout);
+    // While on, closing the connection leaves the write-ahead log and its index in place instead of
+    // deleting them.
+    void SetKeepLogOnClose(bool keep);
     bool ReadOnly() const;
     // True between BEGIN and COMMIT or ROLLBACK, also after a failure left a transaction open.
     bool InTransaction() const;

@@ -1,0 +1,311 @@
+#include "Platform/Core/GameError.h"
+#include "Platform/Core/LogCapture.h"
+#include "Platform/Storage/PreferenceStore.h"
+#include "Platform/Storage/SqliteDatabase.h"
+#include "Tests/Platform/Storage/TempDataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <grp.h>
+#include <random>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+// What the store does with a file it did not write or that is broken, and with a data folder it
+// cannot use.
+
+namespace Platform {
+namespace {
+
+const std::string StoreFile = "prefs.sqlite3";
+
+std::string RandomBytes(std::size_t count, unsigned seed) {
+    std::mt19937 engine(seed);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(engine() & 0xff);
+    }
+    return bytes;
+}
+
+// A valid store holding one value, as bytes, to damage in different ways.
+std::string GroveStoreBytes(const TempDataFolder& scratch) {
+    {
+        auto store = PreferenceStore::Open(scratch.Path());
+        store->SetString("PlayerData_01", std::string(9000, 'r'));
+        store->SetInt("NumTimesPlayed", 3);
+        EXPECT_TRUE(store->Flush());
+    }
+    // Closing the last connection moves the log into the file.
+    EXPECT_FALSE(std::filesystem::exists(scratch / (StoreFile + "-wal")));
+    return scratch.Read(StoreFile);
+}
+
+void MakeDatabase(const std::filesystem::path& file, const std::vector<const char*>& statements) {
+    SqliteDatabase database = SqliteDatabase::Open(file.string());
+    for (const char* sql : statements) {
+        database.Execute(sql);
+    }
+}
+
+struct DamageCase {
+    const char* Name;
+    // Puts the damaged file in place; its bytes are then compared with the file moved aside.
+    std::function<void(const TempDataFolder& folder)> Damage;
+    const char* Reason;
+};
+
+std::vector<DamageCase> DamageCases() {
+    return {
+        {"random bytes", [](const TempDataFolder& f) { f.Write(StoreFile, RandomBytes(8192, 1)); },
+         "file is not a database"},
+        {"a line of text", [](const TempDataFolder& f) { f.Write(StoreFile, "player=Ada\n"); },
+         "file is not a database"},
+        {"the header of a store and nothing else",
+         [](const TempDataFolder& f) {
+             const TempDataFolder scratch;
+             f.Write(StoreFile, GroveStoreBytes(scratch).substr(0, 100));
+         },
+         "database disk image is malformed"},
+        {"a store with a page overwritten",
+         [](const TempDataFolder& f) {
+             const TempDataFolder scratch;
+             std::string bytes = GroveStoreBytes(scratch);
+             bytes.replace(4096, 4096, RandomBytes(4096, 2));
+             f.Write(StoreFile, bytes);
+         },
+         "integrity check: "},
+        {"another program's database",
+         [](const TempDataFolder& f) {
+             MakeDatabase(f / StoreFile, {"CREATE TABLE scores (player TEXT, points INTEGER)",
+                                          "INSERT INTO scores VALUES ('Ada', 10)"});
+         },
+         "not a Grove preference store: application id 0, version 0, tables scores"},
+        {"a table of the same name and another layout",
+         [](const TempDataFolder& f) {
+             MakeDatabase(f / StoreFile, {"CREATE TABLE preferences (key TEXT, value TEXT)",
+                                          "PRAGMA application_id = 1198681974", "PRAGMA user_version = 1"});
+         },
+         "not a Grove preference store: application id 1198681974, version 1, tables preferences"},
+        {"a store of a later version",
+         [](const TempDataFolder& f) {
+             {
+                 auto store = PreferenceStore::Open(f.Path());
+                 store->SetInt("NumTimesPlayed", 3);
+                 EXPECT_TRUE(store->Flush());
+             }
+             MakeDatabase(f / StoreFile, {"PRAGMA user_version = 2"});
+         },
+         "not a Grove preference store: application id 1198681974, version 2, tables preferences"},
+        {"an integer beyond 32 bits",
+         [](const TempDataFolder& f) {
+             { PreferenceStore::Open(f.Path()); }
+             MakeDatabase(f / StoreFile, {"INSERT INTO preferences VALUES ('NumTimesPlayed', 4294967296)"});
+         },
+         "key NumTimesPlayed holds 4294967296, which is not a 32-bit integer"},
+    };
+}
+
+// The error line, whose reason may go on after `reason` (SQLite's integrity report names pages).
+bool IsMovedAsideLine(const std::string& line, const TempDataFolder& folder, const std::string& aside,
+                      const std::string& reason) {
+    const std::string start =
+        "The preference store " + (folder / StoreFile).string() + " is damaged or not Grove's (" + reason;
+    const std::string end =
+        "); moved it to " + (folder / aside).string() + " and started with an empty store";
+    return line.starts_with(start) && line.ends_with(end) && line.find('\n') == std::string::npos;
+}
+
+TEST(PreferenceStoreFile, ADamagedOrForeignFileIsMovedAsideWithAnErrorAndTheStoreStartsEmpty) {
+    const std::regex asideName(R"(prefs\.sqlite3\.corrupt-\d{8}T\d{6})");
+    for (const DamageCase& c : DamageCases()) {
+        SCOPED_TRACE(c.Name);
+        const TempDataFolder folder;
+        c.Damage(folder);
+        const std::string damaged = folder.Read(StoreFile);
+
+        LogCapture log;
+        auto store = PreferenceStore::Open(folder.Path());
+        EXPECT_TRUE(store->Entries().empty());
+
+        const std::vector<std::string> aside = folder.FilesStartingWith(StoreFile + ".corrupt-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(std::regex_match(aside[0], asideName)) << aside[0];
+        EXPECT_EQ(folder.Read(aside[0]), damaged);
+        ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(IsMovedAsideLine(log.Entries().back().Text, folder, aside[0], c.Reason))
+            << log.Entries().back().Text;
+
+        // The new store works and keeps what is flushed.
+        store->SetInt("NumTimesPlayed", 1);
+        ASSERT_TRUE(store->Flush());
+        store.reset();
+        EXPECT_EQ(PreferenceStore::Open(folder.Path())->GetInt("NumTimesPlayed"), 1);
+        EXPECT_EQ(folder.FilesStartingWith(StoreFile + ".corrupt-").size(), 1u);
+    }
+}
+
+TEST(PreferenceStoreFile, AnEmptyFileIsANewStoreNotADamagedOne) {
+    const TempDataFolder folder;
+    folder.Write(StoreFile, "");
+    LogCapture log;
+    auto store = PreferenceStore::Open(folder.Path());
+    EXPECT_TRUE(store->Entries().empty());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_TRUE(folder.FilesStartingWith(StoreFile + ".corrupt-").empty());
+}
+
+TEST(PreferenceStoreFile, AnEarlierDamagedFileIsNeverReplaced) {
+    const TempDataFolder folder;
+    const std::string first = RandomBytes(5000, 3);
+    const std::string second = RandomBytes(6000, 4);
+    folder.Write(StoreFile, first);
+    PreferenceStore::Open(folder.Path());
+    folder.Write(StoreFile, second);
+    PreferenceStore::Open(folder.Path());
+
+    // Within one second both get the same time stamp; the second then takes a "-2".
+    const std::vector<std::string> aside = folder.FilesStartingWith(StoreFile + ".corrupt-");
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> contents = {folder.Read(aside[0]), folder.Read(aside[1])};
+    std::sort(contents.begin(), contents.end());
+    std::vector<std::string> expected = {first, second};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(contents, expected);
+}
+
+TEST(PreferenceStoreFile, TheLogBesideADamagedFileGoesAsideWithIt) {
+    const TempDataFolder folder;
+    folder.Write(StoreFile, RandomBytes(4096, 5));
+    folder.Write(StoreFile + "-wal", RandomBytes(4096, 6));
+    folder.Write(StoreFile + "-shm", RandomBytes(4096, 7));
+    const std::string wal = folder.Read(StoreFile + "-wal");
+    LogCapture log;
+
+    auto store = PreferenceStore::Open(folder.Path());
+    const std::vector<std::string> aside = folder.FilesStartingWith(StoreFile + ".corrupt-");
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_EQ(aside[1], aside[0] + "-wal");
+    EXPECT_EQ(folder.Read(aside[1]), wal);
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(IsMovedAsideLine(log.Entries().back().Text, folder, aside[0], "file is not a database"));
+    store->SetString("k", "v");
+    ASSERT_TRUE(store->Flush());
+}
+
+TEST(PreferenceStoreFile, ADataFolderThatCannotBeMadeIsAnErrorNamingIt) {
+    const TempDataFolder folder;
+    folder.Write("plain file", "not a folder");
+    const std::filesystem::path dataDir = folder / "plain file" / "grove";
+    try {
+        PreferenceStore::Open(dataDir);
+        FAIL() << "expected a GameError";
+    } catch (const GameError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot create the data folder " + dataDir.string() + ": Not a directory");
+    }
+    try {
+        PreferenceStore::Open(folder / "plain file");
+        FAIL() << "expected a GameError";
+    } catch (const GameError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot create the data folder " + (folder / "plain file").string() + ": Not a directory");
+    }
+}
+
+TEST(PreferenceStoreFile, AStoreFileThatCannotBeOpenedIsAnErrorNamingIt) {
+    const TempDataFolder folder;
+    std::filesystem::create_directory(folder / StoreFile);
+    try {
+        PreferenceStore::Open(folder.Path());
+        FAIL() << "expected a GameError";
+    } catch (const GameError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot open the preference store " +
+                                                 (folder / StoreFile).string() +
+                                                 ": unable to open database file");
+    }
+    // Nothing was moved or removed.
+    EXPECT_TRUE(std::filesystem::is_directory(folder / StoreFile));
+    EXPECT_TRUE(folder.FilesStartingWith(StoreFile + ".corrupt-").empty());
+}
+
+// The message of the GameError that opening `dataDir` raises, empty when it opens. Permissions do
+// not bind the super-user, so as root this runs in a child process that has become "nobody".
+std::string OpenErrorWithoutPrivileges(const std::filesystem::path& dataDir) {
+    const auto open = [&]() -> std::string {
+        try {
+            PreferenceStore::Open(dataDir);
+            return {};
+        } catch (const GameError& error) {
+            return error.what();
+        }
+    };
+    if (geteuid() != 0) {
+        return open();
+    }
+    int channel[2];
+    if (pipe(channel) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return {};
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const uid_t nobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) {
+            _exit(2);
+        }
+        const std::string message = open();
+        const bool written = write(channel[1], message.data(), message.size()) == ssize_t(message.size());
+        _exit(written ? 0 : 3);
+    }
+    close(channel[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) {
+        message.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    return message;
+}
+
+TEST(PreferenceStoreFile, AFolderWithoutWritePermissionIsAnErrorNamingIt) {
+    using std::filesystem::perms;
+    const TempDataFolder folder;
+    const std::filesystem::path locked = folder / "locked";
+    std::filesystem::create_directory(locked);
+    const std::filesystem::path withStore = folder / "with store";
+    {
+        auto store = PreferenceStore::Open(withStore);
+        store->SetInt("NumTimesPlayed", 2);
+        ASSERT_TRUE(store->Flush());
+    }
+    const perms readOnly = perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+                           perms::others_read | perms::others_exec;
+    for (const std::filesystem::path& path : {folder.Path(), locked, withStore, withStore / StoreFile}) {
+        std::filesystem::permissions(path, readOnly);
+    }
+
+    EXPECT_EQ(OpenErrorWithoutPrivileges(locked), "Cannot open the preference store " +
+                                                      (locked / StoreFile).string() +
+                                                      ": unable to open database file");
+    EXPECT_EQ(OpenErrorWithoutPrivileges(locked / "grove"),
+              "Cannot create the data folder " + (locked / "grove").string() + ": Permission denied");
+    EXPECT_EQ(OpenErrorWithoutPrivileges(withStore), "The preference store " +
+                                                         (withStore / StoreFile).string() +
+                                                         " cannot be written: it is read-only");
+
+    for (const std::filesystem::path& path : {folder.Path(), locked, withStore, withStore / StoreFile}) {
+        std::filesystem::permissions(path, perms::owner_all);
+    }
+}
+
+} // namespace
+} // namespace Platform
