@@ -1,6 +1,9 @@
 #include "Source/Engine/PlayerData.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -65,14 +68,27 @@ std::string CheckRecord(const Json& json) {
     return CheckPurchasePrices(json.at("PurchasePrices"));
 }
 
+// JSON has no infinity or NaN (the serializer would write null and the record could never be read
+// again): an amount beyond the largest double is kept as the largest, a NaN as nothing.
+double Writable(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    return std::clamp(value, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+}
+
 } // namespace
 
 std::string PlayerData::ToJson() const {
+    Json prices = Json::array();
+    for (const double price : PurchasePrices) {
+        prices.push_back(Writable(price));
+    }
     Json json = Json::object();
     json["TreeData"] = TreeData;
-    json["TotalGold"] = TotalGold;
+    json["TotalGold"] = Writable(TotalGold);
     json["Time"] = Time;
-    json["PurchasePrices"] = PurchasePrices;
+    json["PurchasePrices"] = std::move(prices);
     return json.dump();
 }
 

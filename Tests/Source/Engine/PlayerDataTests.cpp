@@ -1,0 +1,101 @@
+#include "Source/Engine/PlayerData.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <limits>
+#include <optional>
+#include <string>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+PlayerData SmallRecord() {
+    PlayerData pd;
+    pd.TreeData.assign(25, -1);
+    pd.TreeData[0] = 3;
+    pd.TreeData[24] = 25;
+    pd.TotalGold = 500;
+    pd.Time = "639159120000000000";
+    pd.PurchasePrices = {100, 1000, 3141.5927410125732};
+    return pd;
+}
+
+} // namespace
+
+TEST(PlayerDataTest, JsonIsOneObjectWithTheFourMembersInOrder) {
+    EXPECT_EQ(
+        SmallRecord().ToJson(),
+        R"({"TreeData":[3,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,-1,25],)"
+        R"("TotalGold":500.0,"Time":"639159120000000000","PurchasePrices":[100.0,1000.0,3141.5927410125732]})");
+}
+
+TEST(PlayerDataTest, DoublesReadBackUnchanged) {
+    for (const double value : {0.1 + 0.2, 1.0 / 3.0, 1e300, DBL_MAX, DBL_MIN, 5e-324, -1234.5678e-9,
+                               8.5e14 * 3.1415927410125732}) {
+        PlayerData pd = SmallRecord();
+        pd.TotalGold = value;
+        pd.PurchasePrices = {value, -value};
+        const std::optional<PlayerData> back = PlayerData::FromJson(pd.ToJson());
+        ASSERT_TRUE(back) << value;
+        EXPECT_EQ(back->TotalGold, value);
+        EXPECT_EQ(back->PurchasePrices, pd.PurchasePrices);
+        EXPECT_EQ(back->TreeData, pd.TreeData);
+        EXPECT_EQ(back->Time, pd.Time);
+    }
+}
+
+TEST(PlayerDataTest, AmountsBeyondTheLargestDoubleAreSavedAsTheLargest) {
+    // JSON has no infinity: written as such the record could never be read again.
+    const double inf = std::numeric_limits<double>::infinity();
+    PlayerData pd = SmallRecord();
+    pd.TotalGold = inf;
+    pd.PurchasePrices = {inf, -inf, std::numeric_limits<double>::quiet_NaN()};
+    const std::optional<PlayerData> back = PlayerData::FromJson(pd.ToJson());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->TotalGold, DBL_MAX);
+    EXPECT_EQ(back->PurchasePrices, (std::vector<double>{DBL_MAX, -DBL_MAX, 0}));
+}
+
+TEST(PlayerDataTest, MembersOfLaterVersionsAreIgnored) {
+    std::string text = SmallRecord().ToJson();
+    text.insert(1, R"("Version":2,)");
+    const std::optional<PlayerData> pd = PlayerData::FromJson(text);
+    ASSERT_TRUE(pd);
+    EXPECT_EQ(pd->TreeData, SmallRecord().TreeData);
+}
+
+TEST(PlayerDataTest, ErrorSaysWhatIsWrong) {
+    struct Case {
+        std::string Text;
+        std::string Says;
+    };
+    PlayerData shortBoard = SmallRecord();
+    shortBoard.TreeData.pop_back();
+    PlayerData badTime = SmallRecord();
+    badTime.Time = "12:00";
+    for (const Case& c : {Case{"{", "not JSON"}, Case{"{}", "TreeData is missing"},
+                          Case{shortBoard.ToJson(), "24 entries"}, Case{badTime.ToJson(), "\"12:00\""}}) {
+        std::string error;
+        EXPECT_EQ(PlayerData::FromJson(c.Text, &error), std::nullopt) << c.Text;
+        EXPECT_THAT(error, HasSubstr(c.Says));
+    }
+    // The error text is optional.
+    EXPECT_EQ(PlayerData::FromJson("{"), std::nullopt);
+}
+
+TEST(PlayerDataTest, TicksAreUnsignedDecimalDigitsOfADateTime) {
+    struct Case {
+        const char* Text;
+        std::optional<std::int64_t> Ticks;
+    };
+    for (const Case& c :
+         {Case{"0", 0}, Case{"639159120000000000", 639159120000000000},
+          Case{"3155378975999999999", PlayerData::MaxTicks}, Case{"3155378976000000000", {}},
+          Case{"9223372036854775808", {}}, Case{"-1", {}}, Case{"+1", {}}, Case{"", {}}, Case{"1 ", {}},
+          Case{" 1", {}}, Case{"1e9", {}}, Case{"0x10", {}}, Case{"12.0", {}}}) {
+        EXPECT_EQ(PlayerData::ParseTicks(c.Text), c.Ticks) << '"' << c.Text << '"';
+    }
+}
