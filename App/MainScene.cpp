@@ -1,0 +1,26 @@
+#include "App/MainScene.h"
+
+#include "Platform/Assets/ComponentRegistry.h"
+#include "Platform/Core/Scene.h"
+#include "Source/Action/Game.h"
+#include "Source/Action/GameData.h"
+#include "Source/Action/TreeData.h"
+#include "Source/Action/Tutorial.h"
+#include "Source/Action/View.h"
+#include "Source/Single/Discover.h"
+#include "Source/Single/Gold.h"
+
+void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
+    TreeData::Register(registry);
+}
+
+void MainScene::Build(Platform::Scene& scene) {
+    // Game finds the View when it is created, and GameData loads into the Game's forest at the
+    // first resume: every object exists before the scene starts, so their order here is free.
+    scene.CreateObject("Game").AddComponent<Game>();
+    scene.CreateObject("GameData").AddComponent<GameData>();
+    scene.CreateObject("Gold").AddComponent<Gold>();
+    scene.CreateObject("View").AddComponent<View>();
+    scene.CreateObject("Tutorial").AddComponent<Tutorial>();
+    scene.CreateObject("Discover").AddComponent<Discover>();
+}
