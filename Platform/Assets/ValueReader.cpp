@@ -11,16 +11,16 @@ ValueReader::ValueReader(AssetLoader& loader, std::string file, GameObject* temp
     : _loader(loader), _file(file), _location(std::move(file)), _templateRoot(templateRoot) {}
 
 ValueReader::Scope ValueReader::Enter(std::string_view piece) {
-    std::string saved = _location;
+    const std::size_t length = _location.size();
     _location += ": ";
     _location += piece;
-    return Scope(*this, std::move(saved));
+    return Scope(*this, length);
 }
 
 ValueReader::Scope ValueReader::EnterObject(std::string_view objectPath) {
     std::string saved = std::move(_location);
     _location = _file + ": object " + std::string(objectPath);
-    return Scope(*this, std::move(saved));
+    return Scope(*this, 0, std::move(saved));
 }
 
 void ValueReader::Fail(std::string_view problem) const {

@@ -29,13 +29,22 @@ public:
     // Adds a piece to the location ("component TreeComp", "field Speed") until the scope ends.
     class Scope {
     public:
-        Scope(ValueReader& reader, std::string saved) : _reader(reader), _saved(std::move(saved)) {}
+        // Restores the location by cutting it back to `length`, or, after EnterObject, to `saved`.
+        Scope(ValueReader& reader, std::size_t length, std::string saved = {})
+            : _reader(reader), _length(length), _saved(std::move(saved)) {}
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
-        ~Scope() { _reader._location = std::move(_saved); }
+        ~Scope() {
+            if (_saved.empty()) {
+                _reader._location.resize(_length);
+            } else {
+                _reader._location = std::move(_saved);
+            }
+        }
 
     private:
         ValueReader& _reader;
+        std::size_t _length;
         std::string _saved;
     };
     [[nodiscard]] Scope Enter(std::string_view piece);
