@@ -23,7 +23,9 @@ class ComponentRegistry;
 // A path is relative to the asset folder, uses '/', and has no extension; the file's extension
 // gives its kind: ".txt" text, ".png" sprite, ".wav"/".ogg" audio clip, ".prefab.json" template,
 // ".json" data asset (extensions in lower case; other files are not assets). Each path is loaded
-// once: later loads, by path or through a folder listing, return the same object.
+// once: later loads, by path or through a folder listing, return the same object. A folder's
+// listing is read when it is first needed. "@Path" references inside files are paths from the
+// asset folder too, not from the referring file.
 //
 // A missing asset, or one of another kind than asked for, is an empty result and no error. A file
 // that cannot be read as its kind, an invalid path (absolute, "..", "." or empty segments, '\'),

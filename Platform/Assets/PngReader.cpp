@@ -25,8 +25,9 @@ namespace Platform {
 
 namespace {
 
-// stb_image refuses larger pictures; saying so from the header keeps both modes in agreement.
-constexpr std::uint32_t LargestSide = 1u << 24;
+// Wider than any texture a phone's GPU takes, and a guard against a small file that claims a
+// picture of gigabytes. Checked on the header, so both modes agree.
+constexpr std::uint32_t LargestSide = 16384;
 
 std::uint32_t BigEndian32(std::span<const std::uint8_t> bytes, std::size_t at) {
     return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |

@@ -16,6 +16,9 @@ namespace {
 constexpr std::array<std::string_view, 8> ObjectMembers{"name",     "active", "tag",        "position",
                                                         "rotation", "scale",  "components", "children"};
 
+// Reading recurses once a level; a file from outside may not exhaust the stack.
+constexpr int DeepestNesting = 64;
+
 void CheckMembers(const nlohmann::json& object, ValueReader& reader) {
     for (const auto& [key, value] : object.items()) {
         if (std::find(ObjectMembers.begin(), ObjectMembers.end(), key) == ObjectMembers.end()) {
@@ -102,7 +105,10 @@ void ReadComponent(const nlohmann::json& description, GameObject& object, const 
 }
 
 void ReadObject(const nlohmann::json& description, GameObject& object, const ComponentRegistry& registry,
-                ValueReader& reader) {
+                ValueReader& reader, int depth) {
+    if (depth > DeepestNesting) {
+        reader.Fail("objects are nested more than " + std::to_string(DeepestNesting) + " levels deep");
+    }
     if (!description.is_object()) {
         reader.Fail("an object is a JSON object, not " + ValueReader::Show(description));
     }
@@ -150,7 +156,7 @@ void ReadObject(const nlohmann::json& description, GameObject& object, const Com
             // Messages name the object by its path below the root.
             const std::string path = created.Path();
             auto scope = reader.EnterObject(path.substr(path.find('/') + 1));
-            ReadObject(child, created, registry, reader);
+            ReadObject(child, created, registry, reader, depth + 1);
         }
     }
 }
@@ -171,7 +177,7 @@ std::shared_ptr<Template> TemplateReader::Read(const nlohmann::json& file, const
                         name + "\"");
         }
     }
-    ReadObject(file, *root, registry, reader);
+    ReadObject(file, *root, registry, reader, 0);
     reader.ResolveObjectRefs();
     return std::make_shared<Template>(std::move(path), std::move(root));
 }

@@ -43,10 +43,6 @@ std::string ValueReader::WithArticle(std::string_view noun) {
     return (vowel ? "an " : "a ") + std::string(noun);
 }
 
-const ComponentRegistry& ValueReader::Registry() const {
-    return _loader.Registry();
-}
-
 std::string ValueReader::RegisteredName(const std::type_info& type) const {
     return _loader.Registry().NameOf(type);
 }

@@ -15,7 +15,6 @@
 namespace Platform {
 
 class AssetLoader;
-class ComponentRegistry;
 class GameObject;
 
 // What the field readers of one asset file share: where in the file they are (for messages), the
@@ -57,8 +56,6 @@ public:
     [[noreturn]] void Fail(std::string_view problem) const;
     // A value as it stands in the file, shortened for messages.
     static std::string Show(const nlohmann::json& value);
-
-    const ComponentRegistry& Registry() const;
 
     // "@Path/To/Asset" as an A; null for JSON null. A missing asset or one of another kind fails.
     template <class A>

@@ -47,8 +47,27 @@ std::string FixtureOgg() {
     return ReadFile(FixtureAssets() / "Sounds" / "Tone.ogg");
 }
 
+// Children nested `levels` deep below the root, each named C.
+std::string NestedTemplate(int levels) {
+    std::string json = R"({ "name": "C" })";
+    for (int i = 1; i < levels; ++i) {
+        json = R"({ "name": "C", "children": [ )" + json + " ] }";
+    }
+    return R"({ "children": [ )" + json + " ] }";
+}
+
+std::string NestedPath(int levels) {
+    std::string path = "C";
+    for (int i = 1; i < levels; ++i) {
+        path += "/C";
+    }
+    return path;
+}
+
 std::vector<ErrorCase> Cases() {
     const std::string png = FixturePng();
+    std::string hugePng = png;
+    hugePng.replace(16, 4, std::string("\x00\x00\x4E\x20", 4)); // 20000 wide
     const std::string ogg = FixtureOgg();
     std::string notVorbis = ogg;
     notVorbis.replace(notVorbis.find("vorbis"), 6, "OpusXX");
@@ -121,6 +140,10 @@ std::vector<ErrorCase> Cases() {
          {{"T/A.prefab.json", R"({ "children": [ { "name": "Model", "position": "up" } ] })"}},
          Loading<Template>("T/A"),
          "T/A.prefab.json: object Model: position: expected an array of 3 numbers, not \"up\""},
+        {"nesting too deep",
+         {{"T/A.prefab.json", NestedTemplate(65)}},
+         Loading<Template>("T/A"),
+         "T/A.prefab.json: object " + NestedPath(65) + ": objects are nested more than 64 levels deep"},
         {"bad rotation",
          {{"T/A.prefab.json", R"({ "rotation": [1, 2] })"}},
          Loading<Template>("T/A"),
@@ -262,6 +285,10 @@ std::vector<ErrorCase> Cases() {
          {{"S/P.png", png.substr(0, 16) + std::string(4, '\0') + png.substr(20)}},
          Loading<Sprite>("S/P"),
          "S/P.png: the PNG size 0 x 2 is not usable"},
+        {"PNG too large",
+         {{"S/P.png", hugePng}},
+         Loading<Sprite>("S/P"),
+         "S/P.png: the PNG size 20000 x 2 is not usable"},
         {"PNG data cut short",
          {{"S/P.png", png.substr(0, 40)}},
          Loading<Sprite>("S/P"),
