@@ -1,0 +1,130 @@
+#include "Source/Locals/Translator.h"
+
+#include "Platform/Assets/AssetLoader.h"
+#include "Platform/Core/LogCapture.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Device/Device.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using Platform::LogCapture;
+using Platform::LogLevel;
+
+std::string DataFolder(const std::string& name) {
+    return std::string(GROVE_TEST_DATA) + "/Locals/" + name;
+}
+
+// A scene with only what the translator reaches for: the asset folder and the device's language.
+class TranslatorScene {
+public:
+    TranslatorScene(const std::string& folder, const std::string& language)
+        : _assets(DataFolder(folder), Platform::AssetLoader::DecodeMode::HeaderOnly) {
+        _device.SetSystemLanguage(language);
+        _scene.SetAssets(&_assets);
+        _scene.SetDevice(&_device);
+        _scene.MakeActive();
+    }
+
+    Platform::Device& Device() { return _device; }
+    Platform::Scene& Scene() { return _scene; }
+
+private:
+    Platform::AssetLoader _assets;
+    Platform::Device _device{Platform::DeviceSources{}};
+    Platform::Scene _scene;
+};
+
+class TranslatorLookup : public ::testing::Test {
+protected:
+    void SetUp() override { Translator::ResetForTests(); }
+    void TearDown() override { Translator::ResetForTests(); }
+};
+
+TEST_F(TranslatorLookup, DeviceLanguageChoosesTheColumn) {
+    struct Case {
+        const char* Language;
+        const char* Welcome;
+        const char* LoggedName;
+    };
+    const Case cases[] = {
+        {"en", "Welcome back!", "English"},
+        {"tr", "Tekrar hoş geldin!", "Turkish"},
+        {"de", "Willkommen zurück!", "German"},
+        {"fr", "Bon retour !", "French"},
+        {"es", "¡Bienvenido de nuevo!", "Spanish"},
+        {"it", "Bentornato!", "Italian"},
+        {"nl", "Welkom terug!", "Dutch"},
+        {"pl", "Witaj ponownie!", "Polish"},
+        {"pt", "Welcome back!", "pt"},
+        {"ja", "Welcome back!", "ja"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Language);
+        Translator::ResetForTests();
+        TranslatorScene scene("Table", c.Language);
+        LogCapture log;
+        EXPECT_EQ(Translator::Translate("welcome"), c.Welcome);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, c.LoggedName));
+        EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    }
+}
+
+TEST_F(TranslatorLookup, UnknownKeysGiveAQuestionMarkAndAnError) {
+    TranslatorScene scene("Table", "de");
+    LogCapture log;
+    EXPECT_EQ(Translator::Translate("tree_07"), "Kirschbaum");
+    EXPECT_EQ(Translator::Translate("tree_7"), "?");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Can't find: tree_7"));
+    // The argument is not trimmed: a label's stray space is a different key.
+    EXPECT_EQ(Translator::Translate("welcome "), "?");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Can't find: welcome "));
+    EXPECT_EQ(Translator::Translate("Welcome"), "?");
+}
+
+TEST_F(TranslatorLookup, EmptyCellGivesAnEmptyTextNotEnglish) {
+    TranslatorScene scene("Table", "it");
+    LogCapture log;
+    EXPECT_EQ(Translator::Translate("empty_cell"), "");
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(TranslatorLookup, TableAndLanguageAreFixedByTheFirstLookup) {
+    TranslatorScene scene("Table", "tr");
+    LogCapture log;
+    EXPECT_EQ(Translator::Translate("tree_07"), "Kiraz Ağacı");
+    scene.Device().SetSystemLanguage("pl");
+    EXPECT_EQ(Translator::Translate("tree_07"), "Kiraz Ağacı");
+    EXPECT_EQ(Translator::Translate("welcome"), "Tekrar hoş geldin!");
+    EXPECT_EQ(log.CountText("Turkish"), 1u);
+    EXPECT_EQ(log.Entries().size(), 1u);
+}
+
+TEST_F(TranslatorLookup, MissingTableTranslatesEveryKeyToAQuestionMarkWithOneError) {
+    TranslatorScene scene("NoTable", "fr");
+    LogCapture log;
+    EXPECT_EQ(Translator::Translate("welcome"), "?");
+    EXPECT_EQ(Translator::Translate("tree_07"), "?");
+    EXPECT_EQ(Translator::Translate("welcome"), "?");
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error,
+                     "Can't load the translation table Translations/TransDict: there is no such text asset"));
+}
+
+TEST_F(TranslatorLookup, SceneWithoutADeviceShowsEnglish) {
+    Platform::AssetLoader assets(DataFolder("Table"), Platform::AssetLoader::DecodeMode::HeaderOnly);
+    Platform::Scene scene;
+    scene.SetAssets(&assets);
+    scene.MakeActive();
+    LogCapture log;
+    EXPECT_EQ(Translator::Translate("welcome"), "Welcome back!");
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Can't read the system language, English is shown: The scene has no device"));
+}
+
+} // namespace
