@@ -87,14 +87,19 @@ public:
     void SetClock(const Platform::Clock& clock) { _clock = clock; }
     RoutineScheduler& Routines() { return _routines; }
 
-    // Services that the backend or a test provides; each raises GameError when none was given.
+    // Services that the backend or a test provides; each raises GameError when none was given,
+    // and Has... tells beforehand.
     PreferenceStore& Preferences() const;
+    bool HasPreferences() const { return _preferences != nullptr; }
     void SetPreferences(PreferenceStore* store) { _preferences = store; }
     AssetLoader& Assets() const;
+    bool HasAssets() const { return _assets != nullptr; }
     void SetAssets(AssetLoader* assets) { _assets = assets; }
     Platform::Screen& Screen() const;
+    bool HasScreen() const { return _screen != nullptr; }
     void SetScreen(Platform::Screen* screen) { _screen = screen; }
     Platform::Device& Device() const;
+    bool HasDevice() const { return _device != nullptr; }
     void SetDevice(Platform::Device* device) { _device = device; }
 
     // The life cycle, driven by the Player.

@@ -91,16 +91,12 @@ double Gold::GetAllGoldProdPerSec() {
 }
 
 std::string_view Gold::ActiveDecimalSeparator() {
-    Platform::Scene* scene = Platform::Scene::Active();
-    if (scene == nullptr) {
+    // Without a scene or a device (some tests) numbers are written the default way.
+    const Platform::Scene* scene = Platform::Scene::Active();
+    if (scene == nullptr || !scene->HasDevice()) {
         return Platform::Device::DefaultDecimalSeparator;
     }
-    try {
-        return scene->Device().DecimalSeparator();
-    } catch (const Platform::GameError&) {
-        // A scene without a device (some tests) writes numbers the default way.
-        return Platform::Device::DefaultDecimalSeparator;
-    }
+    return scene->Device().DecimalSeparator();
 }
 
 std::string Gold::GoldToStr(double num) {
