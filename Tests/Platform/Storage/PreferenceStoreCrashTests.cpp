@@ -80,6 +80,15 @@ void MakeStoreHold(PreferenceStore& store, const std::vector<PreferenceEntry>& t
     }
 }
 
+// Busy work of a given length: no sleeping, the child runs on meanwhile.
+std::uint32_t Spin(std::uint32_t rounds) {
+    volatile std::uint32_t sink = 0;
+    for (std::uint32_t i = 0; i < rounds; ++i) {
+        sink = i;
+    }
+    return sink;
+}
+
 // The last flush number the child reported before it died.
 int LastReported(int report, int last) {
     int n = 0;
@@ -113,8 +122,7 @@ TEST(PreferenceStoreCrash, AProcessKilledAtAnyMomentLeavesTheSetOfOneCompletedFl
         int seen = last;
         for (int i = 0; i < flushes && read(channel[0], &seen, sizeof seen) == sizeof seen; ++i) {
         }
-        for (volatile std::uint32_t spin = random() % 400000; spin > 0; spin = spin - 1) {
-        }
+        (void)Spin(random() % 400000);
         ::kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
