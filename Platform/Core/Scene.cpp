@@ -196,58 +196,46 @@ void Scene::Destroy(GameObject& object) {
     }
 }
 
-GameObject* Scene::Find(std::string_view nameOrPath) const {
-    if (nameOrPath.find('/') != std::string_view::npos || nameOrPath.find('[') != std::string_view::npos) {
-        return GameObject::FindAmong(_roots, nameOrPath);
+namespace {
+
+// Depth first, this object first, over active objects only.
+template <class Predicate>
+GameObject* FindActiveIn(const GameObject& object, const Predicate& matches) {
+    if (!object.ActiveInHierarchy()) {
+        return nullptr;
     }
-    // Depth first over active objects.
-    struct Search {
-        static GameObject* In(const GameObject& object, std::string_view name) {
-            if (!object.ActiveInHierarchy()) {
-                return nullptr;
-            }
-            if (object.Name() == name) {
-                return const_cast<GameObject*>(&object);
-            }
-            for (const auto& child : object.Children()) {
-                if (GameObject* found = In(*child, name)) {
-                    return found;
-                }
-            }
-            return nullptr;
-        }
-    };
-    for (const auto& root : _roots) {
-        if (GameObject* found = Search::In(*root, nameOrPath)) {
+    if (matches(object)) {
+        return const_cast<GameObject*>(&object);
+    }
+    for (const auto& child : object.Children()) {
+        if (GameObject* found = FindActiveIn(*child, matches)) {
             return found;
         }
     }
     return nullptr;
 }
 
-GameObject* Scene::FindWithTag(std::string_view tag) const {
-    struct Search {
-        static GameObject* In(const GameObject& object, std::string_view tag) {
-            if (!object.ActiveInHierarchy()) {
-                return nullptr;
-            }
-            if (object.Tag() == tag) {
-                return const_cast<GameObject*>(&object);
-            }
-            for (const auto& child : object.Children()) {
-                if (GameObject* found = In(*child, tag)) {
-                    return found;
-                }
-            }
-            return nullptr;
-        }
-    };
-    for (const auto& root : _roots) {
-        if (GameObject* found = Search::In(*root, tag)) {
+template <class Predicate>
+GameObject* FindActive(std::span<const std::unique_ptr<GameObject>> roots, const Predicate& matches) {
+    for (const auto& root : roots) {
+        if (GameObject* found = FindActiveIn(*root, matches)) {
             return found;
         }
     }
     return nullptr;
+}
+
+} // namespace
+
+GameObject* Scene::Find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos || nameOrPath.find('[') != std::string_view::npos) {
+        return GameObject::FindAmong(_roots, nameOrPath);
+    }
+    return FindActive(_roots, [nameOrPath](const GameObject& object) { return object.Name() == nameOrPath; });
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    return FindActive(_roots, [tag](const GameObject& object) { return object.Tag() == tag; });
 }
 
 // ---- life cycle of components ----
