@@ -287,9 +287,20 @@ TEST(PreferenceStoreFile, AFolderWithoutWritePermissionIsAnErrorNamingIt) {
         store->SetInt("NumTimesPlayed", 2);
         ASSERT_TRUE(store->Flush());
     }
+    // A damaged file that anyone may write, in a folder where it cannot be renamed.
+    const std::filesystem::path withDamage = folder / "with damage";
+    std::filesystem::create_directory(withDamage);
+    const std::string garbage = RandomBytes(3000, 8);
+    {
+        const TempDataFolder scratch;
+        scratch.Write(StoreFile, garbage);
+        std::filesystem::copy_file(scratch / StoreFile, withDamage / StoreFile);
+    }
+    std::filesystem::permissions(withDamage / StoreFile, perms::all);
     const perms readOnly = perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
                            perms::others_read | perms::others_exec;
-    for (const std::filesystem::path& path : {folder.Path(), locked, withStore, withStore / StoreFile}) {
+    for (const std::filesystem::path& path :
+         {folder.Path(), locked, withStore, withStore / StoreFile, withDamage}) {
         std::filesystem::permissions(path, readOnly);
     }
 
@@ -301,10 +312,19 @@ TEST(PreferenceStoreFile, AFolderWithoutWritePermissionIsAnErrorNamingIt) {
     EXPECT_EQ(OpenErrorWithoutPrivileges(withStore), "The preference store " +
                                                          (withStore / StoreFile).string() +
                                                          " cannot be written: it is read-only");
+    const std::string notMoved = OpenErrorWithoutPrivileges(withDamage);
+    const std::string damagedFile = (withDamage / StoreFile).string();
+    EXPECT_TRUE(notMoved.starts_with("The preference store " + damagedFile +
+                                     " is damaged (file is not a database) and cannot be moved aside to " +
+                                     damagedFile + ".corrupt-"))
+        << notMoved;
+    EXPECT_TRUE(notMoved.ends_with(": Permission denied")) << notMoved;
 
-    for (const std::filesystem::path& path : {folder.Path(), locked, withStore, withStore / StoreFile}) {
+    for (const std::filesystem::path& path :
+         {folder.Path(), locked, withStore, withStore / StoreFile, withDamage}) {
         std::filesystem::permissions(path, perms::owner_all);
     }
+    EXPECT_EQ(folder.Read("with damage/" + StoreFile), garbage);
 }
 
 } // namespace
