@@ -2,7 +2,6 @@
 
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Assets/TextAsset.h"
-#include "Platform/Core/GameError.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Device/Device.h"
@@ -154,15 +153,13 @@ void Translator::LoadTableAsset() {
     Platform::Scene* scene = Platform::Scene::Active();
     std::shared_ptr<Platform::TextAsset> table;
     std::string reason;
-    try {
-        if (scene == nullptr) {
-            reason = "there is no scene";
-        } else if (table = scene->Assets().Load<Platform::TextAsset>(TablePath); table == nullptr) {
-            const std::string& lastError = scene->Assets().LastError();
-            reason = lastError.empty() ? "there is no such text asset" : lastError;
-        }
-    } catch (const Platform::GameError& error) {
-        reason = error.what();
+    if (scene == nullptr) {
+        reason = "there is no scene";
+    } else if (!scene->HasAssets()) {
+        reason = "the scene has no asset loader";
+    } else if (table = scene->Assets().Load<Platform::TextAsset>(TablePath); table == nullptr) {
+        const std::string& lastError = scene->Assets().LastError();
+        reason = lastError.empty() ? "there is no such text asset" : lastError;
     }
     if (table == nullptr) {
         _tableMissing = true;
@@ -173,17 +170,13 @@ void Translator::LoadTableAsset() {
 }
 
 std::string Translator::ReadSystemLanguage() {
-    try {
-        Platform::Scene* scene = Platform::Scene::Active();
-        if (scene == nullptr) {
-            throw Platform::GameError("there is no scene");
-        }
-        return scene->Device().SystemLanguage();
-    } catch (const Platform::GameError& error) {
+    Platform::Scene* scene = Platform::Scene::Active();
+    if (scene == nullptr || !scene->HasDevice()) {
         Platform::Log::Error(std::string("Can't read the system language, English is shown: ") +
-                             error.what());
+                             (scene == nullptr ? "there is no scene" : "the scene has no device"));
         return std::string(Platform::Device::DefaultLanguage);
     }
+    return scene->Device().SystemLanguage();
 }
 
 std::string Translator::LanguageName(std::string_view languageCode) {

@@ -116,6 +116,18 @@ TEST_F(TranslatorLookup, MissingTableTranslatesEveryKeyToAQuestionMarkWithOneErr
                      "Can't load the translation table Translations/TransDict: there is no such text asset"));
 }
 
+TEST_F(TranslatorLookup, SceneWithoutAnAssetLoaderHasNoTable) {
+    Platform::Scene scene;
+    scene.MakeActive();
+    LogCapture log;
+    EXPECT_EQ(Translator::Translate("welcome"), "?");
+    EXPECT_EQ(Translator::Translate("welcome"), "?");
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u) << "one for the table, one for the language";
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Error,
+        "Can't load the translation table Translations/TransDict: the scene has no asset loader"));
+}
+
 TEST_F(TranslatorLookup, SceneWithoutADeviceShowsEnglish) {
     Platform::AssetLoader assets(DataFolder("Table"), Platform::AssetLoader::DecodeMode::HeaderOnly);
     Platform::Scene scene;
@@ -124,7 +136,7 @@ TEST_F(TranslatorLookup, SceneWithoutADeviceShowsEnglish) {
     LogCapture log;
     EXPECT_EQ(Translator::Translate("welcome"), "Welcome back!");
     EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "Can't read the system language, English is shown: The scene has no device"));
+                             "Can't read the system language, English is shown: the scene has no device"));
 }
 
 } // namespace
