@@ -64,12 +64,12 @@ std::optional<PlayerData> GameData::GetPlayerData() {
         return std::nullopt;
     }
     const std::string text = store.GetString(C::KeyPD);
-    std::string problem;
-    std::optional<PlayerData> pd = PlayerData::FromJson(text, &problem);
-    if (!pd) {
-        SetAsideBadRecord(text, problem);
+    Platform::JsonResult<PlayerData> read = PlayerData::FromJson(text);
+    if (!read) {
+        SetAsideBadRecord(text, read.Error());
+        return std::nullopt;
     }
-    return pd;
+    return std::move(read).Value();
 }
 
 void GameData::SetAsideBadRecord(const std::string& text, const std::string& reason) {

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "Platform/Storage/JsonField.h"
+#include "Platform/Storage/JsonResult.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 // The saved state of one player: the board, the gold total, the local date-time of saving and the
@@ -24,11 +28,19 @@ public:
     // The price of each tree level.
     std::vector<double> PurchasePrices;
 
+    static constexpr auto JsonFields() {
+        return std::tuple{Platform::JsonField{"TreeData", &PlayerData::TreeData},
+                          Platform::JsonField{"TotalGold", &PlayerData::TotalGold},
+                          Platform::JsonField{"Time", &PlayerData::Time},
+                          Platform::JsonField{"PurchasePrices", &PlayerData::PurchasePrices}};
+    }
+
+    // Always a text that FromJson reads back: an amount beyond the largest double is written as the
+    // largest, a NaN as 0 (JSON has neither).
     std::string ToJson() const;
-    // The record written by ToJson. Nothing for text that is not one, with `error` (when given) saying
-    // what is wrong: not JSON, a missing or mistyped member, a board that is not 25 levels of -1..25,
-    // or a time that is not a tick count.
-    static std::optional<PlayerData> FromJson(std::string_view text, std::string* error = nullptr);
+    // The record written by ToJson, or why the text is not one: not JSON, a missing or mistyped
+    // member, a board that is not 25 levels of -1..25, or a time that is not a tick count.
+    static Platform::JsonResult<PlayerData> FromJson(std::string_view text);
 
     // A tick count written as decimal digits (no sign, no separators) within 0..MaxTicks.
     static std::optional<std::int64_t> ParseTicks(std::string_view text);

@@ -20,10 +20,9 @@ protected:
     // The record text that was saved last.
     std::string SavedText() const { return _store->GetString(C::KeyPD); }
     PlayerData Saved() const {
-        std::string problem;
-        std::optional<PlayerData> pd = PlayerData::FromJson(SavedText(), &problem);
-        EXPECT_TRUE(pd) << problem;
-        return pd.value_or(PlayerData{});
+        Platform::JsonResult<PlayerData> pd = PlayerData::FromJson(SavedText());
+        EXPECT_TRUE(pd) << pd.Error();
+        return pd ? pd.Value() : PlayerData{};
     }
 };
 

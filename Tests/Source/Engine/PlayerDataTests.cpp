@@ -38,12 +38,12 @@ TEST(PlayerDataTest, DoublesReadBackUnchanged) {
         PlayerData pd = SmallRecord();
         pd.TotalGold = value;
         pd.PurchasePrices = {value, -value};
-        const std::optional<PlayerData> back = PlayerData::FromJson(pd.ToJson());
-        ASSERT_TRUE(back) << value;
-        EXPECT_EQ(back->TotalGold, value);
-        EXPECT_EQ(back->PurchasePrices, pd.PurchasePrices);
-        EXPECT_EQ(back->TreeData, pd.TreeData);
-        EXPECT_EQ(back->Time, pd.Time);
+        const Platform::JsonResult<PlayerData> back = PlayerData::FromJson(pd.ToJson());
+        ASSERT_TRUE(back) << value << ": " << back.Error();
+        EXPECT_EQ(back.Value().TotalGold, value);
+        EXPECT_EQ(back.Value().PurchasePrices, pd.PurchasePrices);
+        EXPECT_EQ(back.Value().TreeData, pd.TreeData);
+        EXPECT_EQ(back.Value().Time, pd.Time);
     }
 }
 
@@ -53,18 +53,18 @@ TEST(PlayerDataTest, AmountsBeyondTheLargestDoubleAreSavedAsTheLargest) {
     PlayerData pd = SmallRecord();
     pd.TotalGold = inf;
     pd.PurchasePrices = {inf, -inf, std::numeric_limits<double>::quiet_NaN()};
-    const std::optional<PlayerData> back = PlayerData::FromJson(pd.ToJson());
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->TotalGold, DBL_MAX);
-    EXPECT_EQ(back->PurchasePrices, (std::vector<double>{DBL_MAX, -DBL_MAX, 0}));
+    const Platform::JsonResult<PlayerData> back = PlayerData::FromJson(pd.ToJson());
+    ASSERT_TRUE(back) << back.Error();
+    EXPECT_EQ(back.Value().TotalGold, DBL_MAX);
+    EXPECT_EQ(back.Value().PurchasePrices, (std::vector<double>{DBL_MAX, -DBL_MAX, 0}));
 }
 
 TEST(PlayerDataTest, MembersOfLaterVersionsAreIgnored) {
     std::string text = SmallRecord().ToJson();
     text.insert(1, R"("Version":2,)");
-    const std::optional<PlayerData> pd = PlayerData::FromJson(text);
-    ASSERT_TRUE(pd);
-    EXPECT_EQ(pd->TreeData, SmallRecord().TreeData);
+    const Platform::JsonResult<PlayerData> pd = PlayerData::FromJson(text);
+    ASSERT_TRUE(pd) << pd.Error();
+    EXPECT_EQ(pd.Value().TreeData, SmallRecord().TreeData);
 }
 
 TEST(PlayerDataTest, ErrorSaysWhatIsWrong) {
@@ -76,14 +76,13 @@ TEST(PlayerDataTest, ErrorSaysWhatIsWrong) {
     shortBoard.TreeData.pop_back();
     PlayerData badTime = SmallRecord();
     badTime.Time = "12:00";
-    for (const Case& c : {Case{"{", "not JSON"}, Case{"{}", "TreeData is missing"},
-                          Case{shortBoard.ToJson(), "24 entries"}, Case{badTime.ToJson(), "\"12:00\""}}) {
-        std::string error;
-        EXPECT_EQ(PlayerData::FromJson(c.Text, &error), std::nullopt) << c.Text;
-        EXPECT_THAT(error, HasSubstr(c.Says));
+    for (const Case& c :
+         {Case{"{", "not valid JSON"}, Case{"{}", "missing member TreeData"},
+          Case{shortBoard.ToJson(), "TreeData: 24 entries"}, Case{badTime.ToJson(), "Time: \"12:00\""}}) {
+        const Platform::JsonResult<PlayerData> pd = PlayerData::FromJson(c.Text);
+        EXPECT_FALSE(pd) << c.Text;
+        EXPECT_THAT(pd.Error(), HasSubstr(c.Says));
     }
-    // The error text is optional.
-    EXPECT_EQ(PlayerData::FromJson("{"), std::nullopt);
 }
 
 TEST(PlayerDataTest, TicksAreUnsignedDecimalDigitsOfADateTime) {
