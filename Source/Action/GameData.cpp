@@ -74,7 +74,7 @@ std::optional<PlayerData> GameData::GetPlayerData() {
 
 void GameData::SetAsideBadRecord(const std::string& text, const std::string& reason) {
     // Kept apart rather than overwritten by the next save, so that the player's progress can still
-    // be recovered by hand; the game goes on as on a first start.
+    // be recovered by hand; the game goes on as if there were no record.
     Log::Error("The saved player data cannot be read (" + reason + "); it is kept under " +
                std::string(KeyBadPD) + " and the game starts without it");
     auto& store = Scene().Preferences();
