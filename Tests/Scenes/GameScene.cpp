@@ -1,5 +1,6 @@
 #include "Tests/Scenes/GameScene.h"
 
+#include "App/MainScene.h"
 #include "Platform/Core/Clock.h"
 #include "Source/Action/Game.h"
 #include "Source/Action/GameData.h"
@@ -29,14 +30,13 @@ GameScene::GameScene(Platform::PreferenceStore& store, std::int64_t localTicks)
     : _store(store), _player(OptionsAt(localTicks)) {
     Platform::Scene& scene = _player.Scene();
     scene.SetPreferences(&store);
-    // The order of the game's own scene: the board first, so that the forest exists before the
-    // start-up resume loads a saved board into it.
-    _game = &scene.CreateObject("Game").AddComponent<Game>();
-    _view = &scene.CreateObject("View").AddComponent<View>();
-    _gameData = &scene.CreateObject("GameData").AddComponent<GameData>();
-    scene.CreateObject("Gold").AddComponent<Gold>();
-    _tutorial = &scene.CreateObject("Tutorial").AddComponent<Tutorial>();
-    _discover = &scene.CreateObject("Discover").AddComponent<Discover>();
+    // The game's own scene, as the executable assembles it.
+    MainScene::Build(scene);
+    _game = Find<Game>();
+    _view = Find<View>();
+    _gameData = Find<GameData>();
+    _tutorial = Find<Tutorial>();
+    _discover = Find<Discover>();
 }
 
 void GameScene::PauseAndResumeAfter(double seconds) {

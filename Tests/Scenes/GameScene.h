@@ -4,7 +4,10 @@
 #include "Platform/Storage/PreferenceStore.h"
 #include "Source/Engine/Forest.h"
 
+#include "Platform/Core/TypeName.h"
+
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,15 @@ public:
     int TreeCount();
 
 private:
+    template <class T>
+    T* Find() {
+        T* found = _player.Scene().FindObjectOfType<T>(true);
+        if (found == nullptr) {
+            throw std::logic_error("the main scene has no " + Platform::TypeName<T>());
+        }
+        return found;
+    }
+
     Platform::PreferenceStore& _store;
     Platform::HeadlessPlayer _player;
     Game* _game = nullptr;
