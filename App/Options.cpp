@@ -57,6 +57,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         ->capture_default_str();
     app.add_option("--language", options.Language,
                    "Language of the texts, e.g. en, tr, de, fr, es, it, nl, pl");
+    app.add_option("--device-model", options.DeviceModel,
+                   "Device model name (default: the machine's, or Desktop)");
     std::vector<std::string> textPrefs;
     std::vector<std::string> intPrefs;
     app.add_option("--pref", textPrefs, "KEY=TEXT written into the preference store before the start")

@@ -19,6 +19,8 @@ struct Options {
     std::filesystem::path AssetsDir;
     // Overrides the system language ("de", "tr_TR").
     std::optional<std::string> Language;
+    // Overrides the device model name that the game reports.
+    std::optional<std::string> DeviceModel;
     // Written and flushed into the preference store before the scene starts.
     std::vector<std::pair<std::string, std::string>> TextPrefs;
     std::vector<std::pair<std::string, int>> IntPrefs;

@@ -88,6 +88,9 @@ int Run(const Options& options) {
         if (options.Language) {
             player.Device().SetSystemLanguage(*options.Language);
         }
+        if (options.DeviceModel) {
+            player.Device().SetModelName(*options.DeviceModel);
+        }
         Platform::Scene& scene = player.Scene();
         scene.SetPreferences(store.get());
         scene.SetAssets(&assets);
