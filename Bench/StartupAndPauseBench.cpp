@@ -1,0 +1,92 @@
+#include "App/MainScene.h"
+#include "Platform/Assets/AssetLoader.h"
+#include "Platform/Backends/Headless/HeadlessPlayer.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Storage/PreferenceStore.h"
+#include "Source/Engine/PlayerData.h"
+#include "Source/SC/C.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::int64_t StartTicks = 639'159'120'000'000'000;
+
+// A data folder of the benchmark's own, removed afterwards.
+class TempDataDir {
+public:
+    TempDataDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "grove-bench-XXXXXX").string();
+        _path = mkdtemp(pattern.data());
+    }
+    ~TempDataDir() { std::filesystem::remove_all(_path); }
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+std::string FullBoardRecord() {
+    PlayerData pd;
+    for (int slot = 0; slot < 25; ++slot) {
+        pd.TreeData.push_back(slot);
+    }
+    pd.TotalGold = 123456.75;
+    pd.Time = std::to_string(StartTicks - 3600 * 10'000'000LL);
+    return pd.ToJson();
+}
+
+void SaveLaterRun(const std::filesystem::path& dataDir) {
+    auto store = Platform::PreferenceStore::Open(dataDir);
+    store->SetString(C::KeyPD, FullBoardRecord());
+    store->SetString(C::TutorialShown, "true");
+    store->SetInt(C::KeyNumTimesPlayed, 3);
+    store->Flush();
+}
+
+// From nothing to the end of the first frame, as the executable does it: open the store on disk,
+// make the asset loader, assemble the main scene, start it (the saved game loads) and run a frame.
+void StartupToFirstFrame(benchmark::State& state) {
+    Platform::Log::SetConsoleEnabled(false);
+    const TempDataDir dataDir;
+    SaveLaterRun(dataDir.Path());
+    for (auto _ : state) {
+        auto store = Platform::PreferenceStore::Open(dataDir.Path());
+        Platform::AssetLoader assets(GROVE_ASSETS, Platform::AssetLoader::DecodeMode::HeaderOnly);
+        MainScene::RegisterTypes(assets.Registry());
+        Platform::HeadlessPlayer player({.LocalTimeTicks = StartTicks});
+        player.Scene().SetPreferences(store.get());
+        player.Scene().SetAssets(&assets);
+        MainScene::Build(player.Scene());
+        player.Start();
+        benchmark::DoNotOptimize(player.Step(1));
+    }
+}
+BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond);
+
+// One pause: the record of a full board is written and the store flushed to disk.
+void PauseSavesAndFlushes(benchmark::State& state) {
+    Platform::Log::SetConsoleEnabled(false);
+    const TempDataDir dataDir;
+    SaveLaterRun(dataDir.Path());
+    auto store = Platform::PreferenceStore::Open(dataDir.Path());
+    Platform::HeadlessPlayer player({.LocalTimeTicks = StartTicks});
+    player.Scene().SetPreferences(store.get());
+    MainScene::Build(player.Scene());
+    player.Start();
+    player.Step(30);
+    for (auto _ : state) {
+        player.SendPause();
+        player.Step(1);
+        state.PauseTiming();
+        player.SendResume();
+        player.Step(1);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(PauseSavesAndFlushes)->Unit(benchmark::kMicrosecond);
+
+} // namespace
