@@ -17,34 +17,34 @@ public:
     // Made once with the standard default seed.
     static inline std::mt19937 Rand{};
 
+    // Through the list's indexer, so that std::vector<bool> shuffles too.
     template <class T>
     static void Shuffle(std::vector<T>& list) {
-        std::size_t n = list.size();
-        while (n > 1) {
-            const std::size_t k = NextBelow(n);
-            --n;
-            using std::swap;
-            swap(list[n], list[k]);
-        }
+        ShuffleIndexed(list);
     }
 
     template <class T, std::size_t N>
     static void Shuffle(std::array<T, N>& array) {
-        Shuffle(std::span<T>(array));
+        ShuffleIndexed(array);
     }
 
     template <class T>
     static void Shuffle(std::span<T> array) {
-        std::size_t n = array.size();
+        ShuffleIndexed(array);
+    }
+
+private:
+    template <class Indexed>
+    static void ShuffleIndexed(Indexed& elements) {
+        std::size_t n = elements.size();
         while (n > 1) {
             const std::size_t k = NextBelow(n);
             --n;
             using std::swap;
-            swap(array[n], array[k]);
+            swap(elements[n], elements[k]);
         }
     }
 
-private:
     // Uniform in [0, bound), bound below 2^32. Lemire's multiply-and-reject keeps it unbiased and the
     // same with every standard library (std::uniform_int_distribution is not).
     static std::size_t NextBelow(std::size_t bound) {
