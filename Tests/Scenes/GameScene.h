@@ -1,10 +1,8 @@
 #pragma once
 
 #include "Platform/Backends/Headless/HeadlessPlayer.h"
-#include "Platform/Storage/PreferenceStore.h"
-#include "Source/Engine/Forest.h"
-
 #include "Platform/Core/TypeName.h"
+#include "Platform/Storage/PreferenceStore.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -24,7 +22,6 @@ class GameScene {
 public:
     // 2026-06-01T12:00:00 local time.
     static std::int64_t StartTicks();
-    static constexpr std::int64_t TicksPerSecond = 10'000'000;
 
     explicit GameScene(Platform::PreferenceStore& store, std::int64_t localTicks = StartTicks());
 

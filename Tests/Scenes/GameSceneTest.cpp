@@ -1,5 +1,6 @@
 #include "Tests/Scenes/GameSceneTest.h"
 
+#include "Platform/Core/Clock.h"
 #include "Source/SC/C.h"
 #include "Source/SC/S.h"
 #include "Source/Single/Gold.h"
@@ -31,7 +32,7 @@ PlayerData GameSceneTest::Record(std::vector<int> board, double totalGold, doubl
     pd.TreeData = std::move(board);
     pd.TotalGold = totalGold;
     const auto ticksBefore =
-        static_cast<std::int64_t>(std::llround(secondsBeforeStart * GameScene::TicksPerSecond));
+        static_cast<std::int64_t>(std::llround(secondsBeforeStart * Platform::Clock::TicksPerSecond));
     pd.Time = std::to_string(GameScene::StartTicks() - ticksBefore);
     pd.PurchasePrices = std::move(prices);
     return pd;
