@@ -1,13 +1,10 @@
+#include "App/MainScene.h"
 #include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Source/Action/Game.h"
-#include "Source/Action/GameData.h"
-#include "Source/Action/Tutorial.h"
-#include "Source/Action/View.h"
 #include "Source/Engine/PlayerData.h"
 #include "Source/SC/C.h"
-#include "Source/Single/Discover.h"
 #include "Source/Single/Gold.h"
 #include "Support/AllocationCounter.h"
 
@@ -40,12 +37,9 @@ void SteadyGameFrame(benchmark::State& state) {
     Platform::HeadlessPlayer player({.LocalTimeTicks = StartTicks});
     Platform::Scene& scene = player.Scene();
     scene.SetPreferences(store.get());
-    Game& game = scene.CreateObject("Game").AddComponent<Game>();
-    scene.CreateObject("View").AddComponent<View>();
-    scene.CreateObject("GameData").AddComponent<GameData>();
-    scene.CreateObject("Gold").AddComponent<Gold>();
-    scene.CreateObject("Tutorial").AddComponent<Tutorial>();
-    scene.CreateObject("Discover").AddComponent<Discover>();
+    // The game's own scene, so that every component the game adds is in the measured frame.
+    MainScene::Build(scene);
+    Game& game = *scene.FindObjectOfType<Game>(true);
     player.Start();
     // Past the first frame's starts and a full countdown, so that every list has reached its size.
     player.Step(300);
