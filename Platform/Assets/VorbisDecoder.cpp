@@ -1,6 +1,8 @@
 #include "Platform/Assets/VorbisDecoder.h"
 
+#include <algorithm>
 #include <limits>
+#include <memory>
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-value"
@@ -29,8 +31,11 @@ VorbisDecoder::Result VorbisDecoder::Decode(std::span<const std::uint8_t> bytes)
         return result;
     }
     int error = 0;
-    stb_vorbis* stream =
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+    // Closed also when a growing sample list throws.
+    const std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> opened(
+        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr),
+        &stb_vorbis_close);
+    stb_vorbis* stream = opened.get();
     if (stream == nullptr) {
         result.Error = "the Vorbis stream cannot be opened (decoder error " + std::to_string(error) + ")";
         return result;
@@ -38,8 +43,13 @@ VorbisDecoder::Result VorbisDecoder::Decode(std::span<const std::uint8_t> bytes)
     const stb_vorbis_info info = stb_vorbis_get_info(stream);
     result.Channels = info.channels;
     result.SampleRate = static_cast<int>(info.sample_rate);
-    const unsigned int expected = stb_vorbis_stream_length_in_samples(stream);
-    result.Samples.reserve(static_cast<std::size_t>(expected) * static_cast<std::size_t>(info.channels));
+    // The length comes from the last page's position, which a damaged file may overstate by
+    // gigabytes; it only sizes the first allocation, up to what the file's bytes could plausibly
+    // hold (Vorbis rarely packs more than a dozen samples into a byte).
+    constexpr std::size_t mostSamplesPerByte = 32;
+    const std::size_t claimed = static_cast<std::size_t>(stb_vorbis_stream_length_in_samples(stream)) *
+                                static_cast<std::size_t>(info.channels);
+    result.Samples.reserve(std::min(claimed, bytes.size() * mostSamplesPerByte));
     std::vector<short> block(4096 * static_cast<std::size_t>(info.channels));
     while (true) {
         const int frames = stb_vorbis_get_samples_short_interleaved(stream, info.channels, block.data(),
@@ -51,7 +61,6 @@ VorbisDecoder::Result VorbisDecoder::Decode(std::span<const std::uint8_t> bytes)
                               block.begin() + static_cast<std::ptrdiff_t>(frames) * info.channels);
     }
     const int last = stb_vorbis_get_error(stream);
-    stb_vorbis_close(stream);
     if (last != VORBIS__no_error && last != VORBIS_need_more_data) {
         result.Error = "the Vorbis stream is damaged (decoder error " + std::to_string(last) + ")";
     }
