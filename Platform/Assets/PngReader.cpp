@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
 
 // The one place that compiles stb_image. Its functions stay private to this file, so another part
 // of the engine may compile its own copy without clashing.
@@ -70,17 +71,19 @@ std::shared_ptr<Sprite> PngReader::Read(const std::filesystem::path& file, const
     int width = 0;
     int height = 0;
     int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
-                                            &channels, STBI_rgb_alpha);
+    // Freed also when a message or the copy below throws.
+    const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> pixels(
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels,
+                              STBI_rgb_alpha),
+        &stbi_image_free);
     if (pixels == nullptr) {
         throw AssetError(label + ": the PNG picture cannot be decoded (" + stbi_failure_reason() + ")");
     }
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    std::vector<std::uint8_t> rgba(pixels, pixels + count);
-    stbi_image_free(pixels);
     if (width != header.Width || height != header.Height) {
         throw AssetError(label + ": the PNG picture does not have the size its header gives");
     }
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    std::vector<std::uint8_t> rgba(pixels.get(), pixels.get() + count);
     return std::make_shared<Sprite>(std::move(path), width, height, std::move(rgba));
 }
 
