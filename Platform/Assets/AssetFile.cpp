@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 
 namespace Platform {
 
@@ -42,7 +43,8 @@ std::vector<std::uint8_t> AssetFile::ReadRange(const std::filesystem::path& file
 }
 
 std::vector<std::uint8_t> AssetFile::ReadBytes(const std::filesystem::path& file, const std::string& label) {
-    return ReadRange(file, label, 0, Size(file, label));
+    // ReadRange stops at the end of the file, which it measures itself.
+    return ReadRange(file, label, 0, std::numeric_limits<std::uint64_t>::max());
 }
 
 std::string AssetFile::ReadText(const std::filesystem::path& file, const std::string& label) {
