@@ -1,6 +1,8 @@
 #include "Source/Engine/PlayerData.h"
 
 #include "Platform/Storage/JsonRecord.h"
+#include "Source/Engine/Forest.h"
+#include "Source/Engine/Tree.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,6 +10,8 @@
 #include <limits>
 
 namespace {
+
+constexpr int EmptySlot = -1;
 
 // JSON has no infinity or NaN, and a record that holds one could never be read again.
 double Writable(double value) {
@@ -19,14 +23,15 @@ double Writable(double value) {
 
 // Why a record that reads as JSON is still not one this game wrote; empty when it is.
 std::string CheckContent(const PlayerData& pd) {
-    if (pd.TreeData.size() != PlayerData::NumSlots) {
-        return "member TreeData: " + std::to_string(pd.TreeData.size()) + " entries instead of 25";
+    if (pd.TreeData.size() != static_cast<std::size_t>(Forest::NumMaxTrees)) {
+        return "member TreeData: " + std::to_string(pd.TreeData.size()) + " entries instead of " +
+               std::to_string(Forest::NumMaxTrees);
     }
     for (std::size_t slot = 0; slot < pd.TreeData.size(); ++slot) {
         const int level = pd.TreeData[slot];
-        if (level < PlayerData::MinLevel || level > PlayerData::MaxLevel) {
+        if (level < EmptySlot || level > Tree::MaxLevel) {
             return "member TreeData: element " + std::to_string(slot) + ": " + std::to_string(level) +
-                   " is not a level of -1..25";
+                   " is not a level of " + std::to_string(EmptySlot) + ".." + std::to_string(Tree::MaxLevel);
         }
     }
     if (!PlayerData::ParseTicks(pd.Time)) {

@@ -14,9 +14,6 @@
 // store's price table. Stored as one JSON object with these four members in this order.
 class PlayerData {
 public:
-    static constexpr std::size_t NumSlots = 25;
-    static constexpr int MinLevel = -1;
-    static constexpr int MaxLevel = 25;
     // The last tick of 9999-12-31, the latest date-time there is.
     static constexpr std::int64_t MaxTicks = 3'155'378'975'999'999'999;
 
