@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Assets/AssetPath.h"
+
 #include <string>
 
 namespace Platform {
@@ -32,8 +34,7 @@ private:
 
     void SetPath(std::string path) {
         _path = std::move(path);
-        const auto slash = _path.rfind('/');
-        _name = slash == std::string::npos ? _path : _path.substr(slash + 1);
+        _name = AssetPath::NameOf(_path);
     }
 
     std::string _path;

@@ -62,7 +62,7 @@ void AssetLoader::Report(const std::string& message) {
 std::shared_ptr<Asset> AssetLoader::LoadChecked(std::string_view path, AssetKinds kinds) {
     CallScope call(*this);
     try {
-        return LoadOrThrow(AssetPath::CheckAsset(path), kinds).Found;
+        return LoadOrThrow(std::string(path), kinds).Found;
     } catch (const AssetError& error) {
         Report(error.what());
         return nullptr;
@@ -95,6 +95,7 @@ std::vector<std::shared_ptr<Asset>> AssetLoader::LoadAllChecked(std::string_view
 }
 
 AssetLoader::Lookup AssetLoader::LoadOrThrow(const std::string& path, AssetKinds kinds) {
+    // Every road in passes here: a caller's path, a folder listing's and a file's "@Path".
     AssetPath::CheckAsset(path);
     if (auto cached = _cache.find(path); cached != _cache.end()) {
         if (!Includes(kinds, cached->second.Kind)) {
