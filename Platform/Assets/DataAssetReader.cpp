@@ -37,12 +37,7 @@ std::shared_ptr<DataAsset> DataAssetReader::Read(const nlohmann::json& file, con
         if (key == "type") {
             continue;
         }
-        const RegisteredType::FieldInfo* field = type->FindField(key);
-        if (field == nullptr) {
-            reader.Fail("unknown field " + key + " (fields: " + type->FieldList() + ")");
-        }
-        auto fieldScope = reader.Enter("field " + key);
-        field->Read(self, value, reader);
+        type->SetField(self, key, value, reader);
     }
     return made;
 }

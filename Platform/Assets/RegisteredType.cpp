@@ -1,5 +1,6 @@
 #include "Platform/Assets/RegisteredType.h"
 
+#include "Platform/Assets/ValueReader.h"
 #include "Platform/Core/GameError.h"
 
 #include <algorithm>
@@ -9,6 +10,16 @@ namespace Platform {
 const RegisteredType::FieldInfo* RegisteredType::FindField(std::string_view name) const {
     auto it = std::ranges::find(_fields, name, &FieldInfo::Name);
     return it != _fields.end() ? &*it : nullptr;
+}
+
+void RegisteredType::SetField(void* self, std::string_view name, const nlohmann::json& value,
+                              ValueReader& reader) const {
+    const FieldInfo* field = FindField(name);
+    if (field == nullptr) {
+        reader.Fail("unknown field " + std::string(name) + " (fields: " + FieldList() + ")");
+    }
+    auto scope = reader.Enter("field " + std::string(name));
+    field->Read(self, value, reader);
 }
 
 std::string RegisteredType::FieldList() const {

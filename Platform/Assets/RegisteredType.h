@@ -37,6 +37,9 @@ public:
     Category TypeCategory() const { return _category; }
 
     const FieldInfo* FindField(std::string_view name) const;
+    // Sets the field `name` of `self` from a file's member; fails through `reader` for a name that
+    // is no field of this type.
+    void SetField(void* self, std::string_view name, const nlohmann::json& value, ValueReader& reader) const;
     // The field names in registration order, for messages: "Speed, Target" ("none" without fields).
     std::string FieldList() const;
 

@@ -95,12 +95,7 @@ void ReadComponent(const nlohmann::json& description, GameObject& object, const 
             component.SetEnabled(enabled);
             continue;
         }
-        const RegisteredType::FieldInfo* field = type->FindField(key);
-        if (field == nullptr) {
-            reader.Fail("unknown field " + key + " (fields: " + type->FieldList() + ")");
-        }
-        auto fieldScope = reader.Enter("field " + key);
-        field->Read(self, value, reader);
+        type->SetField(self, key, value, reader);
     }
 }
 
