@@ -3,6 +3,7 @@
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Scene.h"
 
+#include <algorithm>
 #include <charconv>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -63,12 +64,17 @@ void GameObject::SetActive(bool active) {
     const bool wasActive = _activeInHierarchy;
     _activeSelf = active;
     RefreshActiveInHierarchy();
-    if (_scene != nullptr && _scene->Started() && wasActive != _activeInHierarchy) {
-        if (_activeInHierarchy) {
-            _scene->Activate(*this);
-        } else {
-            _scene->Deactivate(*this);
-        }
+    ApplyActivityChange(wasActive);
+}
+
+void GameObject::ApplyActivityChange(bool wasActive) {
+    if (_scene == nullptr || !_scene->Started() || wasActive == _activeInHierarchy) {
+        return;
+    }
+    if (_activeInHierarchy) {
+        _scene->Activate(*this);
+    } else {
+        _scene->Deactivate(*this);
     }
 }
 
@@ -129,16 +135,24 @@ void GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
     _children.push_back(std::move(child));
 }
 
-std::unique_ptr<GameObject> GameObject::ReleaseChild(GameObject& child) {
-    for (auto it = _children.begin(); it != _children.end(); ++it) {
-        if (it->get() == &child) {
-            std::unique_ptr<GameObject> released = std::move(*it);
-            _children.erase(it);
-            released->_parent = nullptr;
-            return released;
-        }
+std::unique_ptr<GameObject> GameObject::TakeOut(std::vector<std::unique_ptr<GameObject>>& owned,
+                                                GameObject& object) {
+    const auto found = std::ranges::find_if(
+        owned, [&object](const std::unique_ptr<GameObject>& entry) { return entry.get() == &object; });
+    if (found == owned.end()) {
+        return nullptr;
     }
-    return nullptr;
+    std::unique_ptr<GameObject> released = std::move(*found);
+    owned.erase(found);
+    return released;
+}
+
+std::unique_ptr<GameObject> GameObject::ReleaseChild(GameObject& child) {
+    std::unique_ptr<GameObject> released = TakeOut(_children, child);
+    if (released) {
+        released->_parent = nullptr;
+    }
+    return released;
 }
 
 void GameObject::SetSceneRecursive(Platform::Scene* scene) {
@@ -184,13 +198,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         SetPosition(position);
         SetRotation(rotation);
     }
-    if (_scene != nullptr && _scene->Started() && wasActive != _activeInHierarchy) {
-        if (_activeInHierarchy) {
-            _scene->Activate(*this);
-        } else {
-            _scene->Deactivate(*this);
-        }
-    }
+    ApplyActivityChange(wasActive);
 }
 
 std::string GameObject::Path() const {
@@ -202,10 +210,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& attached = *component;
     _components.push_back(std::move(component));
     if (_scene != nullptr && _scene->Started() && _activeInHierarchy) {
-        _scene->CreateComponent(attached);
-        if (attached._created && attached._enabled && _activeInHierarchy && !attached._enableDelivered) {
-            _scene->EnableComponent(attached);
-        }
+        _scene->BringToLife(attached);
     }
 }
 

@@ -142,6 +142,13 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void AdoptChild(std::unique_ptr<GameObject> child);
     std::unique_ptr<GameObject> ReleaseChild(GameObject& child);
+    // Removes `object` from `owned` (children or the scene's roots) and hands it over; null when it
+    // is not there.
+    static std::unique_ptr<GameObject> TakeOut(std::vector<std::unique_ptr<GameObject>>& owned,
+                                               GameObject& object);
+    // Brings components to life or puts them to sleep after this object's activity in the
+    // hierarchy may have changed from `wasActive`.
+    void ApplyActivityChange(bool wasActive);
     void SetSceneRecursive(Platform::Scene* scene);
     void RefreshActiveInHierarchy();
 

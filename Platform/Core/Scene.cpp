@@ -116,14 +116,7 @@ void Scene::AdoptRoot(std::unique_ptr<GameObject> root) {
 }
 
 std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject& root) {
-    for (auto it = _roots.begin(); it != _roots.end(); ++it) {
-        if (it->get() == &root) {
-            std::unique_ptr<GameObject> released = std::move(*it);
-            _roots.erase(it);
-            return released;
-        }
-    }
-    return nullptr;
+    return GameObject::TakeOut(_roots, root);
 }
 
 std::unique_ptr<GameObject> Scene::CopyHierarchy(const GameObject& original, CloneContext& context) {
@@ -252,6 +245,15 @@ bool Scene::CanComeToLife(const GameObject& object) const {
     return true;
 }
 
+void Scene::BringToLife(Component& component) {
+    CreateComponent(component);
+    // OnCreate may have disabled it or deactivated its object.
+    if (component._created && component._enabled && !component._enableDelivered &&
+        component._object->_activeInHierarchy) {
+        EnableComponent(component);
+    }
+}
+
 void Scene::CreateComponent(Component& component) {
     if (component._created || !CanComeToLife(component.GameObject())) {
         return;
@@ -294,12 +296,7 @@ void Scene::Activate(GameObject& object) {
         if (!object._activeInHierarchy) {
             return;
         }
-        Component& component = *object._components[i];
-        CreateComponent(component);
-        if (component._created && component._enabled && !component._enableDelivered &&
-            object._activeInHierarchy) {
-            EnableComponent(component);
-        }
+        BringToLife(*object._components[i]);
     }
     for (std::size_t i = 0; i < object._children.size(); ++i) {
         GameObject& child = *object._children[i];

@@ -131,6 +131,8 @@ private:
 
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
+    // OnCreate, then OnEnable while the component is enabled and its object active.
+    void BringToLife(Component& component);
     void CreateComponent(Component& component);
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
