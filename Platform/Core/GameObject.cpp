@@ -122,8 +122,8 @@ GameObject& GameObject::CreateChild(std::string name) {
     auto child = std::make_unique<GameObject>(std::move(name));
     GameObject& result = *child;
     AdoptChild(std::move(child));
-    if (_scene != nullptr && _scene->Started() && result.ActiveInHierarchy()) {
-        _scene->Activate(result);
+    if (_scene != nullptr) {
+        _scene->ActivateNew(result);
     }
     return result;
 }

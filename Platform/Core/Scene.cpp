@@ -102,9 +102,7 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(std::move(name));
     GameObject& result = *object;
     AdoptRoot(std::move(object));
-    if (_started && result.ActiveInHierarchy()) {
-        Activate(result);
-    }
+    ActivateNew(result);
     return result;
 }
 
@@ -164,18 +162,14 @@ GameObject& Scene::Instantiate(const GameObject& original, const glm::vec3& posi
     GameObject& copy = AdoptCopy(original, parent);
     copy.SetPosition(position);
     copy.SetRotation(rotation);
-    if (_started && copy.ActiveInHierarchy()) {
-        Activate(copy);
-    }
+    ActivateNew(copy);
     return copy;
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
     // The copy keeps the template's local transform, under whatever parent it gets.
     GameObject& copy = AdoptCopy(original, parent);
-    if (_started && copy.ActiveInHierarchy()) {
-        Activate(copy);
-    }
+    ActivateNew(copy);
     return copy;
 }
 
@@ -303,6 +297,12 @@ void Scene::Activate(GameObject& object) {
         if (child._activeInHierarchy) {
             Activate(child);
         }
+    }
+}
+
+void Scene::ActivateNew(GameObject& object) {
+    if (_started && object.ActiveInHierarchy()) {
+        Activate(object);
     }
 }
 

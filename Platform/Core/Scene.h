@@ -130,6 +130,8 @@ private:
     static void Call(Component& component, Hook hook, Args&... args);
 
     void Activate(GameObject& object);
+    // A new object (made, copied or added as a child) of a started scene comes to life at once.
+    void ActivateNew(GameObject& object);
     void Deactivate(GameObject& object);
     // OnCreate, then OnEnable while the component is enabled and its object active.
     void BringToLife(Component& component);
