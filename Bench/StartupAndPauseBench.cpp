@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -20,9 +21,15 @@ class TempDataDir {
 public:
     TempDataDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "grove-bench-XXXXXX").string();
-        _path = mkdtemp(pattern.data());
+        // mkdtemp gives a null pointer on failure, which no path can be made of.
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("Could not make a temporary folder from " + pattern);
+        }
+        _path = pattern;
     }
     ~TempDataDir() { std::filesystem::remove_all(_path); }
+    TempDataDir(const TempDataDir&) = delete;
+    TempDataDir& operator=(const TempDataDir&) = delete;
     const std::filesystem::path& Path() const { return _path; }
 
 private:
