@@ -373,9 +373,7 @@ void PreferenceStore::Set(std::string_view key, PreferenceValue value) {
     } else {
         _values.emplace(std::string(key), std::move(value));
     }
-    if (!_unflushed.contains(key)) {
-        _unflushed.emplace(key);
-    }
+    NoteUnflushed(key);
 }
 
 void PreferenceStore::Delete(std::string_view key) {
@@ -384,6 +382,11 @@ void PreferenceStore::Delete(std::string_view key) {
         return;
     }
     _values.erase(found);
+    NoteUnflushed(key);
+}
+
+void PreferenceStore::NoteUnflushed(std::string_view key) {
+    // Looked up first: the set makes a string of the key only for one it does not hold yet.
     if (!_unflushed.contains(key)) {
         _unflushed.emplace(key);
     }

@@ -77,6 +77,7 @@ private:
 
     const PreferenceValue* Find(std::string_view key) const;
     void Set(std::string_view key, PreferenceValue value);
+    void NoteUnflushed(std::string_view key);
     void WriteUnflushed();
 
     SqliteDatabase _database;
