@@ -1,6 +1,6 @@
 #include "Platform/Device/Device.h"
 #include "Platform/Device/SdlLocales.h"
-#include "Tests/Platform/Device/TempFolder.h"
+#include "Tests/Platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 

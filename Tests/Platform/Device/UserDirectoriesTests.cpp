@@ -1,6 +1,6 @@
 #include "Platform/Device/Environment.h"
 #include "Platform/Device/UserDirectories.h"
-#include "Tests/Platform/Device/TempFolder.h"
+#include "Tests/Platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 

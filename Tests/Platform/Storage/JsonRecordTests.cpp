@@ -1,7 +1,7 @@
 #include "Platform/Core/GameError.h"
 #include "Platform/Storage/JsonRecord.h"
 #include "Platform/Storage/PreferenceStore.h"
-#include "Tests/Platform/Storage/TempDataFolder.h"
+#include "Tests/Platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -308,7 +308,7 @@ TEST(JsonRecord, TheValueOfAFailureIsAGameErrorWithItsReason) {
 }
 
 TEST(JsonRecord, ARecordSurvivesThePreferenceStoreAndAReopen) {
-    const TempDataFolder folder;
+    const TempFolder folder;
     const SaveRecord record = FullBoard();
     {
         auto store = PreferenceStore::Open(folder.Path());

@@ -1,5 +1,5 @@
 #include "Platform/Storage/PreferenceStore.h"
-#include "Tests/Platform/Storage/TempDataFolder.h"
+#include "Tests/Platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +99,7 @@ int LastReported(int report, int last) {
 }
 
 TEST(PreferenceStoreCrash, AProcessKilledAtAnyMomentLeavesTheSetOfOneCompletedFlush) {
-    const TempDataFolder folder;
+    const TempFolder folder;
     std::mt19937 random(20261223);
     int lost = 0;
     int torn = 0;

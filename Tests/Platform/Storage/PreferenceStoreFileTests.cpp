@@ -2,7 +2,7 @@
 #include "Platform/Core/LogCapture.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Platform/Storage/SqliteDatabase.h"
-#include "Tests/Platform/Storage/TempDataFolder.h"
+#include "Tests/Platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ std::string RandomBytes(std::size_t count, unsigned seed) {
 }
 
 // A valid store holding one value, as bytes, to damage in different ways.
-std::string GroveStoreBytes(const TempDataFolder& scratch) {
+std::string GroveStoreBytes(const TempFolder& scratch) {
     {
         auto store = PreferenceStore::Open(scratch.Path());
         store->SetString("PlayerData_01", std::string(9000, 'r'));
@@ -55,44 +55,44 @@ void MakeDatabase(const std::filesystem::path& file, const std::vector<const cha
 struct DamageCase {
     const char* Name;
     // Puts the damaged file in place; its bytes are then compared with the file moved aside.
-    std::function<void(const TempDataFolder& folder)> Damage;
+    std::function<void(const TempFolder& folder)> Damage;
     const char* Reason;
 };
 
 std::vector<DamageCase> DamageCases() {
     return {
-        {"random bytes", [](const TempDataFolder& f) { f.Write(StoreFile, RandomBytes(8192, 1)); },
+        {"random bytes", [](const TempFolder& f) { f.Write(StoreFile, RandomBytes(8192, 1)); },
          "file is not a database"},
-        {"a line of text", [](const TempDataFolder& f) { f.Write(StoreFile, "player=Ada\n"); },
+        {"a line of text", [](const TempFolder& f) { f.Write(StoreFile, "player=Ada\n"); },
          "file is not a database"},
         {"the header of a store and nothing else",
-         [](const TempDataFolder& f) {
-             const TempDataFolder scratch;
+         [](const TempFolder& f) {
+             const TempFolder scratch;
              f.Write(StoreFile, GroveStoreBytes(scratch).substr(0, 100));
          },
          "database disk image is malformed"},
         {"a store with a page overwritten",
-         [](const TempDataFolder& f) {
-             const TempDataFolder scratch;
+         [](const TempFolder& f) {
+             const TempFolder scratch;
              std::string bytes = GroveStoreBytes(scratch);
              bytes.replace(4096, 4096, RandomBytes(4096, 2));
              f.Write(StoreFile, bytes);
          },
          "integrity check: "},
         {"another program's database",
-         [](const TempDataFolder& f) {
+         [](const TempFolder& f) {
              MakeDatabase(f / StoreFile, {"CREATE TABLE scores (player TEXT, points INTEGER)",
                                           "INSERT INTO scores VALUES ('Ada', 10)"});
          },
          "not a Grove preference store: application id 0, version 0, tables scores"},
         {"a table of the same name and another layout",
-         [](const TempDataFolder& f) {
+         [](const TempFolder& f) {
              MakeDatabase(f / StoreFile, {"CREATE TABLE preferences (key TEXT, value TEXT)",
                                           "PRAGMA application_id = 1198681974", "PRAGMA user_version = 1"});
          },
          "not a Grove preference store: application id 1198681974, version 1, tables preferences"},
         {"a store of a later version",
-         [](const TempDataFolder& f) {
+         [](const TempFolder& f) {
              {
                  auto store = PreferenceStore::Open(f.Path());
                  store->SetInt("NumTimesPlayed", 3);
@@ -102,7 +102,7 @@ std::vector<DamageCase> DamageCases() {
          },
          "not a Grove preference store: application id 1198681974, version 2, tables preferences"},
         {"an integer beyond 32 bits",
-         [](const TempDataFolder& f) {
+         [](const TempFolder& f) {
              { PreferenceStore::Open(f.Path()); }
              MakeDatabase(f / StoreFile, {"INSERT INTO preferences VALUES ('NumTimesPlayed', 4294967296)"});
          },
@@ -111,7 +111,7 @@ std::vector<DamageCase> DamageCases() {
 }
 
 // The error line, whose reason may go on after `reason` (SQLite's integrity report names pages).
-bool IsMovedAsideLine(const std::string& line, const TempDataFolder& folder, const std::string& aside,
+bool IsMovedAsideLine(const std::string& line, const TempFolder& folder, const std::string& aside,
                       const std::string& reason) {
     const std::string start =
         "The preference store " + (folder / StoreFile).string() + " is damaged or not Grove's (" + reason;
@@ -124,7 +124,7 @@ TEST(PreferenceStoreFile, ADamagedOrForeignFileIsMovedAsideWithAnErrorAndTheStor
     const std::regex asideName(R"(prefs\.sqlite3\.corrupt-\d{8}T\d{6})");
     for (const DamageCase& c : DamageCases()) {
         SCOPED_TRACE(c.Name);
-        const TempDataFolder folder;
+        const TempFolder folder;
         c.Damage(folder);
         const std::string damaged = folder.Read(StoreFile);
 
@@ -150,7 +150,7 @@ TEST(PreferenceStoreFile, ADamagedOrForeignFileIsMovedAsideWithAnErrorAndTheStor
 }
 
 TEST(PreferenceStoreFile, AnEmptyFileIsANewStoreNotADamagedOne) {
-    const TempDataFolder folder;
+    const TempFolder folder;
     folder.Write(StoreFile, "");
     LogCapture log;
     auto store = PreferenceStore::Open(folder.Path());
@@ -160,7 +160,7 @@ TEST(PreferenceStoreFile, AnEmptyFileIsANewStoreNotADamagedOne) {
 }
 
 TEST(PreferenceStoreFile, AnEarlierDamagedFileIsNeverReplaced) {
-    const TempDataFolder folder;
+    const TempFolder folder;
     const std::string first = RandomBytes(5000, 3);
     const std::string second = RandomBytes(6000, 4);
     folder.Write(StoreFile, first);
@@ -179,7 +179,7 @@ TEST(PreferenceStoreFile, AnEarlierDamagedFileIsNeverReplaced) {
 }
 
 TEST(PreferenceStoreFile, TheLogBesideADamagedFileGoesAsideWithIt) {
-    const TempDataFolder folder;
+    const TempFolder folder;
     folder.Write(StoreFile, RandomBytes(4096, 5));
     folder.Write(StoreFile + "-wal", RandomBytes(4096, 6));
     folder.Write(StoreFile + "-shm", RandomBytes(4096, 7));
@@ -198,7 +198,7 @@ TEST(PreferenceStoreFile, TheLogBesideADamagedFileGoesAsideWithIt) {
 }
 
 TEST(PreferenceStoreFile, ADataFolderThatCannotBeMadeIsAnErrorNamingIt) {
-    const TempDataFolder folder;
+    const TempFolder folder;
     folder.Write("plain file", "not a folder");
     const std::filesystem::path dataDir = folder / "plain file" / "grove";
     try {
@@ -218,7 +218,7 @@ TEST(PreferenceStoreFile, ADataFolderThatCannotBeMadeIsAnErrorNamingIt) {
 }
 
 TEST(PreferenceStoreFile, AStoreFileThatCannotBeOpenedIsAnErrorNamingIt) {
-    const TempDataFolder folder;
+    const TempFolder folder;
     std::filesystem::create_directory(folder / StoreFile);
     try {
         PreferenceStore::Open(folder.Path());
@@ -278,7 +278,7 @@ std::string OpenErrorWithoutPrivileges(const std::filesystem::path& dataDir) {
 
 TEST(PreferenceStoreFile, AFolderWithoutWritePermissionIsAnErrorNamingIt) {
     using std::filesystem::perms;
-    const TempDataFolder folder;
+    const TempFolder folder;
     const std::filesystem::path locked = folder / "locked";
     std::filesystem::create_directory(locked);
     const std::filesystem::path withStore = folder / "with store";
@@ -292,7 +292,7 @@ TEST(PreferenceStoreFile, AFolderWithoutWritePermissionIsAnErrorNamingIt) {
     std::filesystem::create_directory(withDamage);
     const std::string garbage = RandomBytes(3000, 8);
     {
-        const TempDataFolder scratch;
+        const TempFolder scratch;
         scratch.Write(StoreFile, garbage);
         std::filesystem::copy_file(scratch / StoreFile, withDamage / StoreFile);
     }

@@ -3,7 +3,7 @@
 #include "Platform/Device/Environment.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Platform/Storage/SqliteDatabase.h"
-#include "Tests/Platform/Storage/TempDataFolder.h"
+#include "Tests/Platform/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,7 @@ std::vector<TextCase> TextCases() {
 }
 
 TEST(PreferenceStore, TextReadsBackExactlyBeforeAndAfterAFlushAndAReopen) {
-    const TempDataFolder folder;
+    const TempFolder folder;
     const std::vector<TextCase> cases = TextCases();
     {
         auto store = PreferenceStore::Open(folder.Path());
@@ -124,7 +124,7 @@ TEST(PreferenceStore, TextReadsBackExactlyBeforeAndAfterAFlushAndAReopen) {
 
 TEST(PreferenceStore, IntegersReadBackExactlyAfterAReopen) {
     const int values[] = {0, 1, -1, 42, 1000000, INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1};
-    const TempDataFolder folder;
+    const TempFolder folder;
     {
         auto store = PreferenceStore::Open(folder.Path());
         for (int value : values) {
@@ -141,7 +141,7 @@ TEST(PreferenceStore, IntegersReadBackExactlyAfterAReopen) {
 }
 
 TEST(PreferenceStore, WhatWasNotFlushedIsGoneAfterAReopen) {
-    const TempDataFolder folder;
+    const TempFolder folder;
     {
         auto store = PreferenceStore::Open(folder.Path());
         store->SetString("kept", "first");
@@ -158,7 +158,7 @@ TEST(PreferenceStore, WhatWasNotFlushedIsGoneAfterAReopen) {
 }
 
 TEST(PreferenceStore, FlushedDeletesStayDeletedAndLaterWritesComeBack) {
-    const TempDataFolder folder;
+    const TempFolder folder;
     {
         auto store = PreferenceStore::Open(folder.Path());
         store->SetString("a", "1");
@@ -188,7 +188,7 @@ TEST(PreferenceStore, SqlInKeysAndValuesIsStoredAsPlainText) {
         "preferences",
         "x'); ATTACH DATABASE '/tmp/evil.db' AS evil; --",
     };
-    const TempDataFolder folder;
+    const TempFolder folder;
     {
         auto store = PreferenceStore::Open(folder.Path());
         store->SetInt("bystander", 1);
@@ -214,7 +214,7 @@ TEST(PreferenceStore, SqlInKeysAndValuesIsStoredAsPlainText) {
 }
 
 TEST(PreferenceStore, TheFileKeepsAWriteAheadLogInTheDataFolderItMakes) {
-    const TempDataFolder folder;
+    const TempFolder folder;
     const std::filesystem::path dataDir = folder / "deep" / "down" / "grove";
     {
         auto store = PreferenceStore::Open(dataDir);
@@ -225,7 +225,7 @@ TEST(PreferenceStore, TheFileKeepsAWriteAheadLogInTheDataFolderItMakes) {
 }
 
 TEST(PreferenceStore, AFailedFlushIsReportedAndItsChangesAreKeptForTheNext) {
-    const TempDataFolder folder;
+    const TempFolder folder;
     auto store = PreferenceStore::Open(folder.Path(), std::chrono::milliseconds(0));
     store->SetString("record", "old");
     ASSERT_TRUE(store->Flush());

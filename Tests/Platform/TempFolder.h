@@ -14,32 +14,36 @@
 
 namespace Platform {
 
-// A fresh data folder for one test, removed with everything in it afterwards. CTest runs test
-// cases side by side, so each gets its own name.
-class TempDataFolder {
+// A fresh folder for one test, removed with everything in it afterwards (also when the test took
+// its write permission away). CTest runs test cases side by side, so each gets its own name.
+class TempFolder {
 public:
-    TempDataFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "grove-storage-XXXXXX").string();
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "grove-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
             ADD_FAILURE() << "Could not make a temporary folder from " << pattern;
         }
         _path = pattern;
     }
-    ~TempDataFolder() {
+    ~TempFolder() {
         std::error_code ignored;
         std::filesystem::permissions(_path, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(_path, ignored);
     }
-    TempDataFolder(const TempDataFolder&) = delete;
-    TempDataFolder& operator=(const TempDataFolder&) = delete;
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return _path; }
     std::filesystem::path operator/(const std::filesystem::path& relative) const { return _path / relative; }
 
-    void Write(const std::filesystem::path& relative, std::string_view bytes) const {
-        std::ofstream output(_path / relative, std::ios::binary | std::ios::trunc);
+    // Writes `bytes` to a file under the folder, making the folders on the way.
+    std::filesystem::path Write(const std::filesystem::path& relative, std::string_view bytes) const {
+        const std::filesystem::path file = _path / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream output(file, std::ios::binary | std::ios::trunc);
         output.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return file;
     }
 
     std::string Read(const std::filesystem::path& relative) const {
