@@ -2,6 +2,8 @@
 
 #include "Platform/Core/Clock.h"
 
+#include <algorithm>
+
 namespace Platform {
 
 HeadlessPlayer::HeadlessPlayer(const HeadlessOptions& options)
@@ -12,7 +14,8 @@ HeadlessPlayer::HeadlessPlayer(const HeadlessOptions& options)
     _scene.Random().Seed(options.Seed);
     const std::int64_t start = options.LocalTimeTicks.value_or(Clock::RealLocalTicks());
     _scene.SetClock(Clock(start, _scene.Time()));
-    _scene.Time().SetTargetFrameRate(static_cast<int>(1.0 / options.FrameSeconds + 0.5));
+    // Frames slower than two a second still make a rate of one: a target rate is always positive.
+    _scene.Time().SetTargetFrameRate(std::max(1, static_cast<int>(1.0 / options.FrameSeconds + 0.5)));
     _scene.SetScreen(&_screen);
     _scene.SetDevice(&_device);
 }

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <limits>
+#include <utility>
 
 namespace CoreTests {
 namespace {
@@ -90,6 +91,13 @@ TEST(HeadlessPlayer, AFrameTimeMustBePositive) {
     HeadlessPlayer player;
     EXPECT_THROW(player.Backend().SetFrameSeconds(0.0), Platform::GameError);
     EXPECT_EQ(player.Backend().FrameSeconds(), 1.0 / 30.0);
+}
+
+TEST(HeadlessPlayer, TheTargetFrameRateFollowsTheFrameTimeAndStaysPositive) {
+    for (const auto& [seconds, rate] : {std::pair{1.0 / 30.0, 30}, {1.0 / 60.0, 60}, {0.25, 4}, {10.0, 1}}) {
+        HeadlessPlayer player({.FrameSeconds = seconds});
+        EXPECT_EQ(player.Screen().TargetFrameRate(), rate) << seconds;
+    }
 }
 
 } // namespace
