@@ -104,12 +104,11 @@ void RoutineScheduler::ResumeTimed() {
         if (!entry.Handle) {
             continue;
         }
+        _timedRunning[i].Handle = {};
         if (entry.WakeTime <= now + WakeTolerance) {
-            _timedRunning[i].Handle = {};
             Resume(entry.Handle);
         } else {
             _timed.push_back(entry);
-            _timedRunning[i].Handle = {};
         }
     }
     _timedRunning.clear();
