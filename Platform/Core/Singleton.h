@@ -16,24 +16,27 @@ template <class T>
 class Singleton {
 public:
     static T& Instance() {
-        Scene* scene = Scene::Active();
-        if (_cached && _scene == scene) {
-            return *_cached;
+        if (T* found = Find()) {
+            return *found;
         }
-        T* found = scene != nullptr ? scene->FindObjectOfType<T>(true) : nullptr;
-        if (found == nullptr) {
-            throw GameError("There is no " + TypeName<T>() + " in the scene");
-        }
-        _cached = Ref<T>(found);
-        _scene = scene;
-        return *found;
+        throw GameError("There is no " + TypeName<T>() + " in the scene");
     }
 
-    static bool Exists() {
+    // The instance, or null when the active scene has none; a found one is cached.
+    static T* Find() {
         Scene* scene = Scene::Active();
-        return (_cached && _scene == scene) ||
-               (scene != nullptr && scene->FindObjectOfType<T>(true) != nullptr);
+        if (_cached && _scene == scene) {
+            return _cached.Get();
+        }
+        T* found = scene != nullptr ? scene->FindObjectOfType<T>(true) : nullptr;
+        if (found != nullptr) {
+            _cached = Ref<T>(found);
+            _scene = scene;
+        }
+        return found;
     }
+
+    static bool Exists() { return Find() != nullptr; }
 
 private:
     static inline Ref<T> _cached;

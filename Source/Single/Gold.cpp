@@ -84,10 +84,8 @@ double Gold::GetAllGoldProdPerSec(std::span<const int> levels) {
 }
 
 double Gold::GetAllGoldProdPerSec() {
-    if (!Platform::Singleton<Game>::Exists()) {
-        return 0;
-    }
-    return GetAllGoldProdPerSec(Game::Instance().GetTreeData());
+    Game* game = Platform::Singleton<Game>::Find();
+    return game != nullptr ? GetAllGoldProdPerSec(game->GetTreeData()) : 0;
 }
 
 std::string_view Gold::ActiveDecimalSeparator() {
