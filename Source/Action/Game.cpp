@@ -47,6 +47,14 @@ void Game::StartLaterRun() {
 }
 
 void Game::StartFirstRun() {
+    if (_forest->NumTrees() > 0) {
+        // A saved board without the lesson's key (set up by hand): the lesson's trees have no room,
+        // and without the key every start would fail the same way and never plant again.
+        Platform::Log::Warning("A saved board but no lesson key: the lesson is skipped");
+        Scene().Preferences().SetString(C::TutorialShown, TutorialShownValue);
+        StartLaterRun();
+        return;
+    }
     _forest->CreateTutorialTrees();
     Tutorial& tutorial = Tutorial::Instance();
     tutorial.StartRoutine(tutorial.ShowMergeRoutine());

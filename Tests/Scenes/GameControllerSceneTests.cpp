@@ -128,6 +128,23 @@ TEST_F(GameControllerSceneTest, LaterRunShowsTheSavedBoardGoldAndPrices) {
     EXPECT_EQ(scene.TreeCount(), 5);
 }
 
+TEST_F(GameControllerSceneTest, SavedBoardWithoutTheLessonKeySkipsTheLessonInsteadOfNeverPlanting) {
+    // The record alone, as a hand-made store may hold it: the lesson's slot 8 is taken.
+    const std::vector<int> saved = Board({{8, 4}, {20, 2}});
+    _store->SetString(C::KeyPD, Record(saved, 50, 0).ToJson());
+    GameScene scene(*_store);
+    scene.Start();
+    scene.Step(1);
+
+    EXPECT_TRUE(_log.Contains(LogLevel::Warning, "A saved board but no lesson key: the lesson is skipped"));
+    EXPECT_FALSE(_log.ContainsText("Forest position is occuppied"));
+    EXPECT_EQ(_store->GetString(C::TutorialShown), "true");
+    EXPECT_EQ(scene.TheTutorial().MergeRoutineRuns(), 0);
+    EXPECT_EQ(scene.TheTutorial().HowToMergeRoutineRuns(), 1);
+    EXPECT_EQ(scene.TheView().LoadSavedTreesCalls(), 1);
+    EXPECT_EQ(scene.TreeCount(), 3) << "the countdown runs: a tree on the first frame";
+}
+
 TEST_F(GameControllerSceneTest, FullBoardKeepsResettingTheCountdownAndChangesNothing) {
     std::vector<int> full;
     for (int slot = 0; slot < 25; ++slot) {
