@@ -15,6 +15,7 @@
 #include "Platform/Core/Log.h"
 
 #include <algorithm>
+#include <new>
 
 namespace fs = std::filesystem;
 
@@ -198,6 +199,9 @@ std::shared_ptr<Asset> AssetLoader::Read(const FolderEntry& entry, const std::st
     } catch (const GameError& error) {
         // An asset class that refused what a reader gave it.
         throw AssetError(label + ": " + error.what());
+    } catch (const std::bad_alloc&) {
+        // A file that asks for more memory than there is fails like any other malformed file.
+        throw AssetError(label + ": too large to load");
     }
     throw AssetError(label + ": unknown kind of asset");
 }
