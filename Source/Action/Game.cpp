@@ -47,13 +47,18 @@ void Game::StartLaterRun() {
 }
 
 void Game::StartFirstRun() {
-    if (_forest->NumTrees() > 0) {
-        // A saved board without the lesson's key (set up by hand): the lesson's trees have no room,
-        // and without the key every start would fail the same way and never plant again.
-        Platform::Log::Warning("A saved board but no lesson key: the lesson is skipped");
+    if (!_forest->HasRoomForTutorialTrees()) {
+        // A saved board without the lesson's key (set up by hand) whose trees stand where the
+        // lesson's go: without the key every start would fail the same way and never plant again.
+        Platform::Log::Warning(
+            "A saved board but no lesson key, and slot 8 or 13 is taken: the lesson is skipped");
         Scene().Preferences().SetString(C::TutorialShown, TutorialShownValue);
         StartLaterRun();
         return;
+    }
+    if (_view && _forest->NumTrees() > 0) {
+        // A saved board without the lesson's key: its trees stay and are shown beside the lesson's.
+        _view->LoadSavedTrees(_forest->TreeArr());
     }
     _forest->CreateTutorialTrees();
     Tutorial& tutorial = Tutorial::Instance();

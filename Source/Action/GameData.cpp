@@ -13,9 +13,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string_view>
+#include <type_traits>
+#include <variant>
 
 using Platform::Log;
 using Platform::ToText;
+
+namespace {
+
+// The value under `key` with its kind; nothing when the key is absent.
+std::optional<Platform::PreferenceValue> StoredValue(const Platform::PreferenceStore& store,
+                                                     std::string_view key) {
+    for (Platform::PreferenceEntry& entry : store.Entries()) {
+        if (entry.Key == key) {
+            return std::move(entry.Value);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 GameData& GameData::Instance() {
     return Platform::Singleton<GameData>::Instance();
@@ -23,6 +42,14 @@ GameData& GameData::Instance() {
 
 void GameData::OnStart() {
     CountStart();
+    _nextAutosaveTime = Scene().Time().GameTime() + AutosaveSeconds;
+}
+
+void GameData::OnUpdate() {
+    // Game time, which stands still while paused: only play counts towards the next save.
+    if (Scene().Time().GameTime() >= _nextAutosaveTime) {
+        SavePlayerData();
+    }
 }
 
 void GameData::OnPause() {
@@ -41,7 +68,9 @@ void GameData::OnQuit() {
 void GameData::CountStart() {
     auto& store = Scene().Preferences();
     const int played = store.Has(C::KeyNumTimesPlayed) ? store.GetInt(C::KeyNumTimesPlayed) : 0;
-    store.SetInt(C::KeyNumTimesPlayed, played < 1 ? 1 : played + 1);
+    // The count stops at the largest int rather than overflow.
+    const int counted = played < 1 ? 1 : played == std::numeric_limits<int>::max() ? played : played + 1;
+    store.SetInt(C::KeyNumTimesPlayed, counted);
 }
 
 int GameData::GetNumTimesPlayed() const {
@@ -58,28 +87,74 @@ void GameData::SetLastUnlockedTree(int level) {
     Scene().Preferences().SetInt(C::KeyLastUnlockedTree, level);
 }
 
+std::string GameData::BadRecordKey(int number) {
+    return number <= 1 ? std::string(KeyBadPD) : std::string(KeyBadPD) + "." + std::to_string(number);
+}
+
 std::optional<PlayerData> GameData::GetPlayerData() {
     auto& store = Scene().Preferences();
     if (!store.Has(C::KeyPD)) {
         return std::nullopt;
     }
-    const std::string text = store.GetString(C::KeyPD);
-    Platform::JsonResult<PlayerData> read = PlayerData::FromJson(text);
+    const std::optional<Platform::PreferenceValue> stored = StoredValue(store, C::KeyPD);
+    if (stored && std::holds_alternative<int>(*stored)) {
+        SetAsideBadRecord(*stored, "an integer (" + std::to_string(std::get<int>(*stored)) + "), not a text");
+        return std::nullopt;
+    }
+    return ReadRecordText(store.GetString(C::KeyPD));
+}
+
+std::optional<PlayerData> GameData::ReadRecordText(const std::string& text) {
+    std::vector<std::string> emptiedSlots;
+    Platform::JsonResult<PlayerData> read = PlayerData::FromJsonEmptyingBadSlots(text, emptiedSlots);
     if (!read) {
         SetAsideBadRecord(text, read.Error());
         return std::nullopt;
     }
+    if (!emptiedSlots.empty()) {
+        KeepRepairedRecord(text, read.Value(), emptiedSlots);
+    }
     return std::move(read).Value();
 }
 
-void GameData::SetAsideBadRecord(const std::string& text, const std::string& reason) {
+void GameData::SetAsideBadRecord(const Platform::PreferenceValue& stored, const std::string& reason) {
     // Kept apart rather than overwritten by the next save, so that the player's progress can still
     // be recovered by hand; the game goes on as if there were no record.
-    Log::Error("The saved player data cannot be read (" + reason + "); it is kept under " +
-               std::string(KeyBadPD) + " and the game starts without it");
+    const std::string key = KeepBadRecord(stored);
+    Log::Error("The saved player data cannot be read (" + reason + "); it is kept under " + key +
+               " and the game starts without it");
+    Scene().Preferences().Delete(C::KeyPD);
+}
+
+void GameData::KeepRepairedRecord(const std::string& originalText, const PlayerData& repaired,
+                                  const std::vector<std::string>& emptiedSlots) {
+    for (const std::string& slot : emptiedSlots) {
+        Log::Warning("The saved board's " + slot + "; the slot is emptied");
+    }
+    const std::string key = KeepBadRecord(originalText);
+    Log::Warning("The saved player data is kept as it was under " + key +
+                 "; the game goes on with the rest of the board, the gold and the prices");
+    // The record from now on, so that the next load (a resume, the welcome-back offer) reads it as is.
+    Scene().Preferences().SetString(C::KeyPD, repaired.ToJson());
+}
+
+std::string GameData::KeepBadRecord(const Platform::PreferenceValue& stored) {
     auto& store = Scene().Preferences();
-    store.SetString(KeyBadPD, text);
-    store.Delete(C::KeyPD);
+    int number = 1;
+    while (store.Has(BadRecordKey(number))) {
+        ++number;
+    }
+    const std::string key = BadRecordKey(number);
+    std::visit(
+        [&](const auto& value) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, int>) {
+                store.SetInt(key, value);
+            } else {
+                store.SetString(key, value);
+            }
+        },
+        stored);
+    return key;
 }
 
 double GameData::GetGeneratedGold() {
@@ -121,7 +196,7 @@ void GameData::SavePlayerData() {
     pd.TotalGold = Gold::TotalGold();
     const auto& treeData = Game::Instance().GetTreeData();
     pd.TreeData.assign(treeData.begin(), treeData.end());
-    pd.Time = std::to_string(Scene().Clock().NowTicks());
+    pd.Time = PlayerData::TicksText(Scene().Clock().NowTicks());
     pd.PurchasePrices = S::PurchasePrices();
     WritePlayerData(pd);
 }
@@ -132,4 +207,5 @@ void GameData::WritePlayerData(const PlayerData& pd) {
     auto& store = Scene().Preferences();
     store.SetString(C::KeyPD, text);
     store.Flush();
+    _nextAutosaveTime = Scene().Time().GameTime() + AutosaveSeconds;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Platform/Core/Component.h"
+#include "Platform/Storage/PreferenceEntry.h"
 #include "Source/Engine/PlayerData.h"
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // Keeps the player's progress between runs: saves the board, the gold total, the price table and
 // the time of saving as one record when the application pauses or quits, loads it on every resume
@@ -12,17 +14,26 @@
 // Also counts the starts of the game and keeps the highest tree level reached by merging.
 class GameData : public Platform::ComponentOf<GameData> {
 public:
-    // Where a record that cannot be read is kept, so that the next save does not destroy it.
+    // Where a record that cannot be read is kept, so that the next save does not destroy it; later
+    // ones go under KeyBadPD + ".2", ".3", ... and none is ever overwritten.
     static constexpr const char* KeyBadPD = "PlayerData_01.bad";
     // The most that time away can earn: seven days.
     static constexpr double MaxSecondsAway = 604800;
+    // Seconds of play between two saves of the record besides those at pause and quit, so that a
+    // crash or a power cut loses at most this much.
+    static constexpr double AutosaveSeconds = 60;
+
+    // KeyBadPD for the first kept record (number 1), KeyBadPD + "." + number for the later ones.
+    static std::string BadRecordKey(int number);
 
     static GameData& Instance();
 
     // How often the game was started; 0 when never counted.
     int GetNumTimesPlayed() const;
-    // The saved record; nothing when there is none. A record that cannot be read is logged, moved to
-    // KeyBadPD and then counts as none.
+    // The saved record; nothing when there is none. A record that cannot be read is logged, moved
+    // as it was stored to the first free BadRecordKey and then counts as none. A record whose only
+    // fault is board slots that hold no level is kept with those slots emptied (a warning for each),
+    // and its original text is kept under the first free BadRecordKey as well.
     std::optional<PlayerData> GetPlayerData();
     // The gold the board makes while away since the saved record; 0 without a record.
     double GetGeneratedGold();
@@ -35,13 +46,21 @@ protected:
     void OnPause() override;
     void OnResume() override;
     void OnQuit() override;
+    void OnUpdate() override;
 
 private:
     void CountStart();
     void LoadPlayerData();
     void SavePlayerData();
     void WritePlayerData(const PlayerData& pd);
-    void SetAsideBadRecord(const std::string& text, const std::string& reason);
+    std::optional<PlayerData> ReadRecordText(const std::string& text);
+    void SetAsideBadRecord(const Platform::PreferenceValue& stored, const std::string& reason);
+    std::string KeepBadRecord(const Platform::PreferenceValue& stored);
+    void KeepRepairedRecord(const std::string& originalText, const PlayerData& repaired,
+                            const std::vector<std::string>& emptiedSlots);
     double GetGeneratedGold(const PlayerData& pd) const;
     static double GetMaxGoldToGain(double goldPerSecs);
+
+    // Game time at which the record is saved next unless a pause or a quit saves it first.
+    double _nextAutosaveTime = AutosaveSeconds;
 };

@@ -98,8 +98,12 @@ void Forest::CreateNewTreeAtRandomLocation() {
     AddNewTree(std::make_unique<Tree>(Tree::CreateRandomTree(_scene.Clock().NowTicks())), pos);
 }
 
+bool Forest::HasRoomForTutorialTrees() const {
+    return !_treeArr[TutorialSlot1] && !_treeArr[TutorialSlot2];
+}
+
 void Forest::CreateTutorialTrees() {
-    if (_treeArr[TutorialSlot1] || _treeArr[TutorialSlot2]) {
+    if (!HasRoomForTutorialTrees()) {
         throw Platform::GameError("Forest position is occuppied");
     }
     AddNewTree(std::make_unique<Tree>("tut_1", 0), TutorialSlot1);

@@ -50,6 +50,8 @@ public:
     // The lesson's two level-0 trees in slots 8 and 13. GameError, with nothing planted, when
     // either slot is taken.
     void CreateTutorialTrees();
+    // Whether slots 8 and 13 are both free, so that the lesson's trees fit.
+    bool HasRoomForTutorialTrees() const;
     // A random free slot, -1 when the board is full.
     int GetRandFreeLocation();
     const LevelArray& GetTreeData();

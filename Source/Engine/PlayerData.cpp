@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -21,25 +23,97 @@ double Writable(double value) {
     return std::clamp(value, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
 }
 
-// Why a record that reads as JSON is still not one this game wrote; empty when it is.
-std::string CheckContent(const PlayerData& pd) {
-    if (pd.TreeData.size() != static_cast<std::size_t>(Forest::NumMaxTrees)) {
-        return "member TreeData: " + std::to_string(pd.TreeData.size()) + " entries instead of " +
-               std::to_string(Forest::NumMaxTrees);
+using Json = Platform::JsonRecord::Json;
+
+// Where the reader names a board entry that is not an int; the text goes on with the entry's place.
+constexpr std::string_view BoardEntryPlace = "member TreeData: element ";
+
+bool IsLevel(std::int64_t level) {
+    return level >= EmptySlot && level <= Tree::MaxLevel;
+}
+
+std::string NotALevel(const std::string& entry) {
+    return entry + " is not a level of " + std::to_string(EmptySlot) + ".." + std::to_string(Tree::MaxLevel);
+}
+
+// Shortened, as a message shows it.
+std::string Shown(std::string text) {
+    constexpr std::size_t Longest = 40;
+    return text.size() > Longest ? text.substr(0, Longest) + "..." : text;
+}
+
+bool IsLevelEntry(const Json& entry) {
+    if (entry.is_number_unsigned()) {
+        return entry.get<std::uint64_t>() <= static_cast<std::uint64_t>(Tree::MaxLevel);
     }
+    return entry.is_number_integer() && IsLevel(entry.get<std::int64_t>());
+}
+
+// Why the board is not one of 25 slots; empty when it is.
+std::string CheckBoardSize(const PlayerData& pd) {
+    if (pd.TreeData.size() == static_cast<std::size_t>(Forest::NumMaxTrees)) {
+        return {};
+    }
+    return "member TreeData: " + std::to_string(pd.TreeData.size()) + " entries instead of " +
+           std::to_string(Forest::NumMaxTrees);
+}
+
+std::string CheckLevels(const PlayerData& pd) {
     for (std::size_t slot = 0; slot < pd.TreeData.size(); ++slot) {
-        const int level = pd.TreeData[slot];
-        if (level < EmptySlot || level > Tree::MaxLevel) {
-            return "member TreeData: element " + std::to_string(slot) + ": " + std::to_string(level) +
-                   " is not a level of " + std::to_string(EmptySlot) + ".." + std::to_string(Tree::MaxLevel);
+        if (!IsLevel(pd.TreeData[slot])) {
+            return std::string(BoardEntryPlace) + std::to_string(slot) + ": " +
+                   NotALevel(std::to_string(pd.TreeData[slot]));
         }
     }
-    if (!PlayerData::ParseTicks(pd.Time)) {
-        constexpr std::size_t Longest = 40;
-        const std::string shown = pd.Time.size() > Longest ? pd.Time.substr(0, Longest) + "..." : pd.Time;
-        return "member Time: \"" + shown + "\" is not a tick count";
-    }
     return {};
+}
+
+std::string CheckTime(const PlayerData& pd) {
+    if (PlayerData::ParseTicks(pd.Time)) {
+        return {};
+    }
+    return "member Time: \"" + Shown(pd.Time) + "\" is not a tick count";
+}
+
+Platform::JsonResult<PlayerData> FailureOrRecord(Platform::JsonResult<PlayerData> read,
+                                                 const std::string& problem) {
+    if (problem.empty()) {
+        return read;
+    }
+    return Platform::JsonResult<PlayerData>::Failure(problem);
+}
+
+void EmptyLevelsOutOfRange(PlayerData& pd, std::vector<std::string>& emptiedSlots) {
+    for (std::size_t slot = 0; slot < pd.TreeData.size(); ++slot) {
+        if (!IsLevel(pd.TreeData[slot])) {
+            emptiedSlots.push_back("slot " + std::to_string(slot) + ": " +
+                                   NotALevel(std::to_string(pd.TreeData[slot])));
+            pd.TreeData[slot] = EmptySlot;
+        }
+    }
+}
+
+// The record read again with every board entry that is no level (of any JSON kind) made an empty
+// slot. Only called once the text has parsed, so that it is known to be JSON of a sound depth.
+Platform::JsonResult<PlayerData> ReadEmptyingUnreadableEntries(std::string_view text,
+                                                               std::vector<std::string>& emptiedSlots) {
+    Json record;
+    try {
+        record = Json::parse(text);
+    } catch (const Json::exception& error) {
+        return Platform::JsonResult<PlayerData>::Failure(std::string("not valid JSON: ") + error.what());
+    }
+    Json& board = record["TreeData"];
+    for (std::size_t slot = 0; slot < board.size(); ++slot) {
+        Json& entry = board[slot];
+        if (!IsLevelEntry(entry)) {
+            emptiedSlots.push_back(
+                "slot " + std::to_string(slot) + ": " +
+                NotALevel(Shown(entry.dump(-1, ' ', false, Json::error_handler_t::replace))));
+            entry = EmptySlot;
+        }
+    }
+    return Platform::JsonRecord::FromValue<PlayerData>(record);
 }
 
 } // namespace
@@ -56,10 +130,31 @@ Platform::JsonResult<PlayerData> PlayerData::FromJson(std::string_view text) {
     if (!read) {
         return read;
     }
-    if (std::string problem = CheckContent(read.Value()); !problem.empty()) {
-        return Platform::JsonResult<PlayerData>::Failure(std::move(problem));
+    std::string problem = CheckBoardSize(read.Value());
+    if (problem.empty()) {
+        problem = CheckLevels(read.Value());
     }
-    return read;
+    if (problem.empty()) {
+        problem = CheckTime(read.Value());
+    }
+    return FailureOrRecord(std::move(read), problem);
+}
+
+Platform::JsonResult<PlayerData>
+PlayerData::FromJsonEmptyingBadSlots(std::string_view text, std::vector<std::string>& emptiedSlots) {
+    Platform::JsonResult<PlayerData> read = Platform::JsonRecord::FromJson<PlayerData>(text);
+    if (!read && read.Error().starts_with(BoardEntryPlace)) {
+        read = ReadEmptyingUnreadableEntries(text, emptiedSlots);
+    }
+    if (!read) {
+        return read;
+    }
+    std::string problem = CheckBoardSize(read.Value());
+    if (problem.empty()) {
+        EmptyLevelsOutOfRange(read.Value(), emptiedSlots);
+        problem = CheckTime(read.Value());
+    }
+    return FailureOrRecord(std::move(read), problem);
 }
 
 std::optional<std::int64_t> PlayerData::ParseTicks(std::string_view text) {
@@ -72,4 +167,8 @@ std::optional<std::int64_t> PlayerData::ParseTicks(std::string_view text) {
         return std::nullopt;
     }
     return ticks;
+}
+
+std::string PlayerData::TicksText(std::int64_t ticks) {
+    return std::to_string(std::clamp<std::int64_t>(ticks, 0, MaxTicks));
 }

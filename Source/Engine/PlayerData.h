@@ -38,7 +38,15 @@ public:
     // The record written by ToJson, or why the text is not one: not JSON, a missing or mistyped
     // member, a board that is not 25 levels of -1..25, or a time that is not a tick count.
     static Platform::JsonResult<PlayerData> FromJson(std::string_view text);
+    // As FromJson, but a board entry that is no level (26, -2, 2.5, "2") only empties its slot and
+    // adds a line to `emptiedSlots` ("slot 3: 26 is not a level of -1..25"): one bad slot is no
+    // reason to lose the gold, the prices and the rest of the board.
+    static Platform::JsonResult<PlayerData> FromJsonEmptyingBadSlots(std::string_view text,
+                                                                     std::vector<std::string>& emptiedSlots);
 
     // A tick count written as decimal digits (no sign, no separators) within 0..MaxTicks.
     static std::optional<std::int64_t> ParseTicks(std::string_view text);
+    // The text of Time for a clock at `ticks`, held within 0..MaxTicks: a clock set beyond the
+    // year 9999 must not write a record that no later start can read.
+    static std::string TicksText(std::int64_t ticks);
 };

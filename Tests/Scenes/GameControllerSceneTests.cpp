@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 using Platform::LogLevel;
 using ::testing::ElementsAre;
@@ -128,22 +131,65 @@ TEST_F(GameControllerSceneTest, LaterRunShowsTheSavedBoardGoldAndPrices) {
     EXPECT_EQ(scene.TreeCount(), 5);
 }
 
-TEST_F(GameControllerSceneTest, SavedBoardWithoutTheLessonKeySkipsTheLessonInsteadOfNeverPlanting) {
-    // The record alone, as a hand-made store may hold it: the lesson's slot 8 is taken.
-    const std::vector<int> saved = Board({{8, 4}, {20, 2}});
-    _store->SetString(C::KeyPD, Record(saved, 50, 0).ToJson());
+struct NoLessonKeyCase {
+    const char* Name;
+    std::vector<int> Saved;
+    // Whether the lesson's trees fit beside the saved ones.
+    bool LessonRuns;
+};
+
+void PrintTo(const NoLessonKeyCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class SavedBoardWithoutLessonKeySceneTest : public GameControllerSceneTest,
+                                            public ::testing::WithParamInterface<NoLessonKeyCase> {};
+
+// The record alone, as a hand-made store may hold it.
+TEST_P(SavedBoardWithoutLessonKeySceneTest, RunsTheLessonWhereItsTreesFitElseSkipsIt) {
+    const NoLessonKeyCase& c = GetParam();
+    _store->SetString(C::KeyPD, Record(c.Saved, 50, 0).ToJson());
     GameScene scene(*_store);
     scene.Start();
     scene.Step(1);
 
-    EXPECT_TRUE(_log.Contains(LogLevel::Warning, "A saved board but no lesson key: the lesson is skipped"));
+    const int savedTrees =
+        static_cast<int>(std::ranges::count_if(c.Saved, [](int level) { return level >= 0; }));
     EXPECT_FALSE(_log.ContainsText("Forest position is occuppied"));
     EXPECT_EQ(_store->GetString(C::TutorialShown), "true");
-    EXPECT_EQ(scene.TheTutorial().MergeRoutineRuns(), 0);
-    EXPECT_EQ(scene.TheTutorial().HowToMergeRoutineRuns(), 1);
-    EXPECT_EQ(scene.TheView().LoadSavedTreesCalls(), 1);
-    EXPECT_EQ(scene.TreeCount(), 3) << "the countdown runs: a tree on the first frame";
+    EXPECT_EQ(scene.TheView().LoadSavedTreesCalls(), 1) << "the saved trees are shown either way";
+    EXPECT_GE(Gold::TotalGold(), 50.0);
+    if (c.LessonRuns) {
+        std::vector<int> withLesson = c.Saved;
+        withLesson[8] = 0;
+        withLesson[13] = 0;
+        EXPECT_EQ(scene.Board(), withLesson);
+        EXPECT_EQ(
+            std::vector<int>(scene.TheView().ShownLevels().begin(), scene.TheView().ShownLevels().end()),
+            withLesson);
+        EXPECT_THAT(scene.TheView().AddedSlots(), ElementsAre(8, 13));
+        EXPECT_EQ(scene.TheTutorial().MergeRoutineRuns(), 1);
+        EXPECT_EQ(scene.TheTutorial().HowToMergeRoutineRuns(), 0);
+        scene.Step(300);
+        EXPECT_EQ(scene.TreeCount(), savedTrees + 2) << "no planting during the lesson";
+    } else {
+        EXPECT_TRUE(_log.Contains(
+            LogLevel::Warning,
+            "A saved board but no lesson key, and slot 8 or 13 is taken: the lesson is skipped"));
+        EXPECT_EQ(scene.TheTutorial().MergeRoutineRuns(), 0);
+        EXPECT_EQ(scene.TheTutorial().HowToMergeRoutineRuns(), 1);
+        EXPECT_EQ(scene.TreeCount(), savedTrees + 1) << "the countdown runs: a tree on the first frame";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SavedBoardWithoutLessonKeySceneTest,
+    ::testing::Values(NoLessonKeyCase{"Slot8Taken", GameSceneTest::Board({{8, 4}, {20, 2}}), false},
+                      NoLessonKeyCase{"Slot13Taken", GameSceneTest::Board({{13, 0}}), false},
+                      NoLessonKeyCase{"BothTaken", GameSceneTest::Board({{8, 1}, {13, 1}}), false},
+                      NoLessonKeyCase{"OtherSlotsTaken",
+                                      GameSceneTest::Board({{0, 3}, {7, 2}, {9, 2}, {24, 25}}), true}),
+    [](const ::testing::TestParamInfo<NoLessonKeyCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(GameControllerSceneTest, FullBoardKeepsResettingTheCountdownAndChangesNothing) {
     std::vector<int> full;

@@ -1,4 +1,5 @@
 #include "Source/SC/S.h"
+#include "Platform/Core/Clock.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Text.h"
 #include "Source/Action/Game.h"
@@ -9,14 +10,31 @@
 
 #include <gmock/gmock.h>
 
+#include <initializer_list>
+#include <limits>
+#include <ostream>
 #include <string>
+#include <vector>
 
 using Platform::LogLevel;
 using Platform::ToText;
+using ::testing::AllOf;
+using ::testing::Each;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class SaveDataSceneTest : public GameSceneTest {
 protected:
+    std::vector<std::string> ErrorLines() const {
+        std::vector<std::string> lines;
+        for (const Platform::LogEntry& entry : _log.Entries()) {
+            if (entry.Level == LogLevel::Error) {
+                lines.push_back(entry.Text);
+            }
+        }
+        return lines;
+    }
     // The record text that was saved last.
     std::string SavedText() const { return _store->GetString(C::KeyPD); }
     PlayerData Saved() const {
@@ -133,6 +151,50 @@ TEST_F(SaveDataSceneTest, PauseWritesOneFlushedRecordOfTheMomentOfPausing) {
     EXPECT_EQ(_log.CountText(SavedText()), 1u);
 }
 
+TEST_F(SaveDataSceneTest, AClockBeyondTheYear9999SavesARecordTheNextStartReads) {
+    const std::int64_t lastSecond = Platform::Clock::ParseLocalDateTime("9999-12-31T23:59:59").value();
+    const std::vector<int> board = Board({{0, 3}, {24, 25}});
+    SetEarlierRun(Record(board, 500, 0));
+    {
+        GameScene scene(*_store, lastSecond);
+        scene.Start();
+        scene.Step(60);
+        ASSERT_GT(scene.Scene().Clock().NowTicks(), PlayerData::MaxTicks);
+        scene.Player().SendQuit();
+        scene.Step(1);
+    }
+    EXPECT_EQ(Saved().Time, std::to_string(PlayerData::MaxTicks));
+    const std::vector<int> savedBoard = Saved().TreeData;
+    const double savedGold = Saved().TotalGold;
+
+    Gold::ResetForTests();
+    S::ResetForTests();
+    _log.Clear();
+    GameScene next(*_store, lastSecond + 60 * Platform::Clock::TicksPerSecond);
+    next.Start();
+    EXPECT_THAT(ErrorLines(), Each(Not(HasSubstr("cannot be read"))));
+    EXPECT_FALSE(_store->Has(GameData::KeyBadPD));
+    EXPECT_EQ(next.Board(), savedBoard);
+    EXPECT_GE(Gold::TotalGold(), savedGold);
+}
+
+TEST_F(SaveDataSceneTest, AMinuteOfPlayAfterThePauseSavesAgain) {
+    GameScene scene(*_store);
+    scene.Start();
+    // 40 s of play, then a pause saves: the next save comes a minute of play later, not 20 s.
+    scene.Step(40 * 30);
+    scene.PauseAndResumeAfter(0);
+    const std::string savedAtPause = SavedText();
+    const std::int64_t pauseTicks = PlayerData::ParseTicks(Saved().Time).value();
+    scene.Step(59 * 30);
+    EXPECT_EQ(SavedText(), savedAtPause);
+    scene.Step(45);
+    const std::int64_t autosaveTicks = PlayerData::ParseTicks(Saved().Time).value();
+    EXPECT_NEAR(static_cast<double>(autosaveTicks - pauseTicks) / Platform::Clock::TicksPerSecond, 60.0,
+                1.0 / 30);
+    EXPECT_FALSE(_store->HasUnflushedChanges());
+}
+
 struct OfflineCase {
     const char* Name;
     std::vector<int> Board;
@@ -191,8 +253,10 @@ TEST_F(SaveDataSceneTest, LaunchCounterCountsEachStartInTheSharedStore) {
     }
 }
 
-TEST_F(SaveDataSceneTest, LaunchCounterStartsAgainFromOneBelowOne) {
-    for (const auto& [stored, expected] : {std::pair(0, 1), std::pair(-4, 1), std::pair(7, 8)}) {
+TEST_F(SaveDataSceneTest, LaunchCounterStartsAgainFromOneBelowOneAndStopsAtTheLargestInt) {
+    constexpr int Largest = std::numeric_limits<int>::max();
+    for (const auto& [stored, expected] : {std::pair(0, 1), std::pair(-4, 1), std::pair(7, 8),
+                                           std::pair(Largest - 1, Largest), std::pair(Largest, Largest)}) {
         _store->SetInt(C::KeyNumTimesPlayed, stored);
         GameScene scene(*_store);
         scene.Start();
@@ -210,43 +274,6 @@ TEST_F(SaveDataSceneTest, ShortPriceTableIsCompletedFromTheDefaultPrices) {
     expected[1] = 2;
     expected[2] = 3;
     EXPECT_EQ(S::PurchasePrices(), expected);
-}
-
-struct MalformedCase {
-    const char* Name;
-    std::string Text;
-};
-
-class MalformedRecordSceneTest : public SaveDataSceneTest,
-                                 public ::testing::WithParamInterface<MalformedCase> {};
-
-TEST_P(MalformedRecordSceneTest, IsSetAsideAndTheGameStartsAsWithoutOne) {
-    const std::string& text = GetParam().Text;
-    SetEarlierRun(text);
-    GameScene scene(*_store);
-    scene.Start();
-
-    EXPECT_TRUE(_log.Contains(LogLevel::Warning, "Load: "));
-    ASSERT_EQ(_log.Count(LogLevel::Error), 1u);
-    for (const Platform::LogEntry& entry : _log.Entries()) {
-        if (entry.Level == LogLevel::Error) {
-            EXPECT_THAT(entry.Text, HasSubstr("cannot be read"));
-        }
-    }
-    EXPECT_EQ(_store->GetString(GameData::KeyBadPD), text);
-    EXPECT_FALSE(_store->Has(C::KeyPD));
-    EXPECT_EQ(scene.Board(), Board({}));
-    EXPECT_EQ(Gold::TotalGold(), 0.0);
-    EXPECT_EQ(S::PurchasePrices(), DefaultPrices());
-    EXPECT_EQ(scene.Data().GetGeneratedGold(), 0.0);
-
-    // The game goes on, and its next save leaves the unreadable text where it was put.
-    scene.Step(1);
-    EXPECT_EQ(scene.TreeCount(), 1);
-    scene.Player().SendPause();
-    scene.Step(1);
-    EXPECT_EQ(Saved().TreeData, scene.Board());
-    EXPECT_EQ(_store->GetString(GameData::KeyBadPD), text);
 }
 
 namespace {
@@ -269,35 +296,240 @@ std::string BoardWithEntry(const std::string& entry) {
 
 } // namespace
 
+struct MalformedCase {
+    const char* Name;
+    std::string Text;
+    // What the error line must say is wrong.
+    std::string Reason;
+};
+
+void PrintTo(const MalformedCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class MalformedRecordSceneTest : public SaveDataSceneTest,
+                                 public ::testing::WithParamInterface<MalformedCase> {};
+
+TEST_P(MalformedRecordSceneTest, IsSetAsideAndTheGameStartsAsWithoutOne) {
+    const MalformedCase& c = GetParam();
+    SetEarlierRun(c.Text);
+    GameScene scene(*_store);
+    scene.Start();
+
+    EXPECT_TRUE(_log.Contains(LogLevel::Warning, "Load: "));
+    EXPECT_THAT(ErrorLines(), ElementsAre(AllOf(HasSubstr("cannot be read (" + c.Reason),
+                                                HasSubstr("kept under PlayerData_01.bad "))));
+    EXPECT_EQ(_store->GetString(GameData::KeyBadPD), c.Text);
+    EXPECT_FALSE(_store->Has(C::KeyPD));
+    EXPECT_EQ(scene.Board(), Board({}));
+    EXPECT_EQ(Gold::TotalGold(), 0.0);
+    EXPECT_EQ(S::PurchasePrices(), DefaultPrices());
+    EXPECT_EQ(scene.Data().GetGeneratedGold(), 0.0);
+
+    // The game goes on, and its next save leaves the unreadable text where it was put.
+    scene.Step(1);
+    EXPECT_EQ(scene.TreeCount(), 1);
+    scene.Player().SendPause();
+    scene.Step(1);
+    EXPECT_EQ(Saved().TreeData, scene.Board());
+    EXPECT_EQ(_store->GetString(GameData::KeyBadPD), c.Text);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedRecordSceneTest,
     ::testing::Values(
-        MalformedCase{"Empty", ""}, MalformedCase{"NotJson", "{\"TreeData\":[1,2"},
-        MalformedCase{"NotAnObject", "[1,2,3]"}, MalformedCase{"JsonNull", "null"},
-        MalformedCase{"NoTreeData", R"({"TotalGold":1,"Time":"638000000000000000","PurchasePrices":[]})"},
+        MalformedCase{"Empty", "", "not valid JSON: parse error at line 1, column 1: "},
+        MalformedCase{"NotJson", "{\"TreeData\":[1,2", "not valid JSON: parse error at line 1, column 17: "},
+        MalformedCase{"NotAnObject", "[1,2,3]", "expected an object, got an array of 3 elements"},
+        MalformedCase{"JsonNull", "null", "expected an object, got null"},
+        MalformedCase{"NoTreeData", R"({"TotalGold":1,"Time":"638000000000000000","PurchasePrices":[]})",
+                      "missing member TreeData"},
         MalformedCase{"NoTotalGold",
-                      R"({"TreeData":)" + Levels25 + R"(,"Time":"638000000000000000","PurchasePrices":[]})"},
-        MalformedCase{"NoTime", R"({"TreeData":)" + Levels25 + R"(,"TotalGold":1,"PurchasePrices":[]})"},
+                      R"({"TreeData":)" + Levels25 + R"(,"Time":"638000000000000000","PurchasePrices":[]})",
+                      "missing member TotalGold"},
+        MalformedCase{"NoTime", R"({"TreeData":)" + Levels25 + R"(,"TotalGold":1,"PurchasePrices":[]})",
+                      "missing member Time"},
         MalformedCase{"NoPrices",
-                      R"({"TreeData":)" + Levels25 + R"(,"TotalGold":1,"Time":"638000000000000000"})"},
-        MalformedCase{"BoardOf24", RecordWith(Levels24, "1", GoodTime, "[]")},
-        MalformedCase{"BoardOf26", RecordWith(Levels26, "1", GoodTime, "[]")},
-        MalformedCase{"LevelAboveTheTop", RecordWith(BoardWithEntry("26"), "1", GoodTime, "[]")},
-        MalformedCase{"LevelBelowEmpty", RecordWith(BoardWithEntry("-2"), "1", GoodTime, "[]")},
-        MalformedCase{"HugeLevel", RecordWith(BoardWithEntry("18446744073709551615"), "1", GoodTime, "[]")},
-        MalformedCase{"FractionalLevel", RecordWith(BoardWithEntry("2.5"), "1", GoodTime, "[]")},
-        MalformedCase{"LevelAsText", RecordWith(BoardWithEntry("\"2\""), "1", GoodTime, "[]")},
-        MalformedCase{"BoardNotAnArray", RecordWith("5", "1", GoodTime, "[]")},
-        MalformedCase{"GoldAsText", RecordWith(Levels25, "\"1\"", GoodTime, "[]")},
-        MalformedCase{"GoldNull", RecordWith(Levels25, "null", GoodTime, "[]")},
-        MalformedCase{"TimeNotDigits", RecordWith(Levels25, "1", "\"yesterday\"", "[]")},
-        MalformedCase{"TimeSigned", RecordWith(Levels25, "1", "\"-638000000000000000\"", "[]")},
-        MalformedCase{"TimeWithSpace", RecordWith(Levels25, "1", "\" 638000000000000000\"", "[]")},
-        MalformedCase{"TimeTrailing", RecordWith(Levels25, "1", "\"638000000000000000x\"", "[]")},
-        MalformedCase{"TimeEmpty", RecordWith(Levels25, "1", "\"\"", "[]")},
-        MalformedCase{"TimeBeyondInt64", RecordWith(Levels25, "1", "\"99999999999999999999\"", "[]")},
-        MalformedCase{"TimeBeyondYear9999", RecordWith(Levels25, "1", "\"3155378976000000000\"", "[]")},
-        MalformedCase{"TimeAsNumber", RecordWith(Levels25, "1", "638000000000000000", "[]")},
-        MalformedCase{"PricesNotAnArray", RecordWith(Levels25, "1", GoodTime, "{}")},
-        MalformedCase{"PriceAsText", RecordWith(Levels25, "1", GoodTime, "[100,\"1000\"]")}),
+                      R"({"TreeData":)" + Levels25 + R"(,"TotalGold":1,"Time":"638000000000000000"})",
+                      "missing member PurchasePrices"},
+        MalformedCase{"BoardOf24", RecordWith(Levels24, "1", GoodTime, "[]"),
+                      "member TreeData: 24 entries instead of 25"},
+        MalformedCase{"BoardOf26", RecordWith(Levels26, "1", GoodTime, "[]"),
+                      "member TreeData: 26 entries instead of 25"},
+        // Emptying a bad slot does not make a board of the wrong size one of 25 slots.
+        MalformedCase{"BoardOf26WithALevelAboveTheTop",
+                      RecordWith(BoardWithEntry("26,25"), "1", GoodTime, "[]"),
+                      "member TreeData: 26 entries instead of 25"},
+        MalformedCase{"BoardOf24WithALevelAsText",
+                      RecordWith("[\"2\",1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23]", "1",
+                                 GoodTime, "[]"),
+                      "member TreeData: 24 entries instead of 25"},
+        MalformedCase{"BoardNotAnArray", RecordWith("5", "1", GoodTime, "[]"),
+                      "member TreeData: expected an array, got number 5"},
+        MalformedCase{"GoldAsText", RecordWith(Levels25, "\"1\"", GoodTime, "[]"),
+                      "member TotalGold: expected a number, got string \"1\""},
+        MalformedCase{"GoldNull", RecordWith(Levels25, "null", GoodTime, "[]"),
+                      "member TotalGold: expected a number, got null"},
+        MalformedCase{"TimeNotDigits", RecordWith(Levels25, "1", "\"yesterday\"", "[]"),
+                      "member Time: \"yesterday\" is not a tick count"},
+        MalformedCase{"TimeSigned", RecordWith(Levels25, "1", "\"-638000000000000000\"", "[]"),
+                      "member Time: \"-638000000000000000\" is not a tick count"},
+        MalformedCase{"TimeWithSpace", RecordWith(Levels25, "1", "\" 638000000000000000\"", "[]"),
+                      "member Time: \" 638000000000000000\" is not a tick count"},
+        MalformedCase{"TimeTrailing", RecordWith(Levels25, "1", "\"638000000000000000x\"", "[]"),
+                      "member Time: \"638000000000000000x\" is not a tick count"},
+        MalformedCase{"TimeEmpty", RecordWith(Levels25, "1", "\"\"", "[]"),
+                      "member Time: \"\" is not a tick count"},
+        MalformedCase{"TimeBeyondInt64", RecordWith(Levels25, "1", "\"99999999999999999999\"", "[]"),
+                      "member Time: \"99999999999999999999\" is not a tick count"},
+        MalformedCase{"TimeBeyondYear9999", RecordWith(Levels25, "1", "\"3155378976000000000\"", "[]"),
+                      "member Time: \"3155378976000000000\" is not a tick count"},
+        MalformedCase{"TimeAsNumber", RecordWith(Levels25, "1", "638000000000000000", "[]"),
+                      "member Time: expected a string, got number 638000000000000000"},
+        MalformedCase{"PricesNotAnArray", RecordWith(Levels25, "1", GoodTime, "{}"),
+                      "member PurchasePrices: expected an array, got an object of 0 members"},
+        MalformedCase{"PriceAsText", RecordWith(Levels25, "1", GoodTime, "[100,\"1000\"]"),
+                      "member PurchasePrices: element 1: expected a number, got string \"1000\""}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(SaveDataSceneTest, EveryUnreadableRecordIsKeptUnderAKeyOfItsOwn) {
+    const std::vector<std::string> records{"{\"first", "[\"second\"]", "third"};
+    for (const std::string& text : records) {
+        SetEarlierRun(text);
+        GameScene scene(*_store);
+        scene.Start();
+        scene.Step(1);
+    }
+    EXPECT_EQ(_store->GetString("PlayerData_01.bad"), records[0]);
+    EXPECT_EQ(_store->GetString("PlayerData_01.bad.2"), records[1]);
+    EXPECT_EQ(_store->GetString("PlayerData_01.bad.3"), records[2]);
+    EXPECT_THAT(ErrorLines(), ElementsAre(HasSubstr("kept under PlayerData_01.bad "),
+                                          HasSubstr("kept under PlayerData_01.bad.2 "),
+                                          HasSubstr("kept under PlayerData_01.bad.3 ")));
+}
+
+TEST_F(SaveDataSceneTest, ARecordStoredAsAnIntegerIsKeptAsThatInteger) {
+    _store->SetString(GameData::KeyBadPD, "kept earlier");
+    _store->SetInt(C::KeyPD, 42);
+    _store->SetString(C::TutorialShown, "true");
+    GameScene scene(*_store);
+    scene.Start();
+
+    EXPECT_THAT(ErrorLines(), ElementsAre(AllOf(HasSubstr("cannot be read (an integer (42), not a text)"),
+                                                HasSubstr("kept under PlayerData_01.bad.2 "))));
+    EXPECT_THAT(_store->Entries(), ::testing::Contains(Platform::PreferenceEntry{"PlayerData_01.bad.2", 42}));
+    EXPECT_EQ(_store->GetString(GameData::KeyBadPD), "kept earlier");
+    EXPECT_FALSE(_store->Has(C::KeyPD));
+    EXPECT_EQ(scene.Board(), Board({}));
+}
+
+struct BadSlotsCase {
+    const char* Name;
+    std::string TreeData;
+    std::vector<int> Board;
+    // The warning for each emptied slot, in slot order.
+    std::vector<std::string> Emptied;
+};
+
+void PrintTo(const BadSlotsCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class BadBoardSlotsSceneTest : public SaveDataSceneTest,
+                               public ::testing::WithParamInterface<BadSlotsCase> {};
+
+TEST_P(BadBoardSlotsSceneTest, AreEmptiedAndTheRestOfTheRecordIsKept) {
+    const BadSlotsCase& c = GetParam();
+    const std::string text =
+        RecordWith(c.TreeData, "1234.5", "\"" + std::to_string(GameScene::StartTicks()) + "\"", "[7.5,8.5]");
+    SetEarlierRun(text);
+    GameScene scene(*_store);
+    scene.Start();
+
+    EXPECT_EQ(scene.Board(), c.Board);
+    EXPECT_EQ(Gold::TotalGold(), 1234.5);
+    std::vector<double> prices = DefaultPrices();
+    prices[0] = 7.5;
+    prices[1] = 8.5;
+    EXPECT_EQ(S::PurchasePrices(), prices);
+    EXPECT_EQ(_log.Count(LogLevel::Error) - _log.CountText("old gold: 1234.5") -
+                  _log.CountText("generated gold: 0") - _log.CountText("Away for: 0"),
+              0u);
+    for (const std::string& slot : c.Emptied) {
+        EXPECT_TRUE(_log.Contains(LogLevel::Warning, "The saved board's " + slot + "; the slot is emptied"))
+            << slot;
+    }
+    EXPECT_EQ(
+        _log.CountText("The saved player data is kept as it was under PlayerData_01.bad; the game goes on "
+                       "with the rest of the board, the gold and the prices"),
+        1u);
+    EXPECT_EQ(_store->GetString(GameData::KeyBadPD), text);
+
+    // The record is now the sound one: the welcome-back question and the next resume read it as is.
+    ASSERT_EQ(Saved().TreeData, c.Board);
+    EXPECT_DOUBLE_EQ(scene.Data().GetGeneratedGold(), 0.0);
+    scene.PauseAndResumeAfter(0);
+    EXPECT_FALSE(_store->Has(GameData::BadRecordKey(2)));
+    EXPECT_EQ(_log.CountText("The saved board's " + c.Emptied.front() + "; the slot is emptied"), 1u);
+}
+
+namespace {
+
+std::vector<int> LevelsWithEmpty(std::initializer_list<int> emptySlots) {
+    std::vector<int> levels{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                            13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24};
+    for (const int slot : emptySlots) {
+        levels[static_cast<std::size_t>(slot)] = -1;
+    }
+    return levels;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadBoardSlotsSceneTest,
+    ::testing::Values(
+        BadSlotsCase{"LevelAboveTheTop",
+                     BoardWithEntry("26"),
+                     LevelsWithEmpty({0}),
+                     {"slot 0: 26 is not a level of -1..25"}},
+        BadSlotsCase{"LevelBelowEmpty",
+                     BoardWithEntry("-2"),
+                     LevelsWithEmpty({0}),
+                     {"slot 0: -2 is not a level of -1..25"}},
+        BadSlotsCase{"HugeLevel",
+                     BoardWithEntry("18446744073709551615"),
+                     LevelsWithEmpty({0}),
+                     {"slot 0: 18446744073709551615 is not a level of -1..25"}},
+        BadSlotsCase{"FractionalLevel",
+                     BoardWithEntry("2.5"),
+                     LevelsWithEmpty({0}),
+                     {"slot 0: 2.5 is not a level of -1..25"}},
+        BadSlotsCase{"LevelAsText",
+                     BoardWithEntry("\"2\""),
+                     LevelsWithEmpty({0}),
+                     {"slot 0: \"2\" is not a level of -1..25"}},
+        BadSlotsCase{"LevelAsArray",
+                     BoardWithEntry("[3]"),
+                     LevelsWithEmpty({0}),
+                     {"slot 0: [3] is not a level of -1..25"}},
+        BadSlotsCase{"TwoLevelsOutOfRange",
+                     "[0,1,99,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,-9]",
+                     LevelsWithEmpty({2, 24}),
+                     {"slot 2: 99 is not a level of -1..25", "slot 24: -9 is not a level of -1..25"}},
+        BadSlotsCase{"TextBesideALevelOutOfRange",
+                     "[0,1,99,3,4,\"x\",6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24]",
+                     LevelsWithEmpty({2, 5}),
+                     {"slot 2: 99 is not a level of -1..25", "slot 5: \"x\" is not a level of -1..25"}}),
+    [](const ::testing::TestParamInfo<BadSlotsCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(SaveDataSceneTest, ABoardWithABadSlotKeepsItsOriginalBesideEarlierKeptRecords) {
+    _store->SetString(GameData::KeyBadPD, "kept earlier");
+    const std::string text = RecordWith(BoardWithEntry("30"), "1", GoodTime, "[]");
+    SetEarlierRun(text);
+    GameScene scene(*_store);
+    scene.Start();
+    EXPECT_EQ(_store->GetString(GameData::KeyBadPD), "kept earlier");
+    EXPECT_EQ(_store->GetString(GameData::BadRecordKey(2)), text);
+    EXPECT_EQ(scene.Board(), LevelsWithEmpty({0}));
+}

@@ -1,4 +1,5 @@
 #include "Source/SC/S.h"
+#include "Platform/Core/Clock.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Source/Action/Game.h"
 #include "Source/Action/Tutorial.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -89,4 +91,41 @@ TEST_F(SavedGameOnDiskSceneTest, WritesThatNoPauseOrQuitFlushedAreNotInTheFile) 
     auto store = Platform::PreferenceStore::Open(_folder.Path());
     EXPECT_FALSE(store->Has(C::KeyPD));
     EXPECT_FALSE(store->Has(C::TutorialShown)) << "a first run that never saved starts as a first run again";
+}
+
+TEST_F(SavedGameOnDiskSceneTest, ACrashLosesAtMostTheLastMinuteOfPlay) {
+    constexpr int FramesPerSecond = 30;
+    std::vector<int> boardAtMinute;
+    double goldAtMinute = 0;
+    {
+        auto store = Platform::PreferenceStore::Open(_folder.Path());
+        GameScene scene(*store);
+        scene.Start();
+        scene.Step(1);
+        scene.TheTutorial().ClickRainbowTut();
+        // Half a second short of a minute, then half a second past it.
+        scene.Step(59 * FramesPerSecond + FramesPerSecond / 2 - 1);
+        EXPECT_FALSE(store->Has(C::KeyPD)) << "no save before a minute of play";
+        EXPECT_TRUE(store->HasUnflushedChanges());
+        scene.Step(FramesPerSecond);
+        ASSERT_TRUE(store->Has(C::KeyPD)) << "saved once a minute of play has passed";
+        EXPECT_FALSE(store->HasUnflushedChanges()) << "saved and flushed as a pause does";
+        boardAtMinute = scene.Board();
+        goldAtMinute = Gold::TotalGold();
+        // Another 30 s of play, then the process dies: no pause, no quit.
+        scene.Step(30 * FramesPerSecond);
+    }
+    RestartProcess();
+    auto store = Platform::PreferenceStore::Open(_folder.Path());
+    ASSERT_TRUE(store->Has(C::KeyPD));
+    const Platform::JsonResult<PlayerData> saved = PlayerData::FromJson(store->GetString(C::KeyPD));
+    ASSERT_TRUE(saved) << saved.Error();
+    EXPECT_EQ(saved.Value().TreeData, boardAtMinute);
+    const std::int64_t savedAfter =
+        PlayerData::ParseTicks(saved.Value().Time).value() - GameScene::StartTicks();
+    EXPECT_GE(savedAfter, 60 * Platform::Clock::TicksPerSecond);
+    EXPECT_LE(savedAfter, 61 * Platform::Clock::TicksPerSecond);
+    EXPECT_LE(saved.Value().TotalGold, goldAtMinute);
+    EXPECT_TRUE(store->Has(C::TutorialShown)) << "the lesson is not shown again";
+    EXPECT_EQ(store->GetInt(C::KeyNumTimesPlayed), 1);
 }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 using ::testing::HasSubstr;
 
@@ -97,4 +99,44 @@ TEST(PlayerDataTest, TicksAreUnsignedDecimalDigitsOfADateTime) {
           Case{" 1", {}}, Case{"1e9", {}}, Case{"0x10", {}}, Case{"12.0", {}}}) {
         EXPECT_EQ(PlayerData::ParseTicks(c.Text), c.Ticks) << '"' << c.Text << '"';
     }
+}
+
+TEST(PlayerDataTest, TimeOfAClockBeyondTheLastTickIsTheLastTick) {
+    struct Case {
+        std::int64_t Ticks;
+        std::int64_t Saved;
+    };
+    for (const Case& c : {Case{0, 0}, Case{639159120000000000, 639159120000000000},
+                          Case{PlayerData::MaxTicks, PlayerData::MaxTicks},
+                          Case{PlayerData::MaxTicks + 1, PlayerData::MaxTicks},
+                          Case{std::numeric_limits<std::int64_t>::max(), PlayerData::MaxTicks}, Case{-1, 0},
+                          Case{std::numeric_limits<std::int64_t>::min(), 0}}) {
+        const std::string text = PlayerData::TicksText(c.Ticks);
+        EXPECT_EQ(PlayerData::ParseTicks(text), c.Saved) << c.Ticks;
+        PlayerData pd = SmallRecord();
+        pd.Time = text;
+        EXPECT_TRUE(PlayerData::FromJson(pd.ToJson())) << c.Ticks;
+    }
+}
+
+TEST(PlayerDataTest, ReadingThatEmptiesBadSlotsIsStrictAboutEverythingElse) {
+    PlayerData pd = SmallRecord();
+    pd.TreeData[3] = 26;
+    pd.TreeData[4] = -2;
+    std::vector<std::string> emptied;
+    const Platform::JsonResult<PlayerData> read = PlayerData::FromJsonEmptyingBadSlots(pd.ToJson(), emptied);
+    ASSERT_TRUE(read) << read.Error();
+    EXPECT_EQ(read.Value().TreeData, SmallRecord().TreeData);
+    EXPECT_EQ(read.Value().TotalGold, 500);
+    EXPECT_EQ(read.Value().PurchasePrices, SmallRecord().PurchasePrices);
+    EXPECT_EQ(emptied, (std::vector<std::string>{"slot 3: 26 is not a level of -1..25",
+                                                 "slot 4: -2 is not a level of -1..25"}));
+    // The strict reading refuses the same text, naming the first bad slot.
+    EXPECT_THAT(PlayerData::FromJson(pd.ToJson()).Error(),
+                HasSubstr("member TreeData: element 3: 26 is not a level of -1..25"));
+
+    pd.Time = "soon";
+    emptied.clear();
+    EXPECT_THAT(PlayerData::FromJsonEmptyingBadSlots(pd.ToJson(), emptied).Error(), HasSubstr("member Time"));
+    EXPECT_TRUE(PlayerData::FromJsonEmptyingBadSlots(SmallRecord().ToJson(), emptied));
 }
