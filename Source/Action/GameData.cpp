@@ -92,16 +92,15 @@ std::string GameData::BadRecordKey(int number) {
 }
 
 std::optional<PlayerData> GameData::GetPlayerData() {
-    auto& store = Scene().Preferences();
-    if (!store.Has(C::KeyPD)) {
+    const std::optional<Platform::PreferenceValue> stored = StoredValue(Scene().Preferences(), C::KeyPD);
+    if (!stored) {
         return std::nullopt;
     }
-    const std::optional<Platform::PreferenceValue> stored = StoredValue(store, C::KeyPD);
-    if (stored && std::holds_alternative<int>(*stored)) {
-        SetAsideBadRecord(*stored, "an integer (" + std::to_string(std::get<int>(*stored)) + "), not a text");
+    if (const int* number = std::get_if<int>(&*stored)) {
+        SetAsideBadRecord(*stored, "an integer (" + std::to_string(*number) + "), not a text");
         return std::nullopt;
     }
-    return ReadRecordText(store.GetString(C::KeyPD));
+    return ReadRecordText(std::get<std::string>(*stored));
 }
 
 std::optional<PlayerData> GameData::ReadRecordText(const std::string& text) {

@@ -9,7 +9,8 @@
 #include <vector>
 
 // Keeps the player's progress between runs: saves the board, the gold total, the price table and
-// the time of saving as one record when the application pauses or quits, loads it on every resume
+// the time of saving as one record when the application pauses or quits and after every minute of
+// play without either (a crash or a power cut then loses at most that minute), loads it on every resume
 // (also the one at start-up) and credits the gold the board made meanwhile, at most a week's worth.
 // Also counts the starts of the game and keeps the highest tree level reached by merging.
 class GameData : public Platform::ComponentOf<GameData> {

@@ -103,7 +103,11 @@ Platform::JsonResult<PlayerData> ReadEmptyingUnreadableEntries(std::string_view 
     } catch (const Json::exception& error) {
         return Platform::JsonResult<PlayerData>::Failure(std::string("not valid JSON: ") + error.what());
     }
-    Json& board = record["TreeData"];
+    const auto found = record.find("TreeData");
+    if (found == record.end() || !found->is_array()) {
+        return Platform::JsonRecord::FromValue<PlayerData>(record);
+    }
+    Json& board = *found;
     for (std::size_t slot = 0; slot < board.size(); ++slot) {
         Json& entry = board[slot];
         if (!IsLevelEntry(entry)) {
