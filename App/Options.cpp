@@ -69,6 +69,13 @@ std::optional<std::string> RefusalOf(const Options& options) {
 std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::ostream& out,
                                 std::ostream& err) {
     CLI::App app{"Grove: grow a forest, merge trees, earn gold.", "grove"};
+    app.footer("Exit codes:\n"
+               "  0    done\n"
+               "  1    a failure while running: a save that could not be written, a data folder that\n"
+               "       another grove holds\n"
+               "  2    options that do not go together\n"
+               "  105  a value that its option refuses; CLI11's other codes for a command line it\n"
+               "       cannot read");
     app.add_flag("--headless", options.Headless, "Run without a window (tests and scripted runs)");
     app.add_option("--frames", options.Frames, "Run this many frames, then exit")
         ->check(CLI::NonNegativeNumber);
