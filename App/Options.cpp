@@ -1,9 +1,12 @@
 #include "App/Options.h"
 
 #include "Platform/Core/Clock.h"
+#include "Platform/Device/LanguageNames.h"
+#include "Platform/Device/Locale.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <iostream>
 
 namespace {
 
@@ -35,10 +38,44 @@ std::string CheckIntPref(const std::string& text) {
                                                       : "expected KEY=N with a 32-bit integer N";
 }
 
+// A locale name whose language is a language code ("pt", "pt_BR", "fil"); a word such as "german"
+// is none.
+std::string CheckLanguage(const std::string& text) {
+    const std::optional<Platform::Locale> locale = Platform::Locale::Parse(text);
+    if (locale && Platform::LanguageNames::IsLanguageCode(locale->Language())) {
+        return {};
+    }
+    return "not a language code: \"" + text + "\" (expected an ISO 639 code such as en, de or pt)";
+}
+
+std::string CheckNotEmpty(const std::string& text) {
+    return text.empty() ? "may not be empty" : std::string();
+}
+
+// Whether the run ends without a player to close it. A script that quits will end one too.
+bool EndsByItself(const Options& options) {
+    return options.Frames > 0;
+}
+
 } // namespace
 
-std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
+std::optional<std::string> RefusalOf(const Options& options) {
+    if (options.Headless && !EndsByItself(options)) {
+        return "a headless run needs --frames N (N >= 1) or a script that quits";
+    }
+    return std::nullopt;
+}
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::ostream& out,
+                                std::ostream& err) {
     CLI::App app{"Grove: grow a forest, merge trees, earn gold.", "grove"};
+    app.footer("Exit codes:\n"
+               "  0    done\n"
+               "  1    a failure while running: a save that could not be written, a data folder that\n"
+               "       another grove holds\n"
+               "  2    options that do not go together\n"
+               "  105  a value that its option refuses; CLI11's other codes for a command line it\n"
+               "       cannot read");
     app.add_flag("--headless", options.Headless, "Run without a window (tests and scripted runs)");
     app.add_option("--frames", options.Frames, "Run this many frames, then exit")
         ->check(CLI::NonNegativeNumber);
@@ -50,25 +87,31 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
             return Platform::Clock::ParseLocalDateTime(text) ? std::string() : "expected YYYY-MM-DDTHH:MM:SS";
         });
     app.add_option("--data-dir", options.DataDir,
-                   "Folder of the preference store (default: $XDG_DATA_HOME/grove or ~/.local/share/grove)");
+                   "Folder of the preference store and the log (default: $XDG_DATA_HOME/grove or "
+                   "~/.local/share/grove)")
+        ->check(CheckNotEmpty);
     options.AssetsDir = GROVE_DEFAULT_ASSETS;
     app.add_option("--assets", options.AssetsDir, "Folder of the game's assets")
         ->check(CLI::ExistingDirectory)
         ->capture_default_str();
     app.add_option("--language", options.Language,
-                   "Language of the texts, e.g. en, tr, de, fr, es, it, nl, pl");
+                   "Language code of the system, e.g. en, de or pt_BR; the texts are in en, tr, de, fr, "
+                   "es, it, nl or pl, and in English for the others")
+        ->check(CheckLanguage);
     app.add_option("--device-model", options.DeviceModel,
-                   "Device model name (default: the machine's, or Desktop)");
+                   "Device model name (default: the machine's, or Desktop)")
+        ->check(CheckNotEmpty);
     std::vector<std::string> textPrefs;
     std::vector<std::string> intPrefs;
     app.add_option("--pref", textPrefs, "KEY=TEXT written into the preference store before the start")
         ->check(CheckTextPref);
     app.add_option("--pref-int", intPrefs, "KEY=N written into the preference store before the start")
         ->check(CheckIntPref);
+    app.add_flag("--verbose", options.Verbose, "Write the log on the console too");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error);
+        return app.exit(error, out, err);
     }
     if (!localTime.empty()) {
         options.LocalTimeTicks = Platform::Clock::ParseLocalDateTime(localTime);
@@ -80,5 +123,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         const auto assignment = SplitAssignment(text);
         options.IntPrefs.emplace_back(assignment->first, *ParseInt(assignment->second));
     }
+    if (const std::optional<std::string> refusal = RefusalOf(options)) {
+        err << "grove: " << *refusal << '\n';
+        return RefusedOptionsExitCode;
+    }
     return std::nullopt;
+}
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
+    return ParseOptions(argc, argv, options, std::cout, std::cerr);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,22 +11,35 @@
 // Everything the command line can set.
 struct Options {
     bool Headless = false;
-    // Frames to run before exiting; 0 runs until the game quits.
+    // Frames to run before exiting; 0 runs until the game quits (a window's run only).
     long Frames = 0;
     std::optional<std::uint32_t> Seed;
     std::optional<std::int64_t> LocalTimeTicks;
     // The preference store's folder; the player's data folder when not given.
     std::optional<std::filesystem::path> DataDir;
     std::filesystem::path AssetsDir;
-    // Overrides the system language ("de", "tr_TR").
+    // Overrides the system language ("de", "pt_BR"); any language code, the table picks English for
+    // those it lacks.
     std::optional<std::string> Language;
     // Overrides the device model name that the game reports.
     std::optional<std::string> DeviceModel;
     // Written and flushed into the preference store before the scene starts.
     std::vector<std::pair<std::string, std::string>> TextPrefs;
     std::vector<std::pair<std::string, int>> IntPrefs;
+    // The log on the console too, not only in the data folder's log file.
+    bool Verbose = false;
 };
 
-// Fills `options` from the command line; returns an exit code when the program should stop now
-// (after --help, or on a bad option).
+// Exit code of a command line whose options are each readable but do not make a run together.
+inline constexpr int RefusedOptionsExitCode = 2;
+
+// Fills `options` from the command line and checks every option, so that nothing is written before
+// a refusal. Returns an exit code when the program should stop now: 0 after --help, CLI11's own code
+// for a value that an option refuses (--frames -3, --language german), RefusedOptionsExitCode for
+// options that do not go together (--headless without --frames). Messages go to `out` and `err`.
+std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::ostream& out,
+                                std::ostream& err);
 std::optional<int> ParseOptions(int argc, char** argv, Options& options);
+
+// Why these options cannot make a run, or nothing when they can.
+std::optional<std::string> RefusalOf(const Options& options);

@@ -1,5 +1,6 @@
 #include "App/Runner.h"
 
+#include "App/DataFolderSession.h"
 #include "App/MainScene.h"
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Backends/Headless/HeadlessPlayer.h"
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -22,9 +24,9 @@ void OnInterrupt(int) {
     interrupted = 1;
 }
 
-std::unique_ptr<Platform::PreferenceStore> OpenStore(const Options& options) {
-    auto store = Platform::PreferenceStore::Open(
-        options.DataDir.value_or(Platform::PreferenceStore::DefaultDataDir()));
+std::unique_ptr<Platform::PreferenceStore> OpenStore(const std::filesystem::path& dataDir,
+                                                     const Options& options) {
+    auto store = Platform::PreferenceStore::Open(dataDir);
     for (const auto& [key, text] : options.TextPrefs) {
         store->SetString(key, text);
     }
@@ -62,14 +64,29 @@ int Play(const Options& options, Platform::HeadlessPlayer& player) {
     return 0;
 }
 
+// A failure that ends the run: in the log file when there is one, and always on the console.
+int Fail(const std::optional<DataFolderSession>& session, int exitCode, const char* message) {
+    if (session) {
+        Platform::Log::Error(message);
+    }
+    std::cerr << "grove: " << message << '\n';
+    return exitCode;
+}
+
 } // namespace
 
 int Run(const Options& options) {
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
+    // The data folder is locked and its log opened before the store, and both last until after the
+    // store is closed and the catch below has logged a failure.
+    const std::filesystem::path dataDir =
+        options.DataDir.value_or(Platform::PreferenceStore::DefaultDataDir());
+    std::optional<DataFolderSession> session;
     try {
+        session.emplace(dataDir, options.Verbose);
         // The services outlive the scene, whose components use them to the end.
-        const auto store = OpenStore(options);
+        const auto store = OpenStore(dataDir, options);
         const auto decodeMode = options.Headless ? Platform::AssetLoader::DecodeMode::HeaderOnly
                                                  : Platform::AssetLoader::DecodeMode::Full;
         Platform::AssetLoader assets(options.AssetsDir, decodeMode);
@@ -99,10 +116,8 @@ int Run(const Options& options) {
         const int exitCode = Play(options, player);
         return exitCode;
     } catch (const Platform::GameError& error) {
-        std::cerr << "grove: " << error.what() << '\n';
-        return 1;
+        return Fail(session, 1, error.what());
     } catch (const std::invalid_argument& error) {
-        std::cerr << "grove: " << error.what() << '\n';
-        return 2;
+        return Fail(session, 2, error.what());
     }
 }

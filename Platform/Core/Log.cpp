@@ -3,6 +3,8 @@
 #include "Platform/Core/LogCapture.h"
 
 #include <algorithm>
+#include <mutex>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -10,12 +12,15 @@ namespace Platform {
 
 namespace {
 
+// The loggers are not registered with spdlog: their lifetime and sinks belong to this class alone.
 struct LogState {
-    std::shared_ptr<spdlog::logger> Console = spdlog::stderr_color_st("grove");
+    std::mutex Mutex;
+    spdlog::logger Console{"grove", std::make_shared<spdlog::sinks::stderr_color_sink_mt>()};
+    std::unique_ptr<spdlog::logger> File;
     std::vector<LogCapture*> Captures;
     bool ConsoleEnabled = true;
 
-    LogState() { Console->set_pattern("%^%l%$ %v"); }
+    LogState() { Console.set_pattern("%^%l%$ %v"); }
 };
 
 LogState& State() {
@@ -35,6 +40,18 @@ spdlog::level::level_enum ToSpdlog(LogLevel level) {
     return spdlog::level::err;
 }
 
+std::unique_ptr<spdlog::logger> MakeFileLogger(const std::filesystem::path& file, LogFileLimits limits) {
+    // spdlog counts the rotated files besides the one being written.
+    const std::size_t rotatedFiles = std::max<std::size_t>(limits.MaxFiles, 1) - 1;
+    auto sink =
+        std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), limits.MaxBytes, rotatedFiles);
+    auto logger = std::make_unique<spdlog::logger>("grove-file", std::move(sink));
+    logger->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
+    // Every line reaches the disk at once: the lines before a crash are the ones worth reading.
+    logger->flush_on(spdlog::level::info);
+    return logger;
+}
+
 } // namespace
 
 std::string_view ToString(LogLevel level) {
@@ -51,8 +68,12 @@ std::string_view ToString(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
+    const std::scoped_lock lock(state.Mutex);
     if (state.ConsoleEnabled) {
-        state.Console->log(ToSpdlog(level), "{}", text);
+        state.Console.log(ToSpdlog(level), "{}", text);
+    }
+    if (state.File) {
+        state.File->log(ToSpdlog(level), "{}", text);
     }
     for (LogCapture* capture : state.Captures) {
         capture->Record(level, text);
@@ -60,19 +81,46 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 void Log::SetConsoleLevel(LogLevel level) {
-    State().Console->set_level(ToSpdlog(level));
+    LogState& state = State();
+    const std::scoped_lock lock(state.Mutex);
+    state.Console.set_level(ToSpdlog(level));
 }
 
 void Log::SetConsoleEnabled(bool enabled) {
-    State().ConsoleEnabled = enabled;
+    LogState& state = State();
+    const std::scoped_lock lock(state.Mutex);
+    state.ConsoleEnabled = enabled;
+}
+
+std::optional<std::string> Log::OpenFile(const std::filesystem::path& file, LogFileLimits limits) {
+    std::unique_ptr<spdlog::logger> logger;
+    try {
+        logger = MakeFileLogger(file, limits);
+    } catch (const spdlog::spdlog_ex& error) {
+        return error.what();
+    }
+    LogState& state = State();
+    const std::scoped_lock lock(state.Mutex);
+    state.File = std::move(logger);
+    return std::nullopt;
+}
+
+void Log::CloseFile() {
+    LogState& state = State();
+    const std::scoped_lock lock(state.Mutex);
+    state.File.reset();
 }
 
 void Log::Attach(LogCapture* capture) {
-    State().Captures.push_back(capture);
+    LogState& state = State();
+    const std::scoped_lock lock(state.Mutex);
+    state.Captures.push_back(capture);
 }
 
 void Log::Detach(LogCapture* capture) {
-    std::erase(State().Captures, capture);
+    LogState& state = State();
+    const std::scoped_lock lock(state.Mutex);
+    std::erase(state.Captures, capture);
 }
 
 LogCapture::LogCapture() {

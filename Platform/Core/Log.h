@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,12 +18,21 @@ struct LogEntry {
     std::string Text;
 };
 
+// How much of the log a data folder keeps: the file and its rotated predecessors.
+struct LogFileLimits {
+    std::size_t MaxBytes = 1024 * 1024;
+    std::size_t MaxFiles = 3;
+};
+
 class LogCapture;
 
 // The game's debug log: plain text lines at three levels. It is process-wide, like the console it
-// writes to; tests and scripted runs read it through a LogCapture.
+// writes to; the app chooses its sinks (the console, a rotated file), tests and scripted runs read
+// it through a LogCapture. Lines may come from any thread.
 class Log {
 public:
+    static constexpr const char* FileName = "grove.log";
+
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -29,6 +41,12 @@ public:
     // The console shows lines at this level and above (Info by default).
     static void SetConsoleLevel(LogLevel level);
     static void SetConsoleEnabled(bool enabled);
+
+    // Every line also goes to `file` (appended to, with a time stamp), which is rotated before it
+    // grows past the limits: "grove.log", then "grove.1.log", "grove.2.log"... Replaces a file
+    // opened before. Returns why the file could not be opened; the other sinks go on regardless.
+    static std::optional<std::string> OpenFile(const std::filesystem::path& file, LogFileLimits limits = {});
+    static void CloseFile();
 
 private:
     friend class LogCapture;

@@ -8,7 +8,8 @@
 
 namespace Platform {
 
-// Records every log line written while it is alive. Captures nest; each sees every line.
+// Records every log line written while it is alive. Captures nest; each sees every line. Lines
+// may be recorded from any thread; read them once the writers are done.
 class LogCapture {
 public:
     LogCapture();

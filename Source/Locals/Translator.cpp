@@ -5,6 +5,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Device/Device.h"
+#include "Platform/Device/LanguageNames.h"
 
 #include <array>
 #include <memory>
@@ -185,5 +186,5 @@ std::string Translator::LanguageName(std::string_view languageCode) {
             return std::string(language.Name);
         }
     }
-    return std::string(languageCode);
+    return Platform::LanguageNames::NameOrCode(languageCode);
 }

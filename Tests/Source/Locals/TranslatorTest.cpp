@@ -60,8 +60,10 @@ TEST_F(TranslatorLookup, DeviceLanguageChoosesTheColumn) {
         {"it", "Bentornato!", "Italian"},
         {"nl", "Welkom terug!", "Dutch"},
         {"pl", "Witaj ponownie!", "Polish"},
-        {"pt", "Welcome back!", "pt"},
-        {"ja", "Welcome back!", "ja"},
+        {"pt", "Welcome back!", "Portuguese"},
+        {"ja", "Welcome back!", "Japanese"},
+        // A three-letter code has no name here; the code stands in for it.
+        {"fil", "Welcome back!", "fil"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Language);

@@ -1,0 +1,66 @@
+#include "Platform/Device/DataFolderLock.h"
+
+#include "Platform/Core/GameError.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace Platform {
+
+namespace {
+
+[[noreturn]] void ThrowCannotLock(const std::filesystem::path& folder, const std::string& reason) {
+    throw GameError("Can't lock the data folder " + folder.string() + ": " + reason);
+}
+
+int OpenLockFile(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        ThrowCannotLock(folder, error.message());
+    }
+    const std::filesystem::path file = folder / DataFolderLock::FileName;
+    // Close-on-exec: a program the game starts must not keep the folder locked after the game ends.
+    const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        ThrowCannotLock(folder, std::strerror(errno));
+    }
+    return descriptor;
+}
+
+// 0 when locked, else the errno of the failure.
+int TryLock(int descriptor) {
+    while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+DataFolderLock::DataFolderLock(const std::filesystem::path& folder)
+    : _folder(folder), _descriptor(OpenLockFile(folder)) {
+    const int failure = TryLock(_descriptor);
+    if (failure == 0) {
+        return;
+    }
+    ::close(_descriptor);
+    if (failure == EWOULDBLOCK) {
+        throw GameError("Grove is already running with the data folder " + folder.string());
+    }
+    ThrowCannotLock(folder, std::strerror(failure));
+}
+
+DataFolderLock::~DataFolderLock() {
+    // Closing the last descriptor of the open file releases the lock.
+    ::close(_descriptor);
+}
+
+} // namespace Platform

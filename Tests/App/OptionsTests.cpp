@@ -1,0 +1,110 @@
+#include "App/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One command line parsed as main() parses it, with what it printed.
+struct Parsed {
+    std::optional<int> ExitCode;
+    Options Values;
+    std::string Out;
+    std::string Err;
+};
+
+Parsed Parse(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "grove");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    Parsed parsed;
+    std::ostringstream out;
+    std::ostringstream err;
+    parsed.ExitCode = ParseOptions(static_cast<int>(argv.size()), argv.data(), parsed.Values, out, err);
+    parsed.Out = out.str();
+    parsed.Err = err.str();
+    return parsed;
+}
+
+// CLI11's code for a value that an option's own check refuses.
+constexpr int ValueRefused = 105;
+
+TEST(Options, PrefsAreReadInOrderWithEmptyTextsAndSignedIntegers) {
+    const Parsed parsed = Parse({"--headless", "--frames", "5", "--pref", "A=x=y", "--pref",
+                                 "B=", "--pref-int", "C=-2147483648", "--pref-int", "D=2147483647"});
+    ASSERT_EQ(parsed.ExitCode, std::nullopt) << parsed.Err;
+    using TextPrefs = std::vector<std::pair<std::string, std::string>>;
+    using IntPrefs = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(parsed.Values.TextPrefs, (TextPrefs{{"A", "x=y"}, {"B", ""}}));
+    EXPECT_EQ(parsed.Values.IntPrefs, (IntPrefs{{"C", -2147483647 - 1}, {"D", 2147483647}}));
+}
+
+TEST(Options, AnyLanguageCodeIsTaken) {
+    for (const char* language : {"en", "pt", "pt_BR", "pt-BR", "DE", "fil", "sr_RS@latin", "de_DE.UTF-8"}) {
+        const Parsed parsed = Parse({"--headless", "--frames", "1", "--language", language});
+        EXPECT_EQ(parsed.ExitCode, std::nullopt) << language << ": " << parsed.Err;
+        EXPECT_EQ(parsed.Values.Language, language);
+    }
+}
+
+TEST(Options, RefusalsNameTheFaultAndEndWithTheirCode) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        int ExitCode;
+        std::string Message;
+    };
+    const std::string headless = "grove: a headless run needs --frames N (N >= 1) or a script that quits\n";
+    const Case cases[] = {
+        {{"--headless"}, RefusedOptionsExitCode, headless},
+        {{"--headless", "--frames", "0"}, RefusedOptionsExitCode, headless},
+        {{"--headless", "--frames", "-3"}, ValueRefused, "--frames: Value -3 not in range"},
+        {{"--language", "german"}, ValueRefused, "--language: not a language code: \"german\""},
+        {{"--language", ""}, ValueRefused, "--language: not a language code: \"\""},
+        {{"--language", "e1"}, ValueRefused, "--language: not a language code: \"e1\""},
+        {{"--language", "C"}, ValueRefused, "--language: not a language code: \"C\""},
+        {{"--language", "zz_ZZ"}, ValueRefused, "--language: not a language code: \"zz_ZZ\""},
+        {{"--pref", "NoValue"}, ValueRefused, "--pref: expected KEY=TEXT"},
+        {{"--pref", "=x"}, ValueRefused, "--pref: expected KEY=TEXT"},
+        {{"--pref-int", "K=1.5"}, ValueRefused, "--pref-int: expected KEY=N with a 32-bit integer N"},
+        {{"--pref-int", "K=-2147483649"}, ValueRefused, "--pref-int: expected KEY=N with a 32-bit integer N"},
+        {{"--pref-int", "K="}, ValueRefused, "--pref-int: expected KEY=N with a 32-bit integer N"},
+        {{"--device-model", ""}, ValueRefused, "--device-model: may not be empty"},
+        {{"--data-dir", ""}, ValueRefused, "--data-dir: may not be empty"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.Arguments;
+        // A refusal stops the whole line, however sound the rest of it is.
+        arguments.insert(arguments.end(), {"--pref-int", "NumTimesPlayed=3"});
+        const Parsed parsed = Parse(arguments);
+        SCOPED_TRACE(c.Message);
+        EXPECT_EQ(parsed.ExitCode, c.ExitCode);
+        EXPECT_NE(parsed.Err.find(c.Message), std::string::npos) << parsed.Err;
+    }
+}
+
+TEST(Options, HeadlessRunEndsByItselfOrIsRefused) {
+    Options options;
+    options.Headless = true;
+    EXPECT_EQ(RefusalOf(options), "a headless run needs --frames N (N >= 1) or a script that quits");
+    options.Frames = 1;
+    EXPECT_EQ(RefusalOf(options), std::nullopt);
+    // A window's run ends when the player closes it.
+    options = Options{};
+    EXPECT_EQ(RefusalOf(options), std::nullopt);
+}
+
+TEST(Options, HelpListsTheOptionsAndEndsWithZero) {
+    const Parsed parsed = Parse({"--help"});
+    EXPECT_EQ(parsed.ExitCode, 0);
+    for (const char* option :
+         {"--headless", "--frames", "--data-dir", "--language", "--pref", "--pref-int", "--verbose"}) {
+        EXPECT_NE(parsed.Out.find(option), std::string::npos) << option;
+    }
+}
+
+} // namespace
