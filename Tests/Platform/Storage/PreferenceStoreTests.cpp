@@ -238,7 +238,7 @@ TEST(PreferenceStore, AFailedFlushIsReportedAndItsChangesAreKeptForTheNext) {
     store->SetInt("extra", 2);
     LogCapture log;
     EXPECT_FALSE(store->Flush());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Could not save 2 preference changes to " +
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Could not save 2 preference changes to the file " +
                                                   store->File().string() +
                                                   ": database is locked; they are kept for the next flush"));
     EXPECT_TRUE(store->HasUnflushedChanges());
