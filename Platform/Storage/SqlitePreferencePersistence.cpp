@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -30,6 +32,7 @@ constexpr const char* CreateTableSql =
     "(typeof(value) IN ('text', 'integer'))) STRICT, WITHOUT ROWID";
 constexpr const char* LogSuffix = "-wal";
 constexpr const char* IndexSuffix = "-shm";
+constexpr const char* JournalSuffix = "-journal";
 
 // The file holds something the store did not write, or SQLite found it broken.
 struct Damage {
@@ -148,9 +151,21 @@ struct OpenedDatabase {
     bool Created = false;
 };
 
+// SQLite takes an empty file for a new database. But a store file gets its name only once its table
+// is in it (CreateStoreFile), so an empty one is a save that was lost: truncated, or never written
+// out before a power cut.
+bool IsEmptyFile(const std::string& name) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(name, error) && std::filesystem::file_size(name, error) == 0 &&
+           !error;
+}
+
 // The opened store, or the reason why the file is damaged. Anything else that stops the file from
 // being used raises GameError.
 std::variant<OpenedDatabase, Damage> TryOpen(const std::string& name, std::chrono::milliseconds busyTimeout) {
+    if (IsEmptyFile(name)) {
+        return Damage{"it is empty: 0 bytes where a store should be"};
+    }
     std::optional<SqliteDatabase> database;
     try {
         database.emplace(SqliteDatabase::Open(name));
@@ -242,20 +257,76 @@ void Rename(const std::filesystem::path& from, const std::filesystem::path& to, 
     }
 }
 
-// Renames the file and the write-ahead log beside it together: a log left behind would be replayed
-// into the new store. The log's index holds nothing that cannot be rebuilt from the log, so it goes.
+// Renames the file and the write-ahead log or rollback journal beside it together: one left behind
+// would be replayed into the new store. The log's index holds nothing that cannot be rebuilt from
+// the log, so it goes.
 std::filesystem::path MoveAside(const std::filesystem::path& file, const Damage& damage) {
     const std::filesystem::path aside = AsideName(file);
     Rename(file, aside, damage);
-    const std::filesystem::path log = WithSuffix(file, LogSuffix);
-    std::error_code error;
-    if (std::filesystem::file_size(log, error) > 0 && !error) {
-        Rename(log, WithSuffix(aside, LogSuffix), damage);
-    } else {
-        std::filesystem::remove(log, error);
+    for (const char* suffix : {LogSuffix, JournalSuffix}) {
+        const std::filesystem::path companion = WithSuffix(file, suffix);
+        std::error_code error;
+        if (std::filesystem::file_size(companion, error) > 0 && !error) {
+            Rename(companion, WithSuffix(aside, suffix), damage);
+        } else {
+            std::filesystem::remove(companion, error);
+        }
     }
-    std::filesystem::remove(WithSuffix(file, IndexSuffix), error);
+    std::error_code ignored;
+    std::filesystem::remove(WithSuffix(file, IndexSuffix), ignored);
     return aside;
+}
+
+[[noreturn]] void FailToCreate(const std::filesystem::path& file, const std::string& reason) {
+    throw GameError("Cannot create the preference store " + file.string() + ": " + reason);
+}
+
+void RemoveQuietly(const std::string& file) {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    std::filesystem::remove(file + JournalSuffix, ignored);
+}
+
+// link() gives the store its name without replacing one that another copy of the game made
+// meanwhile (that one is used); a file system without hard links gets a rename instead.
+void PutInPlace(const std::string& temporary, const std::filesystem::path& file) {
+    if (::link(temporary.c_str(), file.c_str()) == 0 || errno == EEXIST) {
+        ::unlink(temporary.c_str());
+        return;
+    }
+    if ((errno == EPERM || errno == EOPNOTSUPP) && ::rename(temporary.c_str(), file.c_str()) == 0) {
+        return;
+    }
+    const int error = errno;
+    RemoveQuietly(temporary);
+    FailToCreate(file, std::generic_category().message(error));
+}
+
+// A new store is written under a temporary name, table and all, and only then given its name, so
+// that a killed process never leaves an empty file under that name. Whatever SQLite left beside a
+// store that is gone would be replayed into the new one, so it goes first.
+void CreateStoreFile(const std::filesystem::path& file) {
+    std::error_code ignored;
+    for (const char* suffix : {LogSuffix, IndexSuffix, JournalSuffix}) {
+        std::filesystem::remove(WithSuffix(file, suffix), ignored);
+    }
+    std::string temporary = file.string() + ".new-XXXXXX";
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0) {
+        FailToCreate(file, std::generic_category().message(errno));
+    }
+    ::close(descriptor);
+    try {
+        SqliteDatabase database = SqliteDatabase::Open(temporary);
+        // The rollback journal of a new file syncs it at the commit; the store switches to its
+        // write-ahead log once it is opened under its name.
+        database.Execute("PRAGMA synchronous = FULL");
+        CreateSchema(database);
+    } catch (const SqliteError& error) {
+        RemoveQuietly(temporary);
+        FailToCreate(file, error.what());
+    }
+    PutInPlace(temporary, file);
 }
 
 } // namespace
@@ -265,11 +336,18 @@ SqlitePreferencePersistence::Open(const std::filesystem::path& dataDir,
                                   std::chrono::milliseconds busyTimeout) {
     const bool folderIsNew = MakeDataFolder(dataDir);
     const std::filesystem::path file = dataDir / FileName;
+    bool created = false;
+    if (!Exists(file)) {
+        CreateStoreFile(file);
+        created = true;
+    }
     std::variant<OpenedDatabase, Damage> opened = TryOpen(file.string(), busyTimeout);
     if (const Damage* damage = std::get_if<Damage>(&opened)) {
         const std::filesystem::path aside = MoveAside(file, *damage);
         Log::Error("The preference store " + file.string() + " is damaged or not Grove's (" + damage->Reason +
                    "); moved it to " + aside.string() + " and started with an empty store");
+        CreateStoreFile(file);
+        created = true;
         opened = TryOpen(file.string(), busyTimeout);
         if (const Damage* again = std::get_if<Damage>(&opened)) {
             throw GameError("The preference store " + file.string() +
@@ -277,7 +355,7 @@ SqlitePreferencePersistence::Open(const std::filesystem::path& dataDir,
         }
     }
     OpenedDatabase& database = std::get<OpenedDatabase>(opened);
-    if (database.Created) {
+    if (created || database.Created) {
         SyncFolder(dataDir);
         if (folderIsNew) {
             SyncFolder(dataDir.parent_path().empty() ? "." : dataDir.parent_path());
