@@ -119,9 +119,11 @@ bool PreferenceStore::Flush() {
     const std::optional<std::string> failure = _persistence->Write(_batch);
     _batch.clear();
     if (failure) {
+        // No later flush is promised: at quit there is none.
+        const std::string where = _persistence->Where();
         Log::Error("Could not save " + ToText(static_cast<std::int64_t>(_unflushed.size())) +
-                   " preference changes to " + _persistence->Where() + ": " + *failure +
-                   "; they are kept for the next flush");
+                   " preference changes to " + where + ": " + *failure + "; " + where +
+                   " still holds the previous save, and the changes are held in memory only, not saved");
         return false;
     }
     _unflushed.clear();

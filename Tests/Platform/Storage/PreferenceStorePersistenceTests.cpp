@@ -53,7 +53,11 @@ TEST_F(StoreOverMemory, AFailedWriteKeepsTheChangesHeldAndReadableAndTheNextFlus
 
     LogCapture log;
     EXPECT_FALSE(_store->Flush());
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].Text,
+              "Could not save 2 preference changes to the store in memory: the disk is "
+              "full; the store in memory still holds the previous save, and the changes "
+              "are held in memory only, not saved");
     EXPECT_TRUE(_store->HasUnflushedChanges());
     EXPECT_EQ(_store->GetString("record"), "new");
     EXPECT_FALSE(_store->Has("gone later"));
