@@ -178,6 +178,33 @@ TEST(PreferenceStoreFile, ANewOrEmptyDataFolderGetsAStoreWithoutAnError) {
     }
 }
 
+// A player who starts over by deleting the store may leave its log beside it; a log is not
+// checked against the file it belongs to, so it must not be replayed into the new store.
+TEST(PreferenceStoreFile, TheLogOfAStoreThatIsGoneIsNotReplayedIntoANewOne) {
+    const TempFolder old;
+    std::string log;
+    {
+        auto store = PreferenceStore::Open(old.Path());
+        store->SetString("PlayerData_01", std::string(5000, 'o'));
+        ASSERT_TRUE(store->Flush());
+        // While the store is open its last flush is still in the log.
+        log = old.Read(StoreFile + "-wal");
+    }
+    ASSERT_GT(log.size(), 0u);
+    const TempFolder folder;
+    folder.Write(StoreFile + "-wal", log);
+    LogCapture capture;
+    auto store = PreferenceStore::Open(folder.Path());
+    EXPECT_TRUE(store->Entries().empty());
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+    store->SetInt("NumTimesPlayed", 1);
+    ASSERT_TRUE(store->Flush());
+    store.reset();
+    SqliteDatabase database = SqliteDatabase::Open((folder / StoreFile).string());
+    EXPECT_EQ(database.QueryText("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(database.QueryText("SELECT group_concat(key) FROM preferences"), "NumTimesPlayed");
+}
+
 TEST(PreferenceStoreFile, AnEarlierDamagedFileIsNeverReplaced) {
     const TempFolder folder;
     const std::string first = RandomBytes(5000, 3);
