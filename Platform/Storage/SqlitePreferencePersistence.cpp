@@ -325,6 +325,9 @@ void CreateStoreFile(const std::filesystem::path& file) {
     } catch (const SqliteError& error) {
         RemoveQuietly(temporary);
         FailToCreate(file, error.what());
+    } catch (...) {
+        RemoveQuietly(temporary);
+        throw;
     }
     PutInPlace(temporary, file);
 }

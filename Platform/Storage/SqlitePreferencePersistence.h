@@ -16,8 +16,9 @@ namespace Platform {
 // against a killed process and durable against a power cut once it returns.
 //
 // A file that is damaged or not a Grove store is renamed (prefs.sqlite3.corrupt-YYYYMMDDTHHMMSS),
-// an error line names both paths, and the store starts empty. A data folder or file that cannot
-// be created, opened or written raises GameError naming the path.
+// an error line names both paths, and the store starts empty. An empty file is one of those: a new
+// store gets its name only with its table in it, so an empty file is a save that was lost. A data folder or
+// file that cannot be created, opened or written raises GameError naming the path.
 class SqlitePreferencePersistence final : public PreferencePersistence {
 public:
     static constexpr const char* FileName = "prefs.sqlite3";
