@@ -4,298 +4,32 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Text.h"
 #include "Platform/Device/Environment.h"
-#include "Platform/Storage/SqliteError.h"
+#include "Platform/Storage/MemoryPreferencePersistence.h"
+#include "Platform/Storage/SqlitePreferencePersistence.h"
 
-#include <algorithm>
-#include <array>
-#include <climits>
-#include <ctime>
-#include <fcntl.h>
-#include <sqlite3.h>
-#include <system_error>
-#include <unistd.h>
+#include <string_view>
 #include <utility>
 #include <variant>
 
 namespace Platform {
 
-namespace {
-
-using PreferenceMap = std::map<std::string, PreferenceValue, std::less<>>;
-
-// Marks the file as ours in its header ("Grov"), beside the version of the table's layout.
-constexpr std::int64_t GroveApplicationId = 0x47726f76;
-constexpr std::int64_t SchemaVersion = 1;
-// STRICT keeps every value exactly as bound (no type conversions); the check admits only the two
-// kinds the store writes. The text is compared when opening, so any change needs a new version.
-constexpr const char* CreateTableSql =
-    "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL CHECK "
-    "(typeof(value) IN ('text', 'integer'))) STRICT, WITHOUT ROWID";
-constexpr const char* InMemoryName = ":memory:";
-constexpr const char* LogSuffix = "-wal";
-constexpr const char* IndexSuffix = "-shm";
-
-// The file holds something the store did not write, or SQLite found it broken.
-struct Damage {
-    std::string Reason;
-};
-
-bool IsDamage(const SqliteError& error) {
-    return error.PrimaryCode() == SQLITE_CORRUPT || error.PrimaryCode() == SQLITE_NOTADB;
-}
-
-enum class Content { Empty, GroveStore };
-
-// Looks at the file without writing to it, so that a database of another program stays as it was.
-Content Inspect(SqliteDatabase& database) {
-    const std::int64_t applicationId = database.QueryInt("PRAGMA application_id");
-    const std::int64_t version = database.QueryInt("PRAGMA user_version");
-    std::string names;
-    std::size_t objects = 0;
-    std::string tableSql;
-    SqliteStatement schema = database.Prepare("SELECT type, name, sql FROM sqlite_schema");
-    while (schema.Step()) {
-        ++objects;
-        names += (names.empty() ? "" : ", ") + std::string(schema.ColumnText(1));
-        if (schema.ColumnText(0) == "table" && schema.ColumnText(1) == "preferences") {
-            tableSql = schema.ColumnText(2);
-        }
-    }
-    if (applicationId == 0 && version == 0 && objects == 0) {
-        return Content::Empty;
-    }
-    if (applicationId != GroveApplicationId || version != SchemaVersion || objects != 1 ||
-        tableSql != CreateTableSql) {
-        throw Damage{"not a Grove preference store: application id " + ToText(applicationId) + ", version " +
-                     ToText(version) + ", tables " + (names.empty() ? "none" : names)};
-    }
-    std::string check = database.QueryText("PRAGMA quick_check");
-    if (check != "ok") {
-        std::replace(check.begin(), check.end(), '\n', ' ');
-        throw Damage{"integrity check: " + check};
-    }
-    return Content::GroveStore;
-}
-
-// A write-ahead log with a sync at every commit: a commit is atomic against a killed process and,
-// once Flush returns, survives a power cut. Where the file system cannot keep a log beside the file
-// a rollback journal with EXTRA (which also syncs the folder) gives the same guarantees.
-void UseDurableJournal(SqliteDatabase& database, const std::string& name) {
-    const std::string mode = database.QueryText("PRAGMA journal_mode = WAL");
-    if (mode == "wal" || name == InMemoryName) {
-        database.Execute("PRAGMA synchronous = FULL");
-        return;
-    }
-    Log::Warning("The preference store " + name + " cannot keep a write-ahead log (journal mode " + mode +
-                 "); it uses a rollback journal instead");
-    database.Execute("PRAGMA journal_mode = DELETE");
-    database.Execute("PRAGMA synchronous = EXTRA");
-}
-
-void RollBackQuietly(SqliteDatabase& database) {
-    if (!database.InTransaction()) {
-        return;
-    }
-    try {
-        database.Execute("ROLLBACK");
-    } catch (const SqliteError&) {
-        // The first error is the one worth reporting; a failed rollback ends with the connection.
-    }
-}
-
-void CreateSchema(SqliteDatabase& database) {
-    database.Execute("BEGIN IMMEDIATE");
-    try {
-        // Another copy of the game starting at the same moment may have made it meanwhile.
-        if (Inspect(database) == Content::Empty) {
-            database.Execute(CreateTableSql);
-            database.Execute(("PRAGMA application_id = " + std::to_string(GroveApplicationId)).c_str());
-            database.Execute(("PRAGMA user_version = " + std::to_string(SchemaVersion)).c_str());
-        }
-        database.Execute("COMMIT");
-    } catch (...) {
-        RollBackQuietly(database);
-        throw;
-    }
-}
-
-PreferenceValue ReadValue(const SqliteStatement& row, const std::string& key) {
-    switch (row.ColumnType(1)) {
-    case SQLITE_TEXT:
-        return std::string(row.ColumnText(1));
-    case SQLITE_INTEGER: {
-        const std::int64_t value = row.ColumnInt(1);
-        if (value < INT_MIN || value > INT_MAX) {
-            throw Damage{"key " + key + " holds " + ToText(value) + ", which is not a 32-bit integer"};
-        }
-        return static_cast<int>(value);
-    }
-    default:
-        throw Damage{"key " + key + " holds neither text nor an integer"};
-    }
-}
-
-PreferenceMap ReadValues(SqliteDatabase& database) {
-    PreferenceMap values;
-    SqliteStatement rows = database.Prepare("SELECT key, value FROM preferences");
-    while (rows.Step()) {
-        std::string key(rows.ColumnText(0));
-        PreferenceValue value = ReadValue(rows, key);
-        values.emplace(std::move(key), std::move(value));
-    }
-    return values;
-}
-
-struct OpenedDatabase {
-    SqliteDatabase Database;
-    PreferenceMap Values;
-    bool Created = false;
-};
-
-// The opened store, or the reason why the file is damaged. Anything else that stops the file from
-// being used raises GameError.
-std::variant<OpenedDatabase, Damage> TryOpen(const std::string& name, std::chrono::milliseconds busyTimeout) {
-    std::optional<SqliteDatabase> database;
-    try {
-        database.emplace(SqliteDatabase::Open(name));
-        database->SetBusyTimeout(busyTimeout);
-        // SQLite deletes a log it cannot use when the connection closes; a damaged store's log is
-        // kept to go aside with the store.
-        database->SetKeepLogOnClose(true);
-        if (database->ReadOnly()) {
-            throw GameError("The preference store " + name + " cannot be written: it is read-only");
-        }
-        const Content content = Inspect(*database);
-        PreferenceMap values = content == Content::Empty ? PreferenceMap{} : ReadValues(*database);
-        database->SetKeepLogOnClose(false);
-        UseDurableJournal(*database, name);
-        if (content == Content::Empty) {
-            CreateSchema(*database);
-        }
-        return OpenedDatabase{std::move(*database), std::move(values), content == Content::Empty};
-    } catch (const Damage& damage) {
-        return damage;
-    } catch (const SqliteError& error) {
-        if (IsDamage(error)) {
-            return Damage{error.what()};
-        }
-        throw GameError("Cannot open the preference store " + name + ": " + error.what());
-    }
-}
-
-// Makes the folder with its parents; true when it did not exist before.
-bool MakeDataFolder(const std::filesystem::path& folder) {
-    std::error_code error;
-    const bool made = std::filesystem::create_directories(folder, error);
-    if (!error) {
-        std::error_code statusError;
-        if (!std::filesystem::is_directory(folder, statusError)) {
-            error = statusError ? statusError : std::make_error_code(std::errc::not_a_directory);
-        }
-    }
-    if (error) {
-        throw GameError("Cannot create the data folder " + folder.string() + ": " + error.message());
-    }
-    return made;
-}
-
-// A new name or a rename only lasts a power cut once the folder that lists it is synced.
-void SyncFolder(const std::filesystem::path& folder) {
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
-}
-
-std::string LocalTimestamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::array<char, 32> text{};
-    const std::size_t length = std::strftime(text.data(), text.size(), "%Y%m%dT%H%M%S", &local);
-    return std::string(text.data(), length);
-}
-
-std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
-    return std::filesystem::path(file.string() + std::string(suffix));
-}
-
-bool Exists(const std::filesystem::path& file) {
-    std::error_code ignored;
-    return std::filesystem::symlink_status(file, ignored).type() != std::filesystem::file_type::not_found;
-}
-
-// prefs.sqlite3.corrupt-20261223T140000, with -2, -3, ... when that name is taken: an earlier
-// damaged file is never replaced.
-std::filesystem::path AsideName(const std::filesystem::path& file) {
-    const std::string base = file.string() + ".corrupt-" + LocalTimestamp();
-    std::filesystem::path aside(base);
-    for (int n = 2; Exists(aside) || Exists(WithSuffix(aside, LogSuffix)); ++n) {
-        aside = base + "-" + std::to_string(n);
-    }
-    return aside;
-}
-
-void Rename(const std::filesystem::path& from, const std::filesystem::path& to, const Damage& damage) {
-    std::error_code error;
-    std::filesystem::rename(from, to, error);
-    if (error) {
-        throw GameError("The preference store " + from.string() + " is damaged (" + damage.Reason +
-                        ") and cannot be moved aside to " + to.string() + ": " + error.message());
-    }
-}
-
-// Renames the file and the write-ahead log beside it together: a log left behind would be replayed
-// into the new store. The log's index holds nothing that cannot be rebuilt from the log, so it goes.
-std::filesystem::path MoveAside(const std::filesystem::path& file, const Damage& damage) {
-    const std::filesystem::path aside = AsideName(file);
-    Rename(file, aside, damage);
-    const std::filesystem::path log = WithSuffix(file, LogSuffix);
-    std::error_code error;
-    if (std::filesystem::file_size(log, error) > 0 && !error) {
-        Rename(log, WithSuffix(aside, LogSuffix), damage);
-    } else {
-        std::filesystem::remove(log, error);
-    }
-    std::filesystem::remove(WithSuffix(file, IndexSuffix), error);
-    return aside;
-}
-
-} // namespace
+static_assert(std::string_view(PreferenceStore::FileName) == SqlitePreferencePersistence::FileName);
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& dataDir,
                                                        std::chrono::milliseconds busyTimeout) {
-    const bool folderIsNew = MakeDataFolder(dataDir);
-    const std::filesystem::path file = dataDir / FileName;
-    std::variant<OpenedDatabase, Damage> opened = TryOpen(file.string(), busyTimeout);
-    if (const Damage* damage = std::get_if<Damage>(&opened)) {
-        const std::filesystem::path aside = MoveAside(file, *damage);
-        Log::Error("The preference store " + file.string() + " is damaged or not Grove's (" + damage->Reason +
-                   "); moved it to " + aside.string() + " and started with an empty store");
-        opened = TryOpen(file.string(), busyTimeout);
-        if (const Damage* again = std::get_if<Damage>(&opened)) {
-            throw GameError("The preference store " + file.string() +
-                            " cannot be made anew after moving the damaged one aside: " + again->Reason);
-        }
-    }
-    OpenedDatabase& database = std::get<OpenedDatabase>(opened);
-    if (database.Created) {
-        SyncFolder(dataDir);
-        if (folderIsNew) {
-            SyncFolder(dataDir.parent_path().empty() ? "." : dataDir.parent_path());
-        }
-    }
-    return Make(std::move(database.Database), file, std::move(database.Values));
+    std::unique_ptr<SqlitePreferencePersistence> persistence =
+        SqlitePreferencePersistence::Open(dataDir, busyTimeout);
+    std::filesystem::path file = persistence->File();
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(persistence), std::move(file)));
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
-    std::variant<OpenedDatabase, Damage> opened = TryOpen(InMemoryName, std::chrono::milliseconds(0));
-    if (const Damage* damage = std::get_if<Damage>(&opened)) {
-        throw GameError("Cannot make a preference store in memory: " + damage->Reason);
-    }
-    OpenedDatabase& database = std::get<OpenedDatabase>(opened);
-    return Make(std::move(database.Database), {}, std::move(database.Values));
+    return OpenWith(std::make_unique<MemoryPreferencePersistence>());
+}
+
+std::unique_ptr<PreferenceStore>
+PreferenceStore::OpenWith(std::unique_ptr<PreferencePersistence> persistence) {
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(persistence), {}));
 }
 
 std::filesystem::path PreferenceStore::DefaultDataDir() {
@@ -316,24 +50,9 @@ std::filesystem::path PreferenceStore::DefaultDataDir(const Environment& environ
     throw GameError("Cannot find the player's data folder: neither XDG_DATA_HOME nor HOME is set");
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::Make(SqliteDatabase database, std::filesystem::path file,
-                                                       Values values) {
-    const std::string name = file.empty() ? std::string(InMemoryName) : file.string();
-    try {
-        return std::unique_ptr<PreferenceStore>(
-            new PreferenceStore(std::move(database), std::move(file), std::move(values)));
-    } catch (const SqliteError& error) {
-        throw GameError("Cannot prepare the preference store " + name + ": " + error.what());
-    }
-}
-
-PreferenceStore::PreferenceStore(SqliteDatabase database, std::filesystem::path file, Values values)
-    : _database(std::move(database)), _begin(_database.Prepare("BEGIN IMMEDIATE")),
-      _commit(_database.Prepare("COMMIT")),
-      _upsert(_database.Prepare("INSERT INTO preferences (key, value) VALUES (?1, ?2) "
-                                "ON CONFLICT (key) DO UPDATE SET value = excluded.value")),
-      _delete(_database.Prepare("DELETE FROM preferences WHERE key = ?1")), _file(std::move(file)),
-      _values(std::move(values)) {}
+PreferenceStore::PreferenceStore(std::unique_ptr<PreferencePersistence> persistence,
+                                 std::filesystem::path file)
+    : _persistence(std::move(persistence)), _file(std::move(file)), _values(_persistence->Load()) {}
 
 PreferenceStore::~PreferenceStore() = default;
 
@@ -396,37 +115,25 @@ bool PreferenceStore::Flush() {
     if (_unflushed.empty()) {
         return true;
     }
-    try {
-        _begin.Run();
-        WriteUnflushed();
-        _commit.Run();
-    } catch (const SqliteError& error) {
-        RollBackQuietly(_database);
-        const std::string where = _file.empty() ? std::string("in memory") : _file.string();
+    CollectUnflushed();
+    const std::optional<std::string> failure = _persistence->Write(_batch);
+    _batch.clear();
+    if (failure) {
+        // No later flush is promised: at quit there is none.
+        const std::string where = _persistence->Where();
         Log::Error("Could not save " + ToText(static_cast<std::int64_t>(_unflushed.size())) +
-                   " preference changes to " + where + ": " + error.what() +
-                   "; they are kept for the next flush");
+                   " preference changes to " + where + ": " + *failure + "; " + where +
+                   " still holds the previous save, and the changes are held in memory only, not saved");
         return false;
     }
     _unflushed.clear();
     return true;
 }
 
-void PreferenceStore::WriteUnflushed() {
+void PreferenceStore::CollectUnflushed() {
+    _batch.clear();
     for (const std::string& key : _unflushed) {
-        const PreferenceValue* value = Find(key);
-        if (value == nullptr) {
-            _delete.BindText(1, key);
-            _delete.Run();
-            continue;
-        }
-        _upsert.BindText(1, key);
-        if (const std::string* text = std::get_if<std::string>(value)) {
-            _upsert.BindText(2, *text);
-        } else {
-            _upsert.BindInt(2, std::get<int>(*value));
-        }
-        _upsert.Run();
+        _batch.push_back({key, Find(key)});
     }
 }
 

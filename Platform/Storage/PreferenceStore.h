@@ -1,12 +1,10 @@
 #pragma once
 
 #include "Platform/Storage/PreferenceEntry.h"
-#include "Platform/Storage/SqliteDatabase.h"
+#include "Platform/Storage/PreferencePersistence.h"
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -18,17 +16,15 @@ namespace Platform {
 
 class Environment;
 
-// The player's preferences: text and integer values by key, kept in the SQLite file
-// prefs.sqlite3 of the data folder.
+// The player's preferences: text and integer values by key, kept by a PreferencePersistence (on the
+// desktop the SQLite file prefs.sqlite3 of the data folder, see SqlitePreferencePersistence).
 //
 // Writes and deletes are held in memory and seen by reads at once; Flush makes all of them durable
-// together in one transaction, so a killed process or a power cut leaves either the previous or
-// the new set, never a mix. What was not flushed is gone when the store closes.
+// together in one write of the persistence, so a killed process or a power cut leaves either the
+// previous or the new set, never a mix. What was not flushed is gone when the store closes.
 //
-// A file that is damaged or not a Grove store is renamed (prefs.sqlite3.corrupt-YYYYMMDDTHHMMSS),
-// an error line names both paths, and the store starts empty. A data folder or file that cannot
-// be created, opened or written raises GameError naming the path: the game cannot keep progress
-// there and must say so rather than play on and lose it.
+// A data folder or file that cannot be created, opened or written raises GameError naming the path:
+// the game cannot keep progress there and must say so rather than play on and lose it.
 class PreferenceStore {
 public:
     static constexpr const char* FileName = "prefs.sqlite3";
@@ -38,8 +34,10 @@ public:
     // Raises GameError when the folder or the file cannot be made, opened or written.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& dataDir,
                                                  std::chrono::milliseconds busyTimeout = DefaultBusyTimeout);
-    // The same rules on a database without a file, for tests.
+    // Values that live as long as the store, for tests and tools.
     static std::unique_ptr<PreferenceStore> OpenInMemory();
+    // The values `persistence` holds, and every flush written to it.
+    static std::unique_ptr<PreferenceStore> OpenWith(std::unique_ptr<PreferencePersistence> persistence);
 
     // $XDG_DATA_HOME/grove, else ~/.local/share/grove. Raises GameError when neither is known.
     static std::filesystem::path DefaultDataDir();
@@ -57,9 +55,9 @@ public:
     void SetInt(std::string_view key, int value);
     void Delete(std::string_view key);
 
-    // Writes every change since the last flush in one transaction. On failure the error is logged,
-    // the file keeps the previous set, the changes stay pending for the next flush, and the result
-    // is false.
+    // Writes every change since the last flush in one batch. On failure the error is logged, the
+    // persistence keeps the previous set, the changes stay held in memory (reads see them, a later
+    // flush writes them), and the result is false.
     bool Flush();
     bool HasUnflushedChanges() const { return !_unflushed.empty(); }
 
@@ -69,26 +67,20 @@ public:
     const std::filesystem::path& File() const { return _file; }
 
 private:
-    using Values = std::map<std::string, PreferenceValue, std::less<>>;
-
-    static std::unique_ptr<PreferenceStore> Make(SqliteDatabase database, std::filesystem::path file,
-                                                 Values values);
-    PreferenceStore(SqliteDatabase database, std::filesystem::path file, Values values);
+    PreferenceStore(std::unique_ptr<PreferencePersistence> persistence, std::filesystem::path file);
 
     const PreferenceValue* Find(std::string_view key) const;
     void Set(std::string_view key, PreferenceValue value);
     void NoteUnflushed(std::string_view key);
-    void WriteUnflushed();
+    void CollectUnflushed();
 
-    SqliteDatabase _database;
-    SqliteStatement _begin;
-    SqliteStatement _commit;
-    SqliteStatement _upsert;
-    SqliteStatement _delete;
+    std::unique_ptr<PreferencePersistence> _persistence;
     std::filesystem::path _file;
-    Values _values;
+    PreferenceMap _values;
     // Keys written or deleted since the last successful flush.
     std::set<std::string, std::less<>> _unflushed;
+    // The batch of the flush in progress; kept so that its memory serves every flush.
+    std::vector<PreferenceChange> _batch;
 };
 
 } // namespace Platform

@@ -61,6 +61,10 @@ struct DamageCase {
 
 std::vector<DamageCase> DamageCases() {
     return {
+        // SQLite would take it for a new database; but a file only gets its name with its table, so
+        // an empty one is a save that was lost.
+        {"an empty file", [](const TempFolder& f) { f.Write(StoreFile, ""); },
+         "it is empty: 0 bytes where a store should be"},
         {"random bytes", [](const TempFolder& f) { f.Write(StoreFile, RandomBytes(8192, 1)); },
          "file is not a database"},
         {"a line of text", [](const TempFolder& f) { f.Write(StoreFile, "player=Ada\n"); },
@@ -149,14 +153,56 @@ TEST(PreferenceStoreFile, ADamagedOrForeignFileIsMovedAsideWithAnErrorAndTheStor
     }
 }
 
-TEST(PreferenceStoreFile, AnEmptyFileIsANewStoreNotADamagedOne) {
+// The store file exists, with its table, from the moment Open returns; nothing is reported.
+TEST(PreferenceStoreFile, ANewOrEmptyDataFolderGetsAStoreWithoutAnError) {
     const TempFolder folder;
-    folder.Write(StoreFile, "");
-    LogCapture log;
+    std::filesystem::create_directory(folder / "empty");
+    for (const std::filesystem::path& dataDir : {folder / "new" / "grove", folder / "empty"}) {
+        SCOPED_TRACE(dataDir.string());
+        LogCapture log;
+        {
+            auto store = PreferenceStore::Open(dataDir);
+            EXPECT_TRUE(store->Entries().empty());
+            EXPECT_GT(std::filesystem::file_size(dataDir / StoreFile), 0u);
+        }
+        EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir)) {
+            files.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(files, std::vector<std::string>{StoreFile});
+        SqliteDatabase database = SqliteDatabase::Open((dataDir / StoreFile).string());
+        EXPECT_EQ(database.QueryInt("PRAGMA application_id"), 0x47726f76);
+        EXPECT_EQ(database.QueryInt("SELECT count(*) FROM preferences"), 0);
+    }
+}
+
+// A player who starts over by deleting the store may leave its log beside it; a log is not
+// checked against the file it belongs to, so it must not be replayed into the new store.
+TEST(PreferenceStoreFile, TheLogOfAStoreThatIsGoneIsNotReplayedIntoANewOne) {
+    const TempFolder old;
+    std::string log;
+    {
+        auto store = PreferenceStore::Open(old.Path());
+        store->SetString("PlayerData_01", std::string(5000, 'o'));
+        ASSERT_TRUE(store->Flush());
+        // While the store is open its last flush is still in the log.
+        log = old.Read(StoreFile + "-wal");
+    }
+    ASSERT_GT(log.size(), 0u);
+    const TempFolder folder;
+    folder.Write(StoreFile + "-wal", log);
+    LogCapture capture;
     auto store = PreferenceStore::Open(folder.Path());
     EXPECT_TRUE(store->Entries().empty());
-    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
-    EXPECT_TRUE(folder.FilesStartingWith(StoreFile + ".corrupt-").empty());
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0u);
+    store->SetInt("NumTimesPlayed", 1);
+    ASSERT_TRUE(store->Flush());
+    store.reset();
+    SqliteDatabase database = SqliteDatabase::Open((folder / StoreFile).string());
+    EXPECT_EQ(database.QueryText("PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(database.QueryText("SELECT group_concat(key) FROM preferences"), "NumTimesPlayed");
 }
 
 TEST(PreferenceStoreFile, AnEarlierDamagedFileIsNeverReplaced) {
@@ -304,9 +350,8 @@ TEST(PreferenceStoreFile, AFolderWithoutWritePermissionIsAnErrorNamingIt) {
         std::filesystem::permissions(path, readOnly);
     }
 
-    EXPECT_EQ(OpenErrorWithoutPrivileges(locked), "Cannot open the preference store " +
-                                                      (locked / StoreFile).string() +
-                                                      ": unable to open database file");
+    EXPECT_EQ(OpenErrorWithoutPrivileges(locked),
+              "Cannot create the preference store " + (locked / StoreFile).string() + ": Permission denied");
     EXPECT_EQ(OpenErrorWithoutPrivileges(locked / "grove"),
               "Cannot create the data folder " + (locked / "grove").string() + ": Permission denied");
     EXPECT_EQ(OpenErrorWithoutPrivileges(withStore), "The preference store " +

@@ -224,7 +224,8 @@ TEST(PreferenceStore, TheFileKeepsAWriteAheadLogInTheDataFolderItMakes) {
     EXPECT_EQ(database.QueryText("PRAGMA journal_mode"), "wal");
 }
 
-TEST(PreferenceStore, AFailedFlushIsReportedAndItsChangesAreKeptForTheNext) {
+// The line states what is so, and promises no later flush: at quit there is none.
+TEST(PreferenceStore, AFailedFlushSaysTheFileKeepsThePreviousSaveAndTheChangesAreOnlyInMemory) {
     const TempFolder folder;
     auto store = PreferenceStore::Open(folder.Path(), std::chrono::milliseconds(0));
     store->SetString("record", "old");
@@ -238,13 +239,18 @@ TEST(PreferenceStore, AFailedFlushIsReportedAndItsChangesAreKeptForTheNext) {
     store->SetInt("extra", 2);
     LogCapture log;
     EXPECT_FALSE(store->Flush());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Could not save 2 preference changes to " +
-                                                  store->File().string() +
-                                                  ": database is locked; they are kept for the next flush"));
+    const std::string file = store->File().string();
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].Level, LogLevel::Error);
+    EXPECT_EQ(log.Entries()[0].Text, "Could not save 2 preference changes to the file " + file +
+                                         ": database is locked; the file " + file +
+                                         " still holds the previous save, and the changes are held in "
+                                         "memory only, not saved");
     EXPECT_TRUE(store->HasUnflushedChanges());
     EXPECT_EQ(store->GetString("record"), "new");
     EXPECT_EQ(PreferenceStore::Open(folder.Path())->GetString("record"), "old");
 
+    // While the store lives a later flush may still succeed.
     other.Execute("ROLLBACK");
     EXPECT_TRUE(store->Flush());
     EXPECT_FALSE(store->HasUnflushedChanges());
