@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,10 @@ const AllocationRoute Routes[] = {
      },
      0},
 };
+
+void PrintTo(const AllocationRoute& route, std::ostream* out) {
+    *out << route.Name;
+}
 
 class AllocationCounterTest : public ::testing::TestWithParam<AllocationRoute> {};
 
