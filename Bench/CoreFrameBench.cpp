@@ -1,6 +1,8 @@
 // The engine frame beside a bare loop doing the same work, measured in turns in one process: the
 // ratio engine / bare is the budget (at most 1.3x), at 100, 1,000 and 10,000 objects, each with an
-// updating component and a routine waiting for every frame. A steady frame allocates nothing.
+// updating component and a routine waiting for every frame. A steady frame allocates nothing. The
+// updates alone and the routines alone are measured the same way to show where the cost lies; the
+// budget is the whole frame's.
 #include "Bench/Support/AllocationCounter.h"
 #include "Bench/Support/BareFrame.h"
 #include "Bench/Support/SpinnerScene.h"
@@ -47,11 +49,11 @@ std::string Describe(int objects, double ratio, double engineSeconds, double bar
 
 // The reported time is the engine's frame; "bare_us" is the bare loop's, "ratio" the median over
 // the rounds of engine / bare within a round.
-void EngineFrameBesideBareLoop(benchmark::State& state) {
+void EngineBesideBareLoop(benchmark::State& state, FrameWork work) {
     const int objects = static_cast<int>(state.range(0));
     const int framesPerRound = std::max(1, ObjectFramesPerRound / objects);
-    SpinnerScene engine(objects);
-    BareFrame bare(objects);
+    SpinnerScene engine(objects, work);
+    BareFrame bare(objects, work);
     bare.Step(3);
 
     const std::int64_t engineResumesBefore = engine.Resumes();
@@ -92,13 +94,15 @@ void EngineFrameBesideBareLoop(benchmark::State& state) {
         state.SkipWithError("the engine ran fewer frames than it was asked to");
         return;
     }
-    if (engine.Resumes() - engineResumesBefore != expected * objects ||
-        engine.Updates() - engineUpdatesBefore != expected * objects) {
+    const std::int64_t resumes = HasRoutines(work) ? expected * objects : 0;
+    const std::int64_t updates = HasUpdates(work) ? expected * objects : 0;
+    if (engine.Resumes() - engineResumesBefore != resumes ||
+        engine.Updates() - engineUpdatesBefore != updates) {
         state.SkipWithError("the engine did not update and resume every object once a frame");
         return;
     }
-    if (bare.Resumes() - bareResumesBefore != expected * objects ||
-        bare.Updates() != (expected + 3) * objects) {
+    if (bare.Resumes() - bareResumesBefore != resumes ||
+        bare.Updates() != (HasUpdates(work) ? (expected + 3) * objects : 0)) {
         state.SkipWithError("the bare loop did not update and resume every object once a frame");
         return;
     }
@@ -116,17 +120,26 @@ void EngineFrameBesideBareLoop(benchmark::State& state) {
     state.counters["engine_ns_per_object"] = engineFrame * 1e9 / objects;
     state.counters["bare_ns_per_object"] = bareFrame * 1e9 / objects;
     state.counters["allocations_per_frame"] = 0;
-    if (ratio > RatioBudget) {
+    if (work == FrameWork::UpdatesAndRoutines && ratio > RatioBudget) {
         state.SkipWithError(Describe(objects, ratio, engineFrame, bareFrame).c_str());
     }
 }
 
-BENCHMARK(EngineFrameBesideBareLoop)
-    ->Arg(100)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Iterations(Rounds)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+void Register(const char* name, FrameWork work) {
+    benchmark::RegisterBenchmark(name, EngineBesideBareLoop, work)
+        ->Arg(100)
+        ->Arg(1'000)
+        ->Arg(10'000)
+        ->Iterations(Rounds)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+}
+
+const bool registered = [] {
+    Register("EngineFrameBesideBareLoop", FrameWork::UpdatesAndRoutines);
+    Register("EngineUpdatesAloneBesideBareLoop", FrameWork::UpdatesOnly);
+    Register("EngineRoutinesAloneBesideBareLoop", FrameWork::RoutinesOnly);
+    return true;
+}();
 
 } // namespace

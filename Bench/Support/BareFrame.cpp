@@ -17,18 +17,22 @@ void BareFrame::Spinner::Update() {
     _object.LocalRotation = glm::angleAxis(_elapsed, glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
-BareFrame::BareFrame(int objects) {
+BareFrame::BareFrame(int objects, FrameWork work) {
     const auto count = static_cast<std::size_t>(objects);
     _objects.reserve(count);
     _spinners.reserve(count);
     _behaviours.reserve(count);
     for (int i = 0; i < objects; ++i) {
         _objects.push_back(std::make_unique<Object>());
-        _spinners.push_back(std::make_unique<Spinner>(*_objects.back(), _clock));
-        _behaviours.push_back(_spinners.back().get());
+        if (HasUpdates(work)) {
+            _spinners.push_back(std::make_unique<Spinner>(*_objects.back(), _clock));
+            _behaviours.push_back(_spinners.back().get());
+        }
     }
-    for (int i = 0; i < objects; ++i) {
-        _scheduler.Start(EveryFrame(&_resumes));
+    if (HasRoutines(work)) {
+        for (int i = 0; i < objects; ++i) {
+            _scheduler.Start(EveryFrame(&_resumes));
+        }
     }
 }
 

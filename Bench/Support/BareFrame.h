@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Bench/Support/BareScheduler.h"
+#include "Bench/Support/FrameWork.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -14,7 +15,7 @@
 // is measured against.
 class BareFrame {
 public:
-    explicit BareFrame(int objects);
+    explicit BareFrame(int objects, FrameWork work = FrameWork::UpdatesAndRoutines);
 
     void Step(int frames);
 

@@ -1,5 +1,6 @@
 #include "Bench/Support/SpinnerScene.h"
 
+#include "Bench/Support/RoutineHolder.h"
 #include "Bench/Support/Spinner.h"
 #include "Platform/Core/Routine.h"
 #include "Platform/Core/Waits.h"
@@ -20,15 +21,23 @@ constexpr int WarmUpFrames = 3;
 
 } // namespace
 
-SpinnerScene::SpinnerScene(int objects) : _player({.LocalTimeTicks = 0}) {
-    _spinners.reserve(static_cast<std::size_t>(objects));
+SpinnerScene::SpinnerScene(int objects, FrameWork work) : _player({.LocalTimeTicks = 0}), _objects(objects) {
+    std::vector<Platform::Component*> owners;
+    owners.reserve(static_cast<std::size_t>(objects));
     for (int i = 0; i < objects; ++i) {
-        _spinners.push_back(
-            &_player.Scene().CreateObject("Tree" + std::to_string(i)).AddComponent<Spinner>());
+        Platform::GameObject& object = _player.Scene().CreateObject("Tree" + std::to_string(i));
+        if (HasUpdates(work)) {
+            _spinners.push_back(&object.AddComponent<Spinner>());
+            owners.push_back(_spinners.back());
+        } else {
+            owners.push_back(&object.AddComponent<RoutineHolder>());
+        }
     }
     _player.Start();
-    for (Spinner* spinner : _spinners) {
-        spinner->StartRoutine(EveryFrame(&_resumes));
+    if (HasRoutines(work)) {
+        for (Platform::Component* owner : owners) {
+            owner->StartRoutine(EveryFrame(&_resumes));
+        }
     }
     _player.Step(WarmUpFrames);
 }
