@@ -48,20 +48,25 @@ std::string Describe(int objects, double ratio, double engineSeconds, double bar
 }
 
 // The reported time is the engine's frame; "bare_us" is the bare loop's, "ratio" the median over
-// the rounds of engine / bare within a round.
+// the rounds of engine / bare within a round. (The CPU column is a whole round's, both sides'.)
 void EngineBesideBareLoop(benchmark::State& state, FrameWork work) {
     const int objects = static_cast<int>(state.range(0));
     const int framesPerRound = std::max(1, ObjectFramesPerRound / objects);
     SpinnerScene engine(objects, work);
     BareFrame bare(objects, work);
+    // As the engine's first frames: the bare scheduler's vectors reach their size.
     bare.Step(3);
 
     const std::int64_t engineResumesBefore = engine.Resumes();
     const std::int64_t engineUpdatesBefore = engine.Updates();
     const std::int64_t bareResumesBefore = bare.Resumes();
+    const std::int64_t bareUpdatesBefore = bare.Updates();
     std::vector<double> engineFrames;
     std::vector<double> bareFrames;
     std::vector<double> ratios;
+    engineFrames.reserve(Rounds);
+    bareFrames.reserve(Rounds);
+    ratios.reserve(Rounds);
     std::uint64_t allocations = 0;
     std::int64_t framesRun = 0;
     bool engineFirst = true;
@@ -101,8 +106,7 @@ void EngineBesideBareLoop(benchmark::State& state, FrameWork work) {
         state.SkipWithError("the engine did not update and resume every object once a frame");
         return;
     }
-    if (bare.Resumes() - bareResumesBefore != resumes ||
-        bare.Updates() != (HasUpdates(work) ? (expected + 3) * objects : 0)) {
+    if (bare.Resumes() - bareResumesBefore != resumes || bare.Updates() - bareUpdatesBefore != updates) {
         state.SkipWithError("the bare loop did not update and resume every object once a frame");
         return;
     }
