@@ -26,10 +26,11 @@ test: build-test
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 
+# Every program runs; one that fails a budget or a self-check fails the whole run at the end.
 bench: build-release
-	@for b in $(RELEASE_DIR)/Bench/*; do \
-	  if [ -x "$$b" ] && [ -f "$$b" ]; then echo "== $$b"; "$$b" $(ARGS) || exit 1; fi; \
-	done
+	@failed=0; for b in $(RELEASE_DIR)/Bench/*; do \
+	  if [ -x "$$b" ] && [ -f "$$b" ]; then echo "== $$b"; "$$b" $(ARGS) || failed=1; fi; \
+	done; exit $$failed
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

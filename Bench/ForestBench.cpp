@@ -1,11 +1,13 @@
 // The forest's queries and the gold figures run every frame or every second: each must run in a
-// single pass and allocate nothing once warm. "allocs/iter" must read 0.
+// single pass and allocate nothing once warm. A query that allocates fails its benchmark.
+#include "Bench/Support/AllocationCounter.h"
 #include "Platform/Core/Scene.h"
 #include "Source/Engine/Forest.h"
 #include "Source/Single/Gold.h"
-#include "Support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -25,8 +27,14 @@ void Measure(benchmark::State& state, Body body) {
     for (auto _ : state) {
         body();
     }
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(AllocationCount() - before),
-                                                       benchmark::Counter::kAvgIterations);
+    const std::uint64_t allocations = AllocationCount() - before;
+    state.counters["allocs/iter"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    if (allocations != 0) {
+        state.SkipWithError(("allocated " + std::to_string(allocations) + " times in " +
+                             std::to_string(state.iterations()) + " calls (budget 0)")
+                                .c_str());
+    }
 }
 
 void GetTreeData(benchmark::State& state) {

@@ -1,77 +1,99 @@
-#include "App/MainScene.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
+#include "Bench/Support/AllocationCounter.h"
+#include "Bench/Support/FullBoardGame.h"
 #include "Platform/Core/Log.h"
-#include "Platform/Storage/PreferenceStore.h"
 #include "Source/Action/Game.h"
-#include "Source/Engine/PlayerData.h"
-#include "Source/SC/C.h"
 #include "Source/Single/Gold.h"
-#include "Support/AllocationCounter.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
-// A later run with all 25 slots taken: the spawn countdown runs (and finds no free slot every 293
-// frames), Gold credits the board once a second.
-PlayerData FullBoard(std::int64_t savedTicks) {
-    PlayerData pd;
-    for (int slot = 0; slot < 25; ++slot) {
-        pd.TreeData.push_back(slot);
-    }
-    pd.TotalGold = 1000;
-    pd.Time = std::to_string(savedTicks);
-    return pd;
+using Clock = std::chrono::steady_clock;
+
+constexpr double FrameBudgetSeconds = 20e-6;
+// Each iteration is a fresh game stepped through FullBoardGame::SteadyFrames frames, which keeps
+// every measured frame clear of the once-a-minute autosave; a fixed count of games, so that the
+// budgets are judged on one run of them, never on a short trial run.
+constexpr int Games = 25;
+
+double Median(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
 }
 
+// The reported time is a frame's (a game's frames timed together); "median_us" is the median over
+// the games, which the budget is judged on.
 void SteadyGameFrame(benchmark::State& state) {
     Platform::Log::SetConsoleEnabled(false);
-    constexpr std::int64_t StartTicks = 639'159'120'000'000'000;
-    auto store = Platform::PreferenceStore::OpenInMemory();
-    store->SetString(C::KeyPD, FullBoard(StartTicks).ToJson());
-    store->SetString(C::TutorialShown, "true");
-
-    Platform::HeadlessPlayer player({.LocalTimeTicks = StartTicks});
-    Platform::Scene& scene = player.Scene();
-    scene.SetPreferences(store.get());
-    // The game's own scene, so that every component the game adds is in the measured frame.
-    MainScene::Build(scene);
-    Game& game = *scene.FindObjectOfType<Game>(true);
-    player.Start();
-    // Past the first frame's starts and a full countdown, so that every list has reached its size.
-    player.Step(300);
-
     std::uint64_t allocations = 0;
     std::uint64_t worstFrame = 0;
     std::int64_t framesRun = 0;
-    const double goldBefore = Gold::TotalGold();
-    const float treeTimeBefore = game.TreeTime();
+    bool goldCredited = false;
+    bool countdownRan = false;
+    bool boardStayedFull = true;
+    std::vector<double> frameSeconds;
     for (auto _ : state) {
-        const std::uint64_t before = AllocationCount();
-        framesRun += player.Step(1);
-        const std::uint64_t made = AllocationCount() - before;
-        allocations += made;
-        worstFrame = std::max(worstFrame, made);
+        FullBoardGame game;
+        Game& theGame = game.Scene().TheGame();
+        const Clock::time_point start = Clock::now();
+        for (int frame = 0; frame < FullBoardGame::SteadyFrames; ++frame) {
+            const double goldBefore = Gold::TotalGold();
+            const float treeTimeBefore = theGame.TreeTime();
+            const std::uint64_t before = AllocationCount();
+            framesRun += game.Step(1);
+            const std::uint64_t made = AllocationCount() - before;
+            allocations += made;
+            worstFrame = std::max(worstFrame, made);
+            goldCredited = goldCredited || Gold::TotalGold() != goldBefore;
+            countdownRan = countdownRan || theGame.TreeTime() != treeTimeBefore;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        frameSeconds.push_back(seconds / FullBoardGame::SteadyFrames);
+        state.SetIterationTime(seconds / FullBoardGame::SteadyFrames);
+        boardStayedFull = boardStayedFull && game.Scene().TreeCount() == 25;
     }
 
-    if (framesRun != static_cast<std::int64_t>(state.iterations())) {
+    const std::int64_t frames = static_cast<std::int64_t>(state.iterations()) * FullBoardGame::SteadyFrames;
+    if (framesRun != frames) {
         state.SkipWithError("a frame did not run");
+        return;
     }
-    if (state.iterations() >= 30 && Gold::TotalGold() == goldBefore) {
+    if (!goldCredited) {
         state.SkipWithError("the once-a-second crediting did not run");
+        return;
     }
-    if (game.TreeTime() == treeTimeBefore) {
+    if (!countdownRan) {
         state.SkipWithError("the spawn countdown did not run");
+        return;
     }
-    const auto frames = static_cast<double>(state.iterations());
-    state.counters["allocations_per_frame"] = benchmark::Counter(static_cast<double>(allocations) / frames);
+    if (!boardStayedFull) {
+        state.SkipWithError("the board is not full");
+        return;
+    }
+    const double median = Median(frameSeconds);
+    state.counters["median_us"] = median * 1e6;
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["worst_frame_allocations"] = static_cast<double>(worstFrame);
     state.counters["trees"] = 25;
+    if (allocations != 0) {
+        state.SkipWithError(("steady game frames allocated " + std::to_string(allocations) + " times in " +
+                             std::to_string(frames) + " frames (budget 0)")
+                                .c_str());
+        return;
+    }
+    if (median > FrameBudgetSeconds) {
+        state.SkipWithError(("a steady game frame takes " + std::to_string(median * 1e6) + " us (budget " +
+                             std::to_string(FrameBudgetSeconds * 1e6) + " us)")
+                                .c_str());
+    }
 }
 
-BENCHMARK(SteadyGameFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SteadyGameFrame)->Iterations(Games)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -3,12 +3,14 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 // The cost of saving the game's record: one SetString of 2 KB and a Flush, beside a bare SQLite
 // transaction that writes the same bytes into the same table with the same settings. The two run
@@ -120,22 +122,34 @@ double Seconds(Clock::duration duration) {
     return std::chrono::duration<double>(duration).count();
 }
 
-// The reported time is the store's; "bare" is the bare transaction's mean and "ratio" store / bare.
+double Median(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// The store's flush may cost at most this much more than the bare transaction.
+constexpr double RatioBudget = 1.2;
+// A fixed count of flush pairs: the ratio is judged on one run of them, never on a short trial run.
+constexpr int FlushPairs = 2001;
+
+// The reported time is the store's; "bare_us" is the bare transaction's mean and "ratio" the
+// median over the pairs of store / bare, which one slow disk write cannot move.
 void FlushOfA2KbRecordBesideABareTransaction(benchmark::State& state) {
     const BenchFolder folder;
     auto store = Platform::PreferenceStore::Open(folder.Path() / "store");
     BareTransaction bare(folder.Path() / "bare.sqlite3");
-    double storeSeconds = 0;
     double bareSeconds = 0;
+    std::vector<double> ratios;
+    ratios.reserve(FlushPairs);
+    bool flushed = true;
     int n = 0;
     for (auto _ : state) {
         const std::string record = Record(n++);
         const auto timeStore = [&] {
             const Clock::time_point start = Clock::now();
             store->SetString("PlayerData_01", record);
-            if (!store->Flush()) {
-                state.SkipWithError("the flush failed");
-            }
+            flushed = store->Flush() && flushed;
             return Seconds(Clock::now() - start);
         };
         const auto timeBare = [&] {
@@ -145,25 +159,37 @@ void FlushOfA2KbRecordBesideABareTransaction(benchmark::State& state) {
         };
         // Take turns at going first.
         double storeTime = 0;
+        double bareTime = 0;
         if (n % 2 == 0) {
             storeTime = timeStore();
-            bareSeconds += timeBare();
+            bareTime = timeBare();
         } else {
-            bareSeconds += timeBare();
+            bareTime = timeBare();
             storeTime = timeStore();
         }
-        storeSeconds += storeTime;
+        bareSeconds += bareTime;
+        ratios.push_back(storeTime / bareTime);
         state.SetIterationTime(storeTime);
     }
+    if (!flushed) {
+        state.SkipWithError("a flush failed");
+        return;
+    }
+    const double ratio = Median(ratios);
     state.counters["bare_us"] =
         benchmark::Counter(bareSeconds * 1e6 / static_cast<double>(state.iterations()));
-    state.counters["ratio"] = benchmark::Counter(bareSeconds > 0 ? storeSeconds / bareSeconds : 0);
+    state.counters["ratio"] = benchmark::Counter(ratio);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * RecordBytes));
+    if (ratio > RatioBudget) {
+        state.SkipWithError(("the flush is " + std::to_string(ratio) + "x a bare transaction (budget " +
+                             std::to_string(RatioBudget) + "x)")
+                                .c_str());
+    }
 }
 BENCHMARK(FlushOfA2KbRecordBesideABareTransaction)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->MinTime(2.0);
+    ->Iterations(FlushPairs);
 
 // The store's share alone, without the disk: a store in memory.
 void FlushOfA2KbRecordInMemory(benchmark::State& state) {

@@ -6,11 +6,14 @@
 #include "Source/Engine/PlayerData.h"
 #include "Source/SC/C.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -74,6 +77,18 @@ void StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond);
 
+using Clock = std::chrono::steady_clock;
+
+constexpr double PauseBudgetSeconds = 0.005;
+// A fixed count, so that the budget is judged on one run of them, never on a short trial run.
+constexpr int Pauses = 501;
+
+double Median(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 // One pause: the record of a full board is written and the store flushed to disk.
 void PauseSavesAndFlushes(benchmark::State& state) {
     Platform::Log::SetConsoleEnabled(false);
@@ -85,15 +100,30 @@ void PauseSavesAndFlushes(benchmark::State& state) {
     MainScene::Build(player.Scene());
     player.Start();
     player.Step(30);
+    std::vector<double> pauses;
+    pauses.reserve(Pauses);
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         player.SendPause();
         player.Step(1);
-        state.PauseTiming();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        pauses.push_back(seconds);
+        state.SetIterationTime(seconds);
         player.SendResume();
-        player.Step(1);
-        state.ResumeTiming();
+        if (player.Step(1) != 1) {
+            state.SkipWithError("no frame ran after the resume");
+            return;
+        }
+    }
+    // The median: one slow disk write on a shared machine is no missed budget.
+    const double median = Median(pauses);
+    state.counters["median_us"] = median * 1e6;
+    if (median > PauseBudgetSeconds) {
+        state.SkipWithError(("a pause takes " + std::to_string(median * 1e3) + " ms (budget " +
+                             std::to_string(PauseBudgetSeconds * 1e3) + " ms)")
+                                .c_str());
     }
 }
-BENCHMARK(PauseSavesAndFlushes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PauseSavesAndFlushes)->UseManualTime()->Iterations(Pauses)->Unit(benchmark::kMicrosecond);
 
 } // namespace

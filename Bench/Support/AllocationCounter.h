@@ -2,5 +2,9 @@
 
 #include <cstdint>
 
-// Heap allocations made by this process so far (the benchmark programs replace operator new).
+// Heap allocations made by this process so far, from any thread: every malloc, calloc and realloc
+// and every operator new. Under AddressSanitizer they are counted through the sanitizer's allocator
+// hooks (its malloc cannot be replaced); otherwise operator new is replaced and glibc's malloc,
+// calloc and realloc are wrapped (there, a direct aligned_alloc or posix_memalign goes uncounted).
+// Linking this file in is what turns the counting on.
 std::uint64_t AllocationCount();

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Platform/Storage/PreferenceStore.h"
+#include "Tests/Scenes/GameScene.h"
+
+#include <memory>
+
+// The game's steady frame, shared by the game benchmark and the allocation test: a later run with
+// all 25 slots taken (the spawn countdown runs and finds no free slot, the board is credited once
+// a second, the lesson is done), the main scene on the headless backend, past its first frames so
+// that every list, label and routine has reached its size.
+class FullBoardGame {
+public:
+    // Frames that may be stepped after construction before the first autosave (60 s of play at 30
+    // frames a second) comes due: the autosave writes the record, which allocates, once a minute.
+    static constexpr int SteadyFrames = 1200;
+
+    FullBoardGame();
+    FullBoardGame(const FullBoardGame&) = delete;
+    FullBoardGame& operator=(const FullBoardGame&) = delete;
+
+    GameScene& Scene() { return _scene; }
+    // Frames actually run.
+    int Step(int frames = 1) { return _scene.Step(frames); }
+
+private:
+    std::unique_ptr<Platform::PreferenceStore> _store;
+    GameScene _scene;
+};

@@ -1,0 +1,60 @@
+#include "Source/SC/S.h"
+#include "Bench/Support/AllocationCounter.h"
+#include "Bench/Support/FullBoardGame.h"
+#include "Source/Action/Game.h"
+#include "Source/Single/Gold.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::IsEmpty;
+
+// The process-wide gold total and price table back at their start before and after. No log
+// capture: a capture keeps each line it is given, and the full board logs "No free locations" at
+// every spawn; what is measured is the game's frame with the game's own log sinks.
+class SteadyGameFrameTest : public ::testing::Test {
+protected:
+    SteadyGameFrameTest() { ResetProcessWideState(); }
+    ~SteadyGameFrameTest() override { ResetProcessWideState(); }
+
+private:
+    static void ResetProcessWideState() {
+        Gold::ResetForTests();
+        S::ResetForTests();
+    }
+};
+
+// The game's steady frame as the game benchmark builds it (board full, the main scene): every frame
+// from the end of the warm-up up to the first autosave runs without touching the heap, the frames
+// that plant (or find no room to plant) included.
+TEST_F(SteadyGameFrameTest, AFullBoardAllocatesNothingBetweenAutosaves) {
+    FullBoardGame game;
+    ASSERT_EQ(game.Scene().TreeCount(), 25);
+    const double goldBefore = Gold::TotalGold();
+    const float treeTimeBefore = game.Scene().TheGame().TreeTime();
+
+    std::vector<std::string> allocatingFrames;
+    for (int frame = 0; frame < FullBoardGame::SteadyFrames; ++frame) {
+        const std::uint64_t before = AllocationCount();
+        const int ran = game.Step(1);
+        const std::uint64_t made = AllocationCount() - before;
+        ASSERT_EQ(ran, 1);
+        if (made != 0) {
+            allocatingFrames.push_back("frame " + std::to_string(frame) + ": " + std::to_string(made));
+        }
+    }
+
+    EXPECT_THAT(allocatingFrames, IsEmpty());
+    // The frames did the game's work: the board was credited and the spawn countdown ran.
+    EXPECT_GT(Gold::TotalGold(), goldBefore);
+    EXPECT_NE(game.Scene().TheGame().TreeTime(), treeTimeBefore);
+    EXPECT_EQ(game.Scene().TreeCount(), 25);
+}
+
+} // namespace
