@@ -34,9 +34,8 @@ void SteadyGameFrame(benchmark::State& state) {
     store->SetString(C::KeyPD, FullBoard(StartTicks).ToJson());
     store->SetString(C::TutorialShown, "true");
 
-    Platform::HeadlessPlayer player({.LocalTimeTicks = StartTicks});
+    Platform::HeadlessPlayer player({.LocalTimeTicks = StartTicks, .Preferences = store.get()});
     Platform::Scene& scene = player.Scene();
-    scene.SetPreferences(store.get());
     // The game's own scene, so that every component the game adds is in the measured frame.
     MainScene::Build(scene);
     Game& game = *scene.FindObjectOfType<Game>(true);
