@@ -62,6 +62,15 @@ void Scene::MakeActive() {
     activeScene = this;
 }
 
+void Scene::SetServices(const Platform::Services& services) {
+    // Components keep what they were given at creation; new services mid-run would leave them
+    // holding the old ones, which need not outlive the scene.
+    if (_started) {
+        throw GameError("The scene's services are given before it starts");
+    }
+    _services = services;
+}
+
 PreferenceStore& Scene::Preferences() const {
     if (_services.Preferences == nullptr) {
         throw GameError("The scene has no preference store");

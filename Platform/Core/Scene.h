@@ -84,9 +84,10 @@ public:
     void SetClock(const Platform::Clock& clock) { _clock = clock; }
     RoutineScheduler& Routines() { return _routines; }
 
-    // Services that the host or a test lends the scene, all at once; each accessor raises GameError
-    // when that one was not given, and Has... tells beforehand.
-    void SetServices(const Platform::Services& services) { _services = services; }
+    // Services that the host or a test lends the scene, all at once and before it starts (raises
+    // GameError after); each accessor raises GameError when that one was not given, and Has...
+    // tells beforehand.
+    void SetServices(const Platform::Services& services);
     const Platform::Services& Services() const { return _services; }
     PreferenceStore& Preferences() const;
     bool HasPreferences() const { return _services.Preferences != nullptr; }

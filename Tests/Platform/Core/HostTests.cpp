@@ -1,5 +1,6 @@
 #include "Platform/Backends/Headless/HeadlessBackend.h"
 #include "Platform/Core/Component.h"
+#include "Platform/Core/GameError.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Host.h"
 #include "Platform/Core/LogCapture.h"
@@ -133,6 +134,15 @@ TEST(Host, ServicesOutliveTheSceneSoOnDestroyStillReachesThem) {
         host.Step(2);
     }
     EXPECT_THAT(seen, ElementsAre("kept", "720", "Tablet"));
+}
+
+TEST(Host, TheServicesCannotBeSwappedOnceTheSceneRuns) {
+    auto other = PreferenceStore::OpenInMemory();
+    Host host(Unpaced(), {});
+    host.Start();
+    EXPECT_THROW(host.Scene().SetServices({.Preferences = other.get()}), Platform::GameError);
+    EXPECT_FALSE(host.Scene().HasPreferences());
+    EXPECT_EQ(&host.Scene().Screen(), &host.Screen());
 }
 
 TEST(Host, PauseResumeAndQuitNowArriveBeforeTheCallReturns) {
