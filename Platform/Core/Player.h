@@ -23,7 +23,8 @@ public:
 
     // The life-cycle notifications, delivered at once: a backend's events come through here at the
     // start of a frame, and a platform callback that must not wait for one calls them directly.
-    // A pause or resume that changes nothing and anything after the quit are no news.
+    // A pause or resume that changes nothing, anything after the quit and a pause or resume before
+    // the start are no news; a quit before the start ends the loop without OnQuit (nothing was made).
     void Pause();
     void Resume();
     void Quit();

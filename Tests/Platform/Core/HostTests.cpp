@@ -176,6 +176,18 @@ TEST(Host, PauseResumeAndQuitNowArriveBeforeTheCallReturns) {
     EXPECT_EQ(host.Step(1), 0);
 }
 
+TEST(Host, BeforeTheStartAPauseIsNoNewsAndAQuitEndsWithoutOnQuit) {
+    std::vector<std::string> journal;
+    Host host(Unpaced(), {});
+    host.Scene().CreateObject("Board").AddComponent<MomentProbe>(journal);
+    host.PauseNow();
+    EXPECT_FALSE(host.Paused());
+    host.QuitNow();
+    EXPECT_TRUE(host.HasQuit());
+    EXPECT_EQ(host.Step(3), 0);
+    EXPECT_THAT(journal, IsEmpty());
+}
+
 TEST(Host, RunPlaysTheFramesAskedForThenQuitsAndSaves) {
     std::vector<std::string> journal;
     auto store = PreferenceStore::OpenInMemory();
