@@ -26,20 +26,27 @@ std::filesystem::path FreshTemporaryDataDir() {
     if (mkdtemp(pattern.data()) == nullptr) {
         throw Platform::GameError("Could not make a temporary data folder from " + pattern);
     }
-    Platform::Log::Info("A headless run without --data-dir saves into the fresh folder " + pattern +
-                        ", not the player's");
     return pattern;
+}
+
+bool UsesFreshDataDir(const Options& options) {
+    return options.Headless && !options.DataDir;
 }
 
 std::filesystem::path DataDirFor(const Options& options) {
     if (options.DataDir) {
         return *options.DataDir;
     }
-    return options.Headless ? FreshTemporaryDataDir() : Platform::PreferenceStore::DefaultDataDir();
+    return UsesFreshDataDir(options) ? FreshTemporaryDataDir() : Platform::PreferenceStore::DefaultDataDir();
 }
 
 std::unique_ptr<Platform::PreferenceStore> OpenStore(const Options& options) {
-    auto store = Platform::PreferenceStore::Open(DataDirFor(options));
+    const std::filesystem::path dataDir = DataDirFor(options);
+    auto store = Platform::PreferenceStore::Open(dataDir);
+    if (UsesFreshDataDir(options)) {
+        Platform::Log::Info("A headless run without --data-dir saves into the fresh folder " +
+                            dataDir.string() + ", not the player's");
+    }
     for (const auto& [key, text] : options.TextPrefs) {
         store->SetString(key, text);
     }

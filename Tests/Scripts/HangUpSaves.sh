@@ -3,10 +3,14 @@
 # The run is headless without --data-dir, so it also shows that such a run saves into a fresh
 # folder of its own, says which, and never touches the player's save.
 #
-# Usage: HangUpSaves.sh GROVE WORK_DIR
+# With "vanished", the data folder is removed before the hang-up: the quit cannot save, says so
+# and exits 1.
+#
+# Usage: HangUpSaves.sh GROVE WORK_DIR [vanished]
 set -u
 grove=$1
 work=$2
+mode=${3:-saves}
 
 fail() {
     echo "FAIL: $*"
@@ -28,7 +32,8 @@ HOME="$work/home" XDG_DATA_HOME="$work/xdg" "$grove" --headless --frames 1000000
 pid=$!
 exec {console}<"$work/console"
 
-# The line that names the fresh folder comes once the signal handlers are in place.
+# The line that names the fresh folder comes once the signal handlers are in place and the store
+# is open in it.
 folder=""
 while IFS= read -r line <&"$console"; do
     echo "$line" >>"$work/output.txt"
@@ -42,11 +47,20 @@ while IFS= read -r line <&"$console"; do
 done
 [ -n "$folder" ] || fail "no line named the fresh data folder"
 
+[ "$mode" = vanished ] && rm -rf "$folder"
 kill -HUP "$pid"
 cat <&"$console" >>"$work/output.txt"
 wait "$pid"
 code=$?
 trap 'rm -rf "$folder"' EXIT
+
+if [ "$mode" = vanished ]; then
+    [ "$code" -eq 1 ] || fail "exit code $code after losing the save, expected 1"
+    grep -q "NOT saved: the preference store $folder/prefs.sqlite3 could not be written" "$work/output.txt" ||
+        fail "no error said that the progress was not saved"
+    echo "lost, said so"
+    exit 0
+fi
 
 [ "$code" -eq 0 ] || fail "exit code $code after SIGHUP, expected 0"
 grep -q "Quitting on Hangup" "$work/output.txt" || fail "the quit was not on the hang-up"
