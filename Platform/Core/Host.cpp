@@ -2,6 +2,7 @@
 
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Core/Clock.h"
+#include "Platform/Core/GameError.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/QuitSignals.h"
 #include "Platform/Storage/PreferenceStore.h"
@@ -33,11 +34,18 @@ bool StillOnDisk(const PreferenceStore& store) {
     return store.File().empty() || std::filesystem::exists(store.File(), error);
 }
 
+std::unique_ptr<Backend> Checked(std::unique_ptr<Backend> backend) {
+    if (!backend) {
+        throw GameError("A host needs a backend");
+    }
+    return backend;
+}
+
 } // namespace
 
 Host::Host(std::unique_ptr<Platform::Backend> backend, const HostOptions& options,
            std::unique_ptr<PreferenceStore> store, std::unique_ptr<AssetLoader> assets)
-    : _options(options), _backend(std::move(backend)), _ownedStore(std::move(store)),
+    : _options(options), _backend(Checked(std::move(backend))), _ownedStore(std::move(store)),
       _ownedAssets(std::move(assets)), _device(DeviceSources{}), _player(_scene, *_backend) {
     _scene.MakeActive();
     _scene.Random().Seed(options.Seed);

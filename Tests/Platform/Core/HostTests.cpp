@@ -145,6 +145,10 @@ TEST(Host, TheServicesCannotBeSwappedOnceTheSceneRuns) {
     EXPECT_EQ(&host.Scene().Screen(), &host.Screen());
 }
 
+TEST(Host, NeedsABackend) {
+    EXPECT_THROW(Host(nullptr, {}), Platform::GameError);
+}
+
 TEST(Host, PauseResumeAndQuitNowArriveBeforeTheCallReturns) {
     std::vector<std::string> journal;
     auto store = PreferenceStore::OpenInMemory();
