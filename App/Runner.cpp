@@ -3,30 +3,52 @@
 #include "App/DataFolderSession.h"
 #include "App/MainScene.h"
 #include "Platform/Assets/AssetLoader.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
+#include "Platform/Backends/Headless/HeadlessBackend.h"
+#include "Platform/Backends/Sdl/SdlLocales.h"
 #include "Platform/Core/GameError.h"
+#include "Platform/Core/Host.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/QuitSignals.h"
 #include "Platform/Storage/PreferenceStore.h"
 
-#include <chrono>
-#include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <random>
 #include <stdexcept>
-#include <thread>
+#include <string>
 
 namespace {
 
-volatile std::sig_atomic_t interrupted = 0;
+// A headless run without --data-dir is a test or a script: it must never write into the player's
+// own save, so it plays in a folder of its own.
+std::filesystem::path FreshTemporaryDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "grove-headless-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw Platform::GameError("Could not make a temporary data folder from " + pattern);
+    }
+    return pattern;
+}
 
-void OnInterrupt(int) {
-    interrupted = 1;
+bool UsesFreshDataDir(const Options& options) {
+    return options.Headless && !options.DataDir;
+}
+
+std::filesystem::path DataDirFor(const Options& options) {
+    if (options.DataDir) {
+        return *options.DataDir;
+    }
+    return UsesFreshDataDir(options) ? FreshTemporaryDataDir() : Platform::PreferenceStore::DefaultDataDir();
 }
 
 std::unique_ptr<Platform::PreferenceStore> OpenStore(const std::filesystem::path& dataDir,
                                                      const Options& options) {
     auto store = Platform::PreferenceStore::Open(dataDir);
+    if (UsesFreshDataDir(options)) {
+        Platform::Log::Info("A headless run without --data-dir saves into the fresh folder " +
+                            dataDir.string() + ", not the player's");
+    }
     for (const auto& [key, text] : options.TextPrefs) {
         store->SetString(key, text);
     }
@@ -40,28 +62,42 @@ std::unique_ptr<Platform::PreferenceStore> OpenStore(const std::filesystem::path
     return store;
 }
 
-// Without a window the game still keeps real time, so that a player's session means something;
-// --headless runs as fast as it can.
-void PaceFrame(std::chrono::steady_clock::time_point& next, double frameSeconds) {
-    next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(frameSeconds));
-    std::this_thread::sleep_until(next);
+std::unique_ptr<Platform::AssetLoader> MakeAssetLoader(const Options& options) {
+    const auto decodeMode = options.Headless ? Platform::AssetLoader::DecodeMode::HeaderOnly
+                                             : Platform::AssetLoader::DecodeMode::Full;
+    auto assets = std::make_unique<Platform::AssetLoader>(options.AssetsDir, decodeMode);
+    MainScene::RegisterTypes(assets->Registry());
+    return assets;
 }
 
-int Play(const Options& options, Platform::HeadlessPlayer& player) {
-    const bool paced = !options.Headless;
-    auto next = std::chrono::steady_clock::now();
-    for (long frame = 0; !player.HasQuit(); ++frame) {
-        if (interrupted != 0 || (options.Frames > 0 && frame >= options.Frames)) {
-            // Leaving saves the game, as closing its window does.
-            player.SendQuit();
-        }
-        player.Step(1);
-        if (paced) {
-            PaceFrame(next, player.Backend().FrameSeconds());
-        }
+// --headless runs as fast as it can; without it the game keeps real time, so that a player's
+// session means something even before the window exists.
+std::unique_ptr<Platform::Backend> MakeBackend(const Options& options) {
+    using Pacing = Platform::HeadlessBackend::Pacing;
+    return std::make_unique<Platform::HeadlessBackend>(
+        1.0 / 30.0, options.Headless ? Pacing::AsFastAsPossible : Pacing::TargetFrameRate);
+}
+
+Platform::HostOptions HostOptionsFor(const Options& options) {
+    Platform::HostOptions host;
+    host.Seed = options.Seed.value_or(std::random_device{}());
+    host.LocalTimeTicks = options.LocalTimeTicks;
+    return host;
+}
+
+void SetUpDevice(const Options& options, Platform::Device& device) {
+    if (!options.Headless) {
+        Platform::Log::Warning(
+            "The window is not built yet; the game runs without one (Ctrl+C saves and ends it)");
+        // A player's run speaks the player's language; a headless run stays the same on every machine.
+        device = Platform::Device::FromSystem(Platform::SdlPreferredLocales);
     }
-    return 0;
+    if (options.Language) {
+        device.SetSystemLanguage(*options.Language);
+    }
+    if (options.DeviceModel) {
+        device.SetModelName(*options.DeviceModel);
+    }
 }
 
 // A failure that ends the run: in the log file when there is one, and always on the console.
@@ -76,45 +112,20 @@ int Fail(const std::optional<DataFolderSession>& session, int exitCode, const ch
 } // namespace
 
 int Run(const Options& options) {
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
+    // From here on closing the terminal, Ctrl+C or a polite kill quit the game as it quits itself.
+    const Platform::QuitSignals quitSignals;
     // The data folder is locked and its log opened before the store, and both last until after the
     // store is closed and the catch below has logged a failure.
-    const std::filesystem::path dataDir =
-        options.DataDir.value_or(Platform::PreferenceStore::DefaultDataDir());
     std::optional<DataFolderSession> session;
     try {
+        const std::filesystem::path dataDir = DataDirFor(options);
         session.emplace(dataDir, options.Verbose);
-        // The services outlive the scene, whose components use them to the end.
-        const auto store = OpenStore(dataDir, options);
-        const auto decodeMode = options.Headless ? Platform::AssetLoader::DecodeMode::HeaderOnly
-                                                 : Platform::AssetLoader::DecodeMode::Full;
-        Platform::AssetLoader assets(options.AssetsDir, decodeMode);
-        MainScene::RegisterTypes(assets.Registry());
-
-        Platform::HeadlessOptions headless;
-        headless.Seed = options.Seed.value_or(std::random_device{}());
-        headless.LocalTimeTicks = options.LocalTimeTicks;
-        Platform::HeadlessPlayer player(headless);
-        if (!options.Headless) {
-            Platform::Log::Warning(
-                "The window is not built yet; the game runs without one (Ctrl+C saves and ends it)");
-            // A player's run speaks the player's language; a headless run stays the same on every machine.
-            player.Device() = Platform::Device::FromSystem();
-        }
-        if (options.Language) {
-            player.Device().SetSystemLanguage(*options.Language);
-        }
-        if (options.DeviceModel) {
-            player.Device().SetModelName(*options.DeviceModel);
-        }
-        Platform::Scene& scene = player.Scene();
-        scene.SetPreferences(store.get());
-        scene.SetAssets(&assets);
-        MainScene::Build(scene);
-        player.Start();
-        const int exitCode = Play(options, player);
-        return exitCode;
+        Platform::Host host(MakeBackend(options), HostOptionsFor(options), OpenStore(dataDir, options),
+                            MakeAssetLoader(options));
+        SetUpDevice(options, host.Device());
+        MainScene::Build(host.Scene());
+        host.Start();
+        return host.Run(options.Frames) == Platform::Host::Ending::Saved ? 0 : 1;
     } catch (const Platform::GameError& error) {
         return Fail(session, 1, error.what());
     } catch (const std::invalid_argument& error) {

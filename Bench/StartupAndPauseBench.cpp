@@ -1,6 +1,7 @@
 #include "App/MainScene.h"
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Backends/Headless/HeadlessPlayer.h"
+#include "Platform/Core/Host.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Source/Engine/PlayerData.h"
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
@@ -64,15 +66,14 @@ void StartupToFirstFrame(benchmark::State& state) {
     const TempDataDir dataDir;
     SaveLaterRun(dataDir.Path());
     for (auto _ : state) {
-        auto store = Platform::PreferenceStore::Open(dataDir.Path());
-        Platform::AssetLoader assets(GROVE_ASSETS, Platform::AssetLoader::DecodeMode::HeaderOnly);
-        MainScene::RegisterTypes(assets.Registry());
-        Platform::HeadlessPlayer player({.LocalTimeTicks = StartTicks});
-        player.Scene().SetPreferences(store.get());
-        player.Scene().SetAssets(&assets);
-        MainScene::Build(player.Scene());
-        player.Start();
-        benchmark::DoNotOptimize(player.Step(1));
+        auto assets = std::make_unique<Platform::AssetLoader>(GROVE_ASSETS,
+                                                              Platform::AssetLoader::DecodeMode::HeaderOnly);
+        MainScene::RegisterTypes(assets->Registry());
+        Platform::Host host(std::make_unique<Platform::HeadlessBackend>(), {.LocalTimeTicks = StartTicks},
+                            Platform::PreferenceStore::Open(dataDir.Path()), std::move(assets));
+        MainScene::Build(host.Scene());
+        host.Start();
+        benchmark::DoNotOptimize(host.Step(1));
     }
 }
 BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond);
@@ -95,8 +96,7 @@ void PauseSavesAndFlushes(benchmark::State& state) {
     const TempDataDir dataDir;
     SaveLaterRun(dataDir.Path());
     auto store = Platform::PreferenceStore::Open(dataDir.Path());
-    Platform::HeadlessPlayer player({.LocalTimeTicks = StartTicks});
-    player.Scene().SetPreferences(store.get());
+    Platform::HeadlessPlayer player({.LocalTimeTicks = StartTicks, .Preferences = store.get()});
     MainScene::Build(player.Scene());
     player.Start();
     player.Step(30);

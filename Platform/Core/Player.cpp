@@ -21,20 +21,13 @@ void Player::HandleEvents() {
     for (const PlatformEvent& event : _events) {
         switch (event.Type) {
         case PlatformEvent::Kind::Pause:
-            if (!_paused) {
-                _paused = true;
-                _scene.SendPause();
-            }
+            Pause();
             break;
         case PlatformEvent::Kind::Resume:
-            if (_paused) {
-                _paused = false;
-                _scene.SendResume();
-            }
+            Resume();
             break;
         case PlatformEvent::Kind::Quit:
-            _scene.SendQuit();
-            _quit = true;
+            Quit();
             return;
         case PlatformEvent::Kind::PointerDown:
         case PlatformEvent::Kind::PointerMove:
@@ -42,6 +35,36 @@ void Player::HandleEvents() {
             // Handed to pointer dispatch once input exists.
             break;
         }
+    }
+}
+
+void Player::Pause() {
+    if (_paused || _quit || !_scene.Started()) {
+        return;
+    }
+    _paused = true;
+    _scene.MakeActive();
+    _scene.SendPause();
+}
+
+void Player::Resume() {
+    if (!_paused || _quit || !_scene.Started()) {
+        return;
+    }
+    _paused = false;
+    _scene.MakeActive();
+    _scene.SendResume();
+}
+
+void Player::Quit() {
+    if (_quit) {
+        return;
+    }
+    _quit = true;
+    // A scene that never started has made nothing to save.
+    if (_scene.Started()) {
+        _scene.MakeActive();
+        _scene.SendQuit();
     }
 }
 

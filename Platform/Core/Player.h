@@ -21,6 +21,14 @@ public:
     // Runs up to `frames` frames; returns how many ran.
     int Step(int frames);
 
+    // The life-cycle notifications, delivered at once: a backend's events come through here at the
+    // start of a frame, and a platform callback that must not wait for one calls them directly.
+    // A pause or resume that changes nothing, anything after the quit and a pause or resume before
+    // the start are no news; a quit before the start ends the loop without OnQuit (nothing was made).
+    void Pause();
+    void Resume();
+    void Quit();
+
     bool Paused() const { return _paused; }
     bool HasQuit() const { return _quit; }
 

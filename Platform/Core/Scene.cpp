@@ -62,32 +62,41 @@ void Scene::MakeActive() {
     activeScene = this;
 }
 
+void Scene::SetServices(const Platform::Services& services) {
+    // Components keep what they were given at creation; new services mid-run would leave them
+    // holding the old ones, which need not outlive the scene.
+    if (_started) {
+        throw GameError("The scene's services are given before it starts");
+    }
+    _services = services;
+}
+
 PreferenceStore& Scene::Preferences() const {
-    if (_preferences == nullptr) {
+    if (_services.Preferences == nullptr) {
         throw GameError("The scene has no preference store");
     }
-    return *_preferences;
+    return *_services.Preferences;
 }
 
 AssetLoader& Scene::Assets() const {
-    if (_assets == nullptr) {
+    if (_services.Assets == nullptr) {
         throw GameError("The scene has no asset loader");
     }
-    return *_assets;
+    return *_services.Assets;
 }
 
 Platform::Screen& Scene::Screen() const {
-    if (_screen == nullptr) {
+    if (_services.Screen == nullptr) {
         throw GameError("The scene has no screen");
     }
-    return *_screen;
+    return *_services.Screen;
 }
 
 Platform::Device& Scene::Device() const {
-    if (_device == nullptr) {
+    if (_services.Device == nullptr) {
         throw GameError("The scene has no device");
     }
-    return *_device;
+    return *_services.Device;
 }
 
 // ---- objects ----

@@ -5,6 +5,7 @@
 #include "Platform/Core/Random.h"
 #include "Platform/Core/Ref.h"
 #include "Platform/Core/RoutineScheduler.h"
+#include "Platform/Core/Services.h"
 #include "Platform/Core/Time.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -18,10 +19,6 @@
 namespace Platform {
 
 class CloneContext;
-class PreferenceStore;
-class AssetLoader;
-class Screen;
-class Device;
 
 // Owns every object of one run of the game and calls their components at the fixed moments.
 //
@@ -87,20 +84,19 @@ public:
     void SetClock(const Platform::Clock& clock) { _clock = clock; }
     RoutineScheduler& Routines() { return _routines; }
 
-    // Services that the backend or a test provides; each raises GameError when none was given,
-    // and Has... tells beforehand.
+    // Services that the host or a test lends the scene, all at once and before it starts (raises
+    // GameError after); each accessor raises GameError when that one was not given, and Has...
+    // tells beforehand.
+    void SetServices(const Platform::Services& services);
+    const Platform::Services& Services() const { return _services; }
     PreferenceStore& Preferences() const;
-    bool HasPreferences() const { return _preferences != nullptr; }
-    void SetPreferences(PreferenceStore* store) { _preferences = store; }
+    bool HasPreferences() const { return _services.Preferences != nullptr; }
     AssetLoader& Assets() const;
-    bool HasAssets() const { return _assets != nullptr; }
-    void SetAssets(AssetLoader* assets) { _assets = assets; }
+    bool HasAssets() const { return _services.Assets != nullptr; }
     Platform::Screen& Screen() const;
-    bool HasScreen() const { return _screen != nullptr; }
-    void SetScreen(Platform::Screen* screen) { _screen = screen; }
+    bool HasScreen() const { return _services.Screen != nullptr; }
     Platform::Device& Device() const;
-    bool HasDevice() const { return _device != nullptr; }
-    void SetDevice(Platform::Device* device) { _device = device; }
+    bool HasDevice() const { return _services.Device != nullptr; }
 
     // The life cycle, driven by the Player.
     void Start();
@@ -153,10 +149,7 @@ private:
     Platform::Random _random;
     Platform::Clock _clock;
     RoutineScheduler _routines{_time};
-    PreferenceStore* _preferences = nullptr;
-    AssetLoader* _assets = nullptr;
-    Platform::Screen* _screen = nullptr;
-    Platform::Device* _device = nullptr;
+    Platform::Services _services;
     bool _started = false;
     bool _closing = false;
 

@@ -1,7 +1,6 @@
 #include "Platform/Device/Device.h"
 
 #include "Platform/Device/Locale.h"
-#include "Platform/Device/SdlLocales.h"
 #include "Platform/Device/UserDirectories.h"
 
 #include <fstream>
@@ -60,10 +59,10 @@ std::string ReadDecimalSeparator(const Environment& variables) {
 
 } // namespace
 
-DeviceSources DeviceSources::System() {
+DeviceSources DeviceSources::System(std::function<std::vector<std::string>()> preferredLocales) {
     DeviceSources sources;
     sources.Variables = Environment::Process();
-    sources.PreferredLocales = SdlPreferredLocales;
+    sources.PreferredLocales = std::move(preferredLocales);
     sources.ProductNameFile = "/sys/class/dmi/id/product_name";
     return sources;
 }

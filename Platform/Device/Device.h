@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -19,8 +20,9 @@ struct DeviceSources {
     // A file whose first line is the machine's product name; empty for none.
     std::filesystem::path ProductNameFile;
 
-    // The process environment, SDL's preferred locales and the firmware's product name.
-    static DeviceSources System();
+    // The process environment, the firmware's product name, and the preferred locales as the
+    // backend learns them from the system (none when not given).
+    static DeviceSources System(std::function<std::vector<std::string>()> preferredLocales = {});
 };
 
 // What the game asks about the device: its model, the player's language and number format, and
@@ -37,7 +39,9 @@ public:
     static constexpr std::string_view DefaultDecimalSeparator = ".";
 
     explicit Device(const DeviceSources& sources);
-    static Device FromSystem() { return Device(DeviceSources::System()); }
+    static Device FromSystem(std::function<std::vector<std::string>()> preferredLocales = {}) {
+        return Device(DeviceSources::System(std::move(preferredLocales)));
+    }
 
     // The product name of the machine, else "Desktop".
     const std::string& ModelName() const { return _modelName; }

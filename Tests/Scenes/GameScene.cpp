@@ -14,9 +14,10 @@
 
 namespace {
 
-Platform::HeadlessOptions OptionsAt(std::int64_t localTicks) {
+Platform::HeadlessOptions OptionsAt(Platform::PreferenceStore& store, std::int64_t localTicks) {
     Platform::HeadlessOptions options;
     options.LocalTimeTicks = localTicks;
+    options.Preferences = &store;
     return options;
 }
 
@@ -27,11 +28,9 @@ std::int64_t GameScene::StartTicks() {
 }
 
 GameScene::GameScene(Platform::PreferenceStore& store, std::int64_t localTicks)
-    : _store(store), _player(OptionsAt(localTicks)) {
-    Platform::Scene& scene = _player.Scene();
-    scene.SetPreferences(&store);
+    : _store(store), _player(OptionsAt(store, localTicks)) {
     // The game's own scene, as the executable assembles it.
-    MainScene::Build(scene);
+    MainScene::Build(_player.Scene());
     _game = Find<Game>();
     _view = Find<View>();
     _gameData = Find<GameData>();

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "Platform/Backends/Headless/HeadlessBackend.h"
-#include "Platform/Core/Player.h"
-#include "Platform/Core/Scene.h"
-#include "Platform/Device/Device.h"
-#include "Platform/Device/Screen.h"
+#include "Platform/Core/Host.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -18,44 +16,43 @@ struct HeadlessOptions {
     std::optional<std::int64_t> LocalTimeTicks = std::nullopt;
     int ScreenWidth = 1080;
     int ScreenHeight = 1920;
+    // Lent to the scene; they must outlive the player.
+    PreferenceStore* Preferences = nullptr;
+    AssetLoader* Assets = nullptr;
+    // A quit whose save fails tries again at once: tests never wait on the wall clock.
+    int QuitSaveRetries = 3;
 };
 
-// A scene on the headless backend, stepped by tests and scripted runs. The local date-time
-// advances with game time, so a run repeats exactly. Its screen has the options' size and its
-// device knows nothing of the machine it runs on ("Desktop", English, "."); tests set both.
+// A host on the headless backend, stepped by tests and scripted runs. The local date-time advances
+// with game time, so a run repeats exactly. Its screen has the options' size and its device knows
+// nothing of the machine it runs on ("Desktop", English, "."); tests set both.
 class HeadlessPlayer {
 public:
     explicit HeadlessPlayer(const HeadlessOptions& options = {});
-    ~HeadlessPlayer();
-    HeadlessPlayer(const HeadlessPlayer&) = delete;
-    HeadlessPlayer& operator=(const HeadlessPlayer&) = delete;
 
-    Platform::Scene& Scene() { return _scene; }
-    HeadlessBackend& Backend() { return _backend; }
-    Platform::Player& Player() { return _player; }
-    Platform::Screen& Screen() { return _screen; }
-    Platform::Device& Device() { return _device; }
+    Platform::Host& Host() { return _host; }
+    Platform::Scene& Scene() { return _host.Scene(); }
+    HeadlessBackend& Backend() { return static_cast<HeadlessBackend&>(_host.Backend()); }
+    Platform::Player& Player() { return _host.Player(); }
+    Platform::Screen& Screen() { return _host.Screen(); }
+    Platform::Device& Device() { return _host.Device(); }
     const HeadlessOptions& Options() const { return _options; }
 
-    void Start() { _player.Start(); }
+    void Start() { _host.Start(); }
     // Runs up to `frames` frames (none while paused); returns how many ran.
-    int Step(int frames = 1) { return _player.Step(frames); }
+    int Step(int frames = 1) { return _host.Step(frames); }
 
     // Notifications that reach the scene at the start of the next frame, in the order sent.
-    void SendPause() { _backend.Push({PlatformEvent::Kind::Pause}); }
-    void SendResume() { _backend.Push({PlatformEvent::Kind::Resume}); }
-    void SendQuit() { _backend.Push({PlatformEvent::Kind::Quit}); }
+    void SendPause() { Backend().Push({PlatformEvent::Kind::Pause}); }
+    void SendResume() { Backend().Push({PlatformEvent::Kind::Resume}); }
+    void SendQuit() { Backend().Push({PlatformEvent::Kind::Quit}); }
 
-    bool Paused() const { return _player.Paused(); }
-    bool HasQuit() const { return _player.HasQuit(); }
+    bool Paused() const { return _host.Paused(); }
+    bool HasQuit() const { return _host.HasQuit(); }
 
 private:
     HeadlessOptions _options;
-    HeadlessBackend _backend;
-    Platform::Scene _scene;
-    Platform::Screen _screen;
-    Platform::Device _device;
-    Platform::Player _player;
+    Platform::Host _host;
 };
 
 } // namespace Platform

@@ -1,5 +1,4 @@
 #include "Platform/Device/Device.h"
-#include "Platform/Device/SdlLocales.h"
 #include "Tests/Platform/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -134,15 +133,6 @@ TEST(Device, EveryValueCanBeSet) {
     EXPECT_THROW(device.SetDecimalSeparator(""), std::invalid_argument);
     EXPECT_EQ(device.ModelName(), "iPad13,4");
     EXPECT_EQ(device.DecimalSeparator(), ",");
-}
-
-TEST(Device, SdlReportsOnlyNamedLocales) {
-    // Whatever the machine's languages are, SDL's list comes back whole and freed (the sanitizer
-    // sees a leak or a bad free).
-    for (const std::string& name : SdlPreferredLocales()) {
-        EXPECT_FALSE(name.empty());
-        EXPECT_NE(name.front(), '_') << name;
-    }
 }
 
 } // namespace

@@ -109,8 +109,7 @@ TEST(Screen, AComponentReachesItThroughTheScene) {
     options.ScreenWidth = 1080;
     options.ScreenHeight = 1920;
     HeadlessPlayer player(options);
-    Screen screen(player.Scene().Time(), player.Options().ScreenWidth, player.Options().ScreenHeight);
-    player.Scene().SetScreen(&screen);
+    Screen& screen = player.Screen();
     EXPECT_EQ(screen.TargetFrameRate(), 30);
 
     player.Scene().CreateObject("Display").AddComponent<DisplaySetup>();

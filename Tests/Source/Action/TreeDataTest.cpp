@@ -29,8 +29,7 @@ protected:
         : _assets(std::string(GROVE_TEST_DATA) + "/TreeCatalogue", Loader::DecodeMode::HeaderOnly) {
         TreeData::Register(_assets.Registry());
         _device.SetSystemLanguage("de");
-        _scene.SetAssets(&_assets);
-        _scene.SetDevice(&_device);
+        _scene.SetServices({.Assets = &_assets, .Device = &_device});
         _scene.MakeActive();
     }
 
@@ -203,8 +202,7 @@ TEST(ShippedTreeCatalogue, HasOneEntryForEachLevelInLevelOrder) {
     Platform::Device device{Platform::DeviceSources{}};
     device.SetSystemLanguage("en");
     Platform::Scene scene;
-    scene.SetAssets(&assets);
-    scene.SetDevice(&device);
+    scene.SetServices({.Assets = &assets, .Device = &device});
     scene.MakeActive();
 
     LogCapture log;

@@ -56,8 +56,7 @@ struct MoveRecord {
 // recorded.
 class ForestTest : public ::testing::Test {
 protected:
-    ForestTest() : player(Options()), store(Platform::PreferenceStore::OpenInMemory()) {
-        player.Scene().SetPreferences(store.get());
+    ForestTest() : store(Platform::PreferenceStore::OpenInMemory()), player(Options(store.get())) {
         gameData = &player.Scene().CreateObject("GameData").AddComponent<GameData>();
         discover = &player.Scene().CreateObject("Discover").AddComponent<Discover>();
         forest = std::make_unique<Forest>(player.Scene());
@@ -68,8 +67,9 @@ protected:
         });
     }
 
-    static Platform::HeadlessOptions Options() {
+    static Platform::HeadlessOptions Options(Platform::PreferenceStore* store = nullptr) {
         Platform::HeadlessOptions options;
+        options.Preferences = store;
         options.Seed = 1234;
         options.LocalTimeTicks = StartTicks;
         return options;
@@ -78,8 +78,8 @@ protected:
     Forest::LevelArray Levels() { return forest->GetTreeData(); }
     const Tree* TreeAt(int slot) const { return forest->TreeArr()[static_cast<std::size_t>(slot)].get(); }
 
-    Platform::HeadlessPlayer player;
     std::unique_ptr<Platform::PreferenceStore> store;
+    Platform::HeadlessPlayer player;
     GameData* gameData = nullptr;
     Discover* discover = nullptr;
     std::unique_ptr<Forest> forest;

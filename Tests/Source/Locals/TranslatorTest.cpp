@@ -25,8 +25,7 @@ public:
     TranslatorScene(const std::string& folder, const std::string& language)
         : _assets(DataFolder(folder), Platform::AssetLoader::DecodeMode::HeaderOnly) {
         _device.SetSystemLanguage(language);
-        _scene.SetAssets(&_assets);
-        _scene.SetDevice(&_device);
+        _scene.SetServices({.Assets = &_assets, .Device = &_device});
         _scene.MakeActive();
     }
 
@@ -133,7 +132,7 @@ TEST_F(TranslatorLookup, SceneWithoutAnAssetLoaderHasNoTable) {
 TEST_F(TranslatorLookup, SceneWithoutADeviceShowsEnglish) {
     Platform::AssetLoader assets(DataFolder("Table"), Platform::AssetLoader::DecodeMode::HeaderOnly);
     Platform::Scene scene;
-    scene.SetAssets(&assets);
+    scene.SetServices({.Assets = &assets});
     scene.MakeActive();
     LogCapture log;
     EXPECT_EQ(Translator::Translate("welcome"), "Welcome back!");

@@ -111,9 +111,9 @@ TEST_F(GoldTest, GoldToStrFollowsTheDecimalSeparatorOfTheActiveScenesDevice) {
         Platform::DeviceSources sources;
         sources.Variables = Platform::Environment::Fixed({{"LANG", locale.Name}});
         Platform::Device device(sources);
-        scene.SetDevice(&device);
+        scene.SetServices({.Device = &device});
         EXPECT_EQ(Gold::GoldToStr(1234), locale.Expected) << locale.Name;
-        scene.SetDevice(nullptr);
+        scene.SetServices({});
     }
 }
 

@@ -1,4 +1,4 @@
-#include "Platform/Device/SdlLocales.h"
+#include "Platform/Backends/Sdl/SdlLocales.h"
 
 #include <SDL_locale.h>
 #include <SDL_stdinc.h>

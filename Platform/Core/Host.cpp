@@ -1,0 +1,150 @@
+#include "Platform/Core/Host.h"
+
+#include "Platform/Assets/AssetLoader.h"
+#include "Platform/Core/Clock.h"
+#include "Platform/Core/GameError.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/QuitSignals.h"
+#include "Platform/Storage/PreferenceStore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace Platform {
+
+namespace {
+
+// Frames slower than two a second still make a rate of one: a target rate is always positive.
+int TargetFrameRateFor(double frameSeconds) {
+    return std::max(1, static_cast<int>(1.0 / frameSeconds + 0.5));
+}
+
+std::string SignalName(int signal) {
+    const char* description = strsignal(signal);
+    return description != nullptr ? description : "signal " + std::to_string(signal);
+}
+
+// SQLite goes on writing to a file that was removed while open: the flush succeeds into a file that
+// nobody will ever open again.
+bool StillOnDisk(const PreferenceStore& store) {
+    std::error_code error;
+    return store.File().empty() || std::filesystem::exists(store.File(), error);
+}
+
+std::unique_ptr<Backend> Checked(std::unique_ptr<Backend> backend) {
+    if (!backend) {
+        throw GameError("A host needs a backend");
+    }
+    return backend;
+}
+
+} // namespace
+
+Host::Host(std::unique_ptr<Platform::Backend> backend, const HostOptions& options,
+           std::unique_ptr<PreferenceStore> store, std::unique_ptr<AssetLoader> assets)
+    : _options(options), _backend(Checked(std::move(backend))), _ownedStore(std::move(store)),
+      _ownedAssets(std::move(assets)), _device(DeviceSources{}), _player(_scene, *_backend) {
+    _scene.MakeActive();
+    _scene.Random().Seed(options.Seed);
+    const std::int64_t start = options.LocalTimeTicks.value_or(Clock::RealLocalTicks());
+    _scene.SetClock(Platform::Clock(start, _scene.Time()));
+    _scene.Time().SetTargetFrameRate(TargetFrameRateFor(_backend->NominalFrameDuration()));
+    _screen.emplace(_scene.Time(), options.ScreenWidth, options.ScreenHeight);
+    _scene.SetServices({.Preferences = _ownedStore ? _ownedStore.get() : options.Preferences,
+                        .Assets = _ownedAssets ? _ownedAssets.get() : options.Assets,
+                        .Screen = &*_screen,
+                        .Device = &_device});
+}
+
+// The scene goes first, as the members' order has it; nothing to add.
+Host::~Host() = default;
+
+bool Host::RunFrame() {
+    const bool ran = _player.RunFrame();
+    if (_player.HasQuit()) {
+        SettleQuit();
+    }
+    return ran;
+}
+
+int Host::Step(int frames) {
+    int ran = 0;
+    for (int i = 0; i < frames && !HasQuit(); ++i) {
+        ran += RunFrame() ? 1 : 0;
+    }
+    return ran;
+}
+
+Host::Ending Host::Run(long frames) {
+    if (!_scene.Started()) {
+        Start();
+    }
+    for (long frame = 0; !HasQuit(); ++frame) {
+        if (const int signal = QuitSignals::TakeRequest(); signal != 0) {
+            Log::Info("Quitting on " + SignalName(signal));
+            QuitNow();
+        } else if (frames > 0 && frame >= frames) {
+            QuitNow();
+        } else {
+            RunFrame();
+            WaitForNextFrame();
+        }
+    }
+    return _ending;
+}
+
+void Host::QuitNow() {
+    _player.Quit();
+    SettleQuit();
+}
+
+void Host::SettleQuit() {
+    if (_quitSettled) {
+        return;
+    }
+    _quitSettled = true;
+    PreferenceStore* store = Preferences();
+    if (store == nullptr || FlushWithRetries(*store)) {
+        return;
+    }
+    _ending = Ending::ProgressLost;
+    const std::string where =
+        store->File().empty() ? std::string("a store in memory") : store->File().string();
+    Log::Error("The progress of this session was NOT saved: the preference store " + where +
+               " could not be written");
+}
+
+bool Host::FlushWithRetries(PreferenceStore& store) {
+    for (int attempt = 0;; ++attempt) {
+        if (store.Flush() && StillOnDisk(store)) {
+            return true;
+        }
+        if (attempt >= _options.QuitSaveRetries) {
+            return false;
+        }
+        if (_options.QuitSaveRetryWait.count() > 0) {
+            _options.Clock.SleepUntil(_options.Clock.Now() + _options.QuitSaveRetryWait);
+        }
+    }
+}
+
+void Host::WaitForNextFrame() {
+    if (!_backend->Paced() || HasQuit()) {
+        return;
+    }
+    const auto period = std::chrono::round<WallClock::TimePoint::duration>(
+        std::chrono::duration<double>(1.0 / _scene.Time().TargetFrameRate()));
+    const WallClock::TimePoint now = _options.Clock.Now();
+    _nextFrame = _nextFrame ? *_nextFrame + period : now + period;
+    // A frame that ran late starts the beat again instead of rushing the next ones to catch up.
+    if (*_nextFrame < now) {
+        _nextFrame = now;
+        return;
+    }
+    _options.Clock.SleepUntil(*_nextFrame);
+}
+
+} // namespace Platform

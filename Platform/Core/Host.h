@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Platform/Assets/AssetLoader.h"
+#include "Platform/Core/Backend.h"
+#include "Platform/Core/Player.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Core/WallClock.h"
+#include "Platform/Device/Device.h"
+#include "Platform/Device/Screen.h"
+#include "Platform/Storage/PreferenceStore.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace Platform {
+
+struct HostOptions {
+    std::uint32_t Seed = 1;
+    // The local date-time at game time 0, in ticks; the real one when not given.
+    std::optional<std::int64_t> LocalTimeTicks = std::nullopt;
+    int ScreenWidth = 1080;
+    int ScreenHeight = 1920;
+    // Services that outlive the host (a test's store across several runs), used when the host is
+    // not given its own.
+    PreferenceStore* Preferences = nullptr;
+    AssetLoader* Assets = nullptr;
+    // At quit, a store that cannot be written (another program holds it, its folder is gone) is
+    // tried again this many times, this long apart, before the session is reported lost.
+    int QuitSaveRetries = 3;
+    std::chrono::milliseconds QuitSaveRetryWait{200};
+    // The real clock unless a test steps its own.
+    WallClock Clock = WallClock::Real();
+};
+
+// Runs the game on any backend: owns the scene and everything the scene is lent (preference store,
+// asset loader, screen, device), the frame loop and its pacing. The services are members declared
+// before the scene, so they outlive it: components still reach them from OnDestroy.
+//
+// A backend's life-cycle events arrive at the start of a frame; a platform callback that must act
+// before it returns (a phone that stops the app right after "going to the background") calls
+// PauseNow, ResumeNow or QuitNow, which deliver the notification and its save at once.
+//
+// At quit the store is made durable: a failed flush is retried briefly, then an error says that the
+// progress was not saved and where, and the host reports the session as lost.
+class Host {
+public:
+    enum class Ending { Saved, ProgressLost };
+
+    Host(std::unique_ptr<Platform::Backend> backend, const HostOptions& options,
+         std::unique_ptr<PreferenceStore> store = nullptr, std::unique_ptr<AssetLoader> assets = nullptr);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    Platform::Scene& Scene() { return _scene; }
+    Platform::Backend& Backend() { return *_backend; }
+    Platform::Player& Player() { return _player; }
+    Platform::Screen& Screen() { return *_screen; }
+    Platform::Device& Device() { return _device; }
+    // Null when the host was given none.
+    PreferenceStore* Preferences() const { return _scene.Services().Preferences; }
+
+    // Start-up: creation, enabling, one resume to all.
+    void Start() { _player.Start(); }
+    // Runs one frame unless paused or quit (starting the scene first if needed); returns whether
+    // one ran. The frame that delivers a quit also settles its save.
+    bool RunFrame();
+    // Runs up to `frames` frames; returns how many ran.
+    int Step(int frames = 1);
+    // The loop of a whole run: frames (paced when the backend is) until the game quits, a quit
+    // signal arrives (see QuitSignals) or, when `frames` > 0, that many frames have passed; then
+    // quits. Returns whether the session was saved.
+    Ending Run(long frames = 0);
+
+    void PauseNow() { _player.Pause(); }
+    void ResumeNow() { _player.Resume(); }
+    void QuitNow();
+
+    bool Paused() const { return _player.Paused(); }
+    bool HasQuit() const { return _player.HasQuit(); }
+    // Saved until a quit could not make the store durable.
+    Ending Result() const { return _ending; }
+
+private:
+    void SettleQuit();
+    bool FlushWithRetries(PreferenceStore& store);
+    void WaitForNextFrame();
+
+    HostOptions _options;
+    std::unique_ptr<Platform::Backend> _backend;
+    std::unique_ptr<PreferenceStore> _ownedStore;
+    std::unique_ptr<AssetLoader> _ownedAssets;
+    Platform::Device _device;
+    // Made on the scene's clocks once the scene exists, but declared before it to outlive it.
+    std::optional<Platform::Screen> _screen;
+    Platform::Scene _scene;
+    Platform::Player _player;
+    bool _quitSettled = false;
+    Ending _ending = Ending::Saved;
+    std::optional<WallClock::TimePoint> _nextFrame;
+};
+
+} // namespace Platform

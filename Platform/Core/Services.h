@@ -1,0 +1,20 @@
+#pragma once
+
+namespace Platform {
+
+class PreferenceStore;
+class AssetLoader;
+class Screen;
+class Device;
+
+// What the platform lends a scene, given to it once as a whole. Whoever gives them keeps them alive
+// until the scene is gone: components still reach them from OnDestroy while the scene closes.
+// A service left null is one that this scene goes without (a unit test's bare scene).
+struct Services {
+    PreferenceStore* Preferences = nullptr;
+    AssetLoader* Assets = nullptr;
+    Platform::Screen* Screen = nullptr;
+    Platform::Device* Device = nullptr;
+};
+
+} // namespace Platform

@@ -1,0 +1,376 @@
+#include "Platform/Backends/Headless/HeadlessBackend.h"
+#include "Platform/Core/Component.h"
+#include "Platform/Core/GameError.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Host.h"
+#include "Platform/Core/LogCapture.h"
+#include "Platform/Core/QuitSignals.h"
+#include "Platform/Storage/PreferenceStore.h"
+#include "Tests/Platform/Core/MomentProbe.h"
+#include "Tests/Platform/TempFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace CoreTests {
+namespace {
+
+using Platform::Host;
+using Platform::HostOptions;
+using Platform::LogCapture;
+using Platform::LogLevel;
+using Platform::PreferenceStore;
+using Platform::TempFolder;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+using namespace std::chrono_literals;
+
+// Saves as the game does: a value written and flushed at every pause and at the quit.
+class Saver : public Platform::ComponentOf<Saver> {
+public:
+    int Saves = 0;
+
+protected:
+    void OnPause() override { Save(); }
+    void OnQuit() override { Save(); }
+
+private:
+    void Save() {
+        ++Saves;
+        Scene().Preferences().SetInt("Saves", Saves);
+        Scene().Preferences().Flush();
+    }
+};
+
+// Reads every service as its object is destroyed, the last moment a component has.
+class ServiceReader : public Platform::ComponentOf<ServiceReader> {
+public:
+    explicit ServiceReader(std::vector<std::string>& seen) : _seen(&seen) {}
+
+protected:
+    void OnDestroy() override {
+        auto& scene = Scene();
+        _seen->push_back(scene.Preferences().GetString("Name"));
+        _seen->push_back(std::to_string(scene.Screen().Width()));
+        _seen->push_back(scene.Device().ModelName());
+        scene.Preferences().SetString("Name", "written while closing");
+    }
+
+private:
+    std::vector<std::string>* _seen;
+};
+
+// Real time that moves only when the host sleeps, recording every deadline it was asked to wait for.
+struct SteppedClock {
+    Platform::WallClock::TimePoint Now{};
+    std::vector<Platform::WallClock::TimePoint> Sleeps;
+    std::function<void()> OnSleep;
+
+    Platform::WallClock Clock() {
+        return {.Now = [this] { return Now; },
+                .SleepUntil =
+                    [this](Platform::WallClock::TimePoint until) {
+                        Sleeps.push_back(until);
+                        Now = std::max(Now, until);
+                        if (OnSleep) {
+                            OnSleep();
+                        }
+                    }};
+    }
+};
+
+std::unique_ptr<Platform::Backend> Unpaced() {
+    return std::make_unique<Platform::HeadlessBackend>();
+}
+
+// Another program that holds the store's file in an exclusive transaction until released.
+class StoreLock {
+public:
+    explicit StoreLock(const std::filesystem::path& file) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &_database), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(_database, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(_database);
+    }
+    ~StoreLock() {
+        Release();
+        sqlite3_close(_database);
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+    void Release() {
+        if (sqlite3_get_autocommit(_database) == 0) {
+            sqlite3_exec(_database, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
+
+private:
+    sqlite3* _database = nullptr;
+};
+
+std::string NotSavedMessage(const PreferenceStore& store) {
+    return "The progress of this session was NOT saved: the preference store " + store.File().string() +
+           " could not be written";
+}
+
+TEST(Host, ServicesOutliveTheSceneSoOnDestroyStillReachesThem) {
+    std::vector<std::string> seen;
+    {
+        auto store = PreferenceStore::OpenInMemory();
+        store->SetString("Name", "kept");
+        Host host(Unpaced(), {.ScreenWidth = 720}, std::move(store));
+        host.Device().SetModelName("Tablet");
+        host.Scene().CreateObject("Reader").AddComponent<ServiceReader>(seen);
+        host.Start();
+        host.Step(2);
+    }
+    EXPECT_THAT(seen, ElementsAre("kept", "720", "Tablet"));
+}
+
+TEST(Host, TheServicesCannotBeSwappedOnceTheSceneRuns) {
+    auto other = PreferenceStore::OpenInMemory();
+    Host host(Unpaced(), {});
+    host.Start();
+    EXPECT_THROW(host.Scene().SetServices({.Preferences = other.get()}), Platform::GameError);
+    EXPECT_FALSE(host.Scene().HasPreferences());
+    EXPECT_EQ(&host.Scene().Screen(), &host.Screen());
+}
+
+TEST(Host, NeedsABackend) {
+    EXPECT_THROW(Host(nullptr, {}), Platform::GameError);
+}
+
+TEST(Host, PauseResumeAndQuitNowArriveBeforeTheCallReturns) {
+    std::vector<std::string> journal;
+    auto store = PreferenceStore::OpenInMemory();
+    Host host(Unpaced(), {.Preferences = store.get()});
+    host.Scene().CreateObject("Board").AddComponent<MomentProbe>(journal);
+    host.Scene().CreateObject("Saver").AddComponent<Saver>();
+    host.Start();
+    host.Step(2);
+    journal.clear();
+
+    // A phone stops the app right after telling it: the save must be done when PauseNow returns.
+    host.PauseNow();
+    EXPECT_THAT(journal, ElementsAre("Board.Pause"));
+    EXPECT_EQ(store->GetInt("Saves"), 1);
+    EXPECT_FALSE(store->HasUnflushedChanges());
+    EXPECT_TRUE(host.Paused());
+    EXPECT_EQ(host.Step(3), 0);
+
+    host.ResumeNow();
+    EXPECT_THAT(journal, ElementsAre("Board.Pause", "Board.Resume"));
+    EXPECT_EQ(host.Step(1), 1);
+
+    host.QuitNow();
+    host.QuitNow(); // no news
+    EXPECT_THAT(journal, ElementsAre("Board.Pause", "Board.Resume", "Board.Update", "Board.Quit"));
+    EXPECT_EQ(store->GetInt("Saves"), 2);
+    EXPECT_TRUE(host.HasQuit());
+    EXPECT_EQ(host.Result(), Host::Ending::Saved);
+    EXPECT_EQ(host.Step(1), 0);
+}
+
+TEST(Host, BeforeTheStartAPauseIsNoNewsAndAQuitEndsWithoutOnQuit) {
+    std::vector<std::string> journal;
+    Host host(Unpaced(), {});
+    host.Scene().CreateObject("Board").AddComponent<MomentProbe>(journal);
+    host.PauseNow();
+    EXPECT_FALSE(host.Paused());
+    host.QuitNow();
+    EXPECT_TRUE(host.HasQuit());
+    EXPECT_EQ(host.Step(3), 0);
+    EXPECT_THAT(journal, IsEmpty());
+}
+
+TEST(Host, RunPlaysTheFramesAskedForThenQuitsAndSaves) {
+    std::vector<std::string> journal;
+    auto store = PreferenceStore::OpenInMemory();
+    Host host(Unpaced(), {.Preferences = store.get()});
+    host.Scene().CreateObject("Board").AddComponent<MomentProbe>(journal);
+    host.Scene().CreateObject("Saver").AddComponent<Saver>();
+
+    EXPECT_EQ(host.Run(4), Host::Ending::Saved);
+    EXPECT_THAT(journal,
+                ElementsAre("Board.Create", "Board.Enable", "Board.Resume", "Board.Start", "Board.Update",
+                            "Board.Update", "Board.Update", "Board.Update", "Board.Quit"));
+    EXPECT_EQ(host.Scene().Time().FrameCount(), 4);
+    EXPECT_EQ(store->GetInt("Saves"), 1);
+}
+
+TEST(Host, ThePacedLoopWaitsForTheTargetFrameRateAndAnUnpacedOneNever) {
+    for (const auto pacing : {Platform::HeadlessBackend::Pacing::TargetFrameRate,
+                              Platform::HeadlessBackend::Pacing::AsFastAsPossible}) {
+        SteppedClock clock;
+        const auto start = clock.Now;
+        Host host(std::make_unique<Platform::HeadlessBackend>(1.0 / 30.0, pacing), {.Clock = clock.Clock()});
+        host.Scene().Time().SetTargetFrameRate(25);
+        host.Run(5);
+        if (pacing == Platform::HeadlessBackend::Pacing::AsFastAsPossible) {
+            EXPECT_THAT(clock.Sleeps, IsEmpty());
+            continue;
+        }
+        ASSERT_EQ(clock.Sleeps.size(), 5u);
+        for (std::size_t i = 0; i < clock.Sleeps.size(); ++i) {
+            EXPECT_EQ(clock.Sleeps[i] - start, 40ms * static_cast<int>(i + 1)) << i;
+        }
+    }
+}
+
+TEST(Host, APacedFrameThatRanLateStartsTheBeatAgain) {
+    SteppedClock clock;
+    const auto start = clock.Now;
+    std::vector<std::string> journal;
+    Host host(
+        std::make_unique<Platform::HeadlessBackend>(0.1, Platform::HeadlessBackend::Pacing::TargetFrameRate),
+        {.Clock = clock.Clock()});
+    auto& probe = host.Scene().CreateObject("Slow").AddComponent<MomentProbe>(journal);
+    // The third frame takes a whole second of real time.
+    probe.After("Update", [&](MomentProbe&) {
+        if (host.Scene().Time().FrameCount() == 2) {
+            clock.Now += 1s;
+        }
+    });
+    host.Run(5);
+    // 100 ms, 200 ms; the late frame ends at 1.2 s and does not wait; then 1.3 s, 1.4 s.
+    ASSERT_EQ(clock.Sleeps.size(), 4u);
+    EXPECT_EQ(clock.Sleeps[0] - start, 100ms);
+    EXPECT_EQ(clock.Sleeps[1] - start, 200ms);
+    EXPECT_EQ(clock.Sleeps[2] - start, 1300ms);
+    EXPECT_EQ(clock.Sleeps[3] - start, 1400ms);
+}
+
+struct QuitSaveTest : ::testing::Test {
+    QuitSaveTest() : store(PreferenceStore::Open(folder.Path(), 0ms)) {
+        store->SetString("Board", "before");
+        store->Flush();
+    }
+
+    // A host whose game saves at quit, with the given tries and the stepped clock.
+    std::unique_ptr<Host> MakeHost(int retries) {
+        auto host = std::make_unique<Host>(Unpaced(), HostOptions{.Preferences = store.get(),
+                                                                  .QuitSaveRetries = retries,
+                                                                  .QuitSaveRetryWait = 250ms,
+                                                                  .Clock = clock.Clock()});
+        host->Scene().CreateObject("Saver").AddComponent<Saver>();
+        host->Start();
+        host->Step(3);
+        return host;
+    }
+
+    TempFolder folder;
+    std::unique_ptr<PreferenceStore> store;
+    SteppedClock clock;
+    LogCapture log;
+};
+
+TEST_F(QuitSaveTest, AStoreHeldByAnotherProgramThroughoutLosesTheSessionAndSaysWhere) {
+    const StoreLock lock(store->File());
+    auto host = MakeHost(3);
+    host->QuitNow();
+    EXPECT_EQ(host->Result(), Host::Ending::ProgressLost);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, NotSavedMessage(*store)));
+    // Three more tries, a quarter of a second apart.
+    EXPECT_EQ(clock.Sleeps.size(), 3u);
+    EXPECT_TRUE(store->HasUnflushedChanges());
+}
+
+TEST_F(QuitSaveTest, AStoreReleasedDuringTheRetriesSavesTheSession) {
+    StoreLock lock(store->File());
+    clock.OnSleep = [&] { lock.Release(); };
+    auto host = MakeHost(3);
+    host->QuitNow();
+    EXPECT_EQ(host->Result(), Host::Ending::Saved);
+    EXPECT_EQ(clock.Sleeps.size(), 1u);
+    EXPECT_FALSE(log.Contains(LogLevel::Error, NotSavedMessage(*store)));
+    EXPECT_EQ(PreferenceStore::Open(folder.Path())->GetInt("Saves"), 1);
+}
+
+TEST_F(QuitSaveTest, AQueuedQuitIsSettledByTheFrameThatDeliversIt) {
+    const StoreLock lock(store->File());
+    auto host = MakeHost(0);
+    static_cast<Platform::HeadlessBackend&>(host->Backend()).Push({Platform::PlatformEvent::Kind::Quit});
+    EXPECT_EQ(host->Step(1), 0);
+    EXPECT_EQ(host->Result(), Host::Ending::ProgressLost);
+    EXPECT_THAT(clock.Sleeps, IsEmpty());
+    EXPECT_EQ(log.CountText(NotSavedMessage(*store)), 1u);
+}
+
+TEST_F(QuitSaveTest, AVanishedDataFolderLosesTheSession) {
+    auto host = MakeHost(2);
+    std::filesystem::remove_all(folder.Path());
+    host->QuitNow();
+    EXPECT_EQ(host->Result(), Host::Ending::ProgressLost);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, NotSavedMessage(*store)));
+}
+
+// Raises the signal from inside a frame, as the system would deliver it to a running game.
+class Raiser : public Platform::ComponentOf<Raiser> {
+public:
+    explicit Raiser(int signal) : _signal(signal) {}
+
+protected:
+    void OnUpdate() override {
+        if (Scene().Time().FrameCount() == 5) {
+            std::raise(_signal);
+        }
+    }
+
+private:
+    int _signal;
+};
+
+TEST(QuitSignals, HangUpTerminateAndInterruptQuitTheGameAsItQuitsItself) {
+    for (const int signal : {SIGHUP, SIGTERM, SIGINT}) {
+        const Platform::QuitSignals quitSignals;
+        std::vector<std::string> journal;
+        auto store = PreferenceStore::OpenInMemory();
+        Host host(Unpaced(), {.Preferences = store.get()});
+        host.Scene().CreateObject("Board").AddComponent<MomentProbe>(journal);
+        host.Scene().CreateObject("Saver").AddComponent<Saver>();
+        host.Scene().CreateObject("Raiser").AddComponent<Raiser>(signal);
+
+        EXPECT_EQ(host.Run(), Host::Ending::Saved) << signal;
+        EXPECT_EQ(host.Scene().Time().FrameCount(), 6) << signal;
+        EXPECT_THAT(journal, Contains("Board.Quit")) << signal;
+        EXPECT_EQ(store->GetInt("Saves"), 1) << signal;
+        EXPECT_FALSE(store->HasUnflushedChanges()) << signal;
+    }
+}
+
+TEST(QuitSignals, ABrokenPipeIsIgnoredAndTheGamePlaysOn) {
+    const Platform::QuitSignals quitSignals;
+    Host host(Unpaced(), {});
+    host.Scene().CreateObject("Raiser").AddComponent<Raiser>(SIGPIPE);
+    host.Run(20);
+    EXPECT_EQ(host.Scene().Time().FrameCount(), 20);
+}
+
+TEST(QuitSignals, ThePreviousHandlersComeBack) {
+    struct sigaction before {};
+    sigaction(SIGHUP, nullptr, &before);
+    {
+        const Platform::QuitSignals quitSignals;
+        struct sigaction during {};
+        sigaction(SIGHUP, nullptr, &during);
+        EXPECT_NE(during.sa_handler, before.sa_handler);
+        std::raise(SIGHUP);
+        EXPECT_EQ(Platform::QuitSignals::TakeRequest(), SIGHUP);
+        EXPECT_EQ(Platform::QuitSignals::TakeRequest(), 0);
+    }
+    struct sigaction after {};
+    sigaction(SIGHUP, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+} // namespace
+} // namespace CoreTests
