@@ -15,26 +15,40 @@ void Player::Start() {
     _scene.Start();
 }
 
+void Player::Pause() {
+    if (!_paused && !_quit) {
+        _paused = true;
+        _scene.SendPause();
+    }
+}
+
+void Player::Resume() {
+    if (_paused && !_quit) {
+        _paused = false;
+        _scene.SendResume();
+    }
+}
+
+void Player::Quit() {
+    if (!_quit) {
+        _scene.SendQuit();
+        _quit = true;
+    }
+}
+
 void Player::HandleEvents() {
     _events.clear();
     _backend.PollEvents(_events);
     for (const PlatformEvent& event : _events) {
         switch (event.Type) {
         case PlatformEvent::Kind::Pause:
-            if (!_paused) {
-                _paused = true;
-                _scene.SendPause();
-            }
+            Pause();
             break;
         case PlatformEvent::Kind::Resume:
-            if (_paused) {
-                _paused = false;
-                _scene.SendResume();
-            }
+            Resume();
             break;
         case PlatformEvent::Kind::Quit:
-            _scene.SendQuit();
-            _quit = true;
+            Quit();
             return;
         case PlatformEvent::Kind::PointerDown:
         case PlatformEvent::Kind::PointerMove:

@@ -21,6 +21,13 @@ public:
     // Runs up to `frames` frames; returns how many ran.
     int Step(int frames);
 
+    // The life cycle at once, for a platform callback that cannot wait for the next frame (a phone
+    // saves in its background event before the system stops the app). Each is delivered once:
+    // a second pause, a resume while not paused and anything after the quit are ignored.
+    void Pause();
+    void Resume();
+    void Quit();
+
     bool Paused() const { return _paused; }
     bool HasQuit() const { return _quit; }
 

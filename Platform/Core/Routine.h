@@ -3,6 +3,7 @@
 #include "Platform/Core/Waits.h"
 
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -77,9 +78,12 @@ public:
         Component* Owner = nullptr;
         std::coroutine_handle<> Continuation;
         std::exception_ptr Error;
+        // Where the scheduler keeps this routine while it waits, so that a stop cancels the wait at
+        // once; NoSlot while it does not wait.
+        static constexpr std::uint32_t NoSlot = UINT32_MAX;
+        std::uint32_t WaitSlot = NoSlot;
         bool Running = false;
         bool StopRequested = false;
-        bool Scheduled = false;
 
         promise_type() = default;
         promise_type(const promise_type&) = delete;

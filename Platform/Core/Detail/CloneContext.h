@@ -1,16 +1,19 @@
 #pragma once
 
 #include <unordered_map>
-#include <vector>
+#include <unordered_set>
 
 namespace Platform {
 
 class Object;
 class RefBase;
 
-// While Instantiate copies a hierarchy, every Ref copied is noted here; once all objects and
-// components exist, the noted references that point into the original hierarchy are re-pointed
-// at the matching copies. Only one copy runs at a time on the main thread.
+namespace Detail {
+
+// While Instantiate copies a hierarchy, every Ref copied or assigned is noted here (once, however
+// often it is assigned); once all objects and components exist, the noted references that point
+// into the original hierarchy are re-pointed at the matching copies. Only one copy runs at a time
+// on the main thread.
 class CloneContext {
 public:
     CloneContext();
@@ -21,16 +24,17 @@ public:
     static CloneContext* Current();
 
     void Map(const Object& original, const Object& copy) { _copies[&original] = &copy; }
-    void NoteCopied(RefBase* ref) { _refs.push_back(ref); }
-    void Forget(RefBase* ref);
+    void Note(RefBase& ref) { _refs.insert(&ref); }
+    void Forget(RefBase& ref) { _refs.erase(&ref); }
     // Re-points the noted references and ends the context.
     void Finish();
 
 private:
     std::unordered_map<const Object*, const Object*> _copies;
-    std::vector<RefBase*> _refs;
+    std::unordered_set<RefBase*> _refs;
     CloneContext* _outer;
     bool _finished = false;
 };
 
+} // namespace Detail
 } // namespace Platform
