@@ -78,10 +78,11 @@ public:
         Component* Owner = nullptr;
         std::coroutine_handle<> Continuation;
         std::exception_ptr Error;
-        // Where the scheduler keeps this routine while it waits, so that a stop cancels the wait at
-        // once; NoSlot while it does not wait.
-        static constexpr std::uint32_t NoSlot = UINT32_MAX;
-        std::uint32_t WaitSlot = NoSlot;
+        // Where the scheduler keeps this routine while it waits (which list, and where in it), so
+        // that a stop cancels the wait at once.
+        enum class WaitList : std::uint8_t { None, Timed, Frame0, Frame1 };
+        WaitList Waiting = WaitList::None;
+        std::uint32_t WaitSlot = 0;
         bool Running = false;
         bool StopRequested = false;
 

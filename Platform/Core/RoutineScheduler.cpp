@@ -38,7 +38,7 @@ void Routine::NestedAwaiter::await_resume() const {
 }
 
 Routine::promise_type::~promise_type() {
-    if (WaitSlot != NoSlot && Scheduler != nullptr) {
+    if (Waiting != WaitList::None && Scheduler != nullptr) {
         Scheduler->Cancel(Handle::from_promise(*this));
     }
 }
@@ -55,6 +55,7 @@ RoutineScheduler::Slot RoutineScheduler::Occupy(Routine::Handle handle) {
         slot = static_cast<Slot>(_slots.size());
         _slots.push_back(handle);
     }
+    handle.promise().Waiting = WaitList::Timed;
     handle.promise().WaitSlot = slot;
     ++_waiting;
     return slot;
@@ -64,14 +65,19 @@ Routine::Handle RoutineScheduler::Vacate(Slot slot) {
     const Routine::Handle handle = std::exchange(_slots[slot], {});
     _freeSlots.push_back(slot);
     if (handle) {
-        handle.promise().WaitSlot = Routine::promise_type::NoSlot;
+        handle.promise().Waiting = WaitList::None;
         --_waiting;
     }
     return handle;
 }
 
 void RoutineScheduler::ScheduleEndOfFrame(Routine::Handle handle) {
-    _endOfFrame.push_back(Occupy(handle));
+    auto& list = _frameLists[_incomingFrameList];
+    auto& promise = handle.promise();
+    promise.Waiting = _incomingFrameList == 0 ? WaitList::Frame0 : WaitList::Frame1;
+    promise.WaitSlot = static_cast<std::uint32_t>(list.size());
+    list.push_back(handle);
+    ++_waiting;
 }
 
 void RoutineScheduler::ScheduleAfter(Routine::Handle handle, float seconds) {
@@ -81,12 +87,22 @@ void RoutineScheduler::ScheduleAfter(Routine::Handle handle, float seconds) {
 
 void RoutineScheduler::Cancel(Routine::Handle handle) {
     auto& promise = handle.promise();
-    if (promise.WaitSlot == Routine::promise_type::NoSlot) {
+    // The entry is blanked, not erased: a phase may be walking that list, and a timed slot stays
+    // taken until the heap hands it back.
+    switch (promise.Waiting) {
+    case WaitList::None:
         return;
+    case WaitList::Timed:
+        _slots[promise.WaitSlot] = {};
+        break;
+    case WaitList::Frame0:
+        _frameLists[0][promise.WaitSlot] = {};
+        break;
+    case WaitList::Frame1:
+        _frameLists[1][promise.WaitSlot] = {};
+        break;
     }
-    // The slot stays taken until its list hands it back: a phase may be walking that list.
-    _slots[promise.WaitSlot] = {};
-    promise.WaitSlot = Routine::promise_type::NoSlot;
+    promise.Waiting = WaitList::None;
     --_waiting;
 }
 
@@ -133,14 +149,18 @@ void RoutineScheduler::ResumeTimed() {
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {
-    // Routines that wait for a frame again during this phase land in _endOfFrame: the next frame's.
-    _endOfFrameRunning.swap(_endOfFrame);
-    for (const Slot slot : _endOfFrameRunning) {
-        if (const Routine::Handle handle = Vacate(slot)) {
+    // Routines that wait for a frame again during this phase land in the other list: the next
+    // frame's.
+    auto& running = _frameLists[_incomingFrameList];
+    _incomingFrameList ^= 1;
+    for (Routine::Handle& entry : running) {
+        if (const Routine::Handle handle = std::exchange(entry, {})) {
+            handle.promise().Waiting = WaitList::None;
+            --_waiting;
             Resume(handle);
         }
     }
-    _endOfFrameRunning.clear();
+    running.clear();
 }
 
 } // namespace Platform

@@ -13,9 +13,9 @@ class Time;
 // game time to pass. It resumes each at its phase of the frame and hands finished, failed or
 // stopped routines back to their owners.
 //
-// A waiting routine holds a slot; the lists hold slots, so cancelling a wait (a stopped routine)
-// only blanks its slot, whatever list it sits in. Timed waits sit in a heap by wake time: a frame
-// looks only at those that are due.
+// A waiting routine knows where it waits, so cancelling a wait (a stopped routine) only blanks
+// its entry. Frame waits sit in two lists, this frame's and the next one's; timed waits hold a slot
+// that a heap by wake time refers to, so a frame looks only at those that are due.
 class RoutineScheduler {
 public:
     explicit RoutineScheduler(const Time& time);
@@ -52,6 +52,8 @@ private:
         }
     };
 
+    using WaitList = Routine::promise_type::WaitList;
+
     Slot Occupy(Routine::Handle handle);
     // Frees a slot that a list hands back and returns the routine still waiting in it (none when
     // it was cancelled meanwhile).
@@ -60,8 +62,9 @@ private:
     const Time& _time;
     std::vector<Routine::Handle> _slots;
     std::vector<Slot> _freeSlots;
-    std::vector<Slot> _endOfFrame;
-    std::vector<Slot> _endOfFrameRunning;
+    // Frame waits: the list at _incomingFrameList takes new ones; the other is being resumed.
+    std::vector<Routine::Handle> _frameLists[2];
+    int _incomingFrameList = 0;
     std::vector<TimedEntry> _timed;
     std::vector<TimedEntry> _due;
     std::uint64_t _nextOrder = 0;
