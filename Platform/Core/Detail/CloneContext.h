@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <memory_resource>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -30,8 +33,12 @@ public:
     void Finish();
 
 private:
-    std::unordered_map<const Object*, const Object*> _copies;
-    std::unordered_set<RefBase*> _refs;
+    // A context lives for one Instantiate: its tables take their memory from the stack first, so
+    // a copy of a usual template allocates nothing for them.
+    std::array<std::byte, 8192> _buffer;
+    std::pmr::monotonic_buffer_resource _memory{_buffer.data(), _buffer.size()};
+    std::pmr::unordered_map<const Object*, const Object*> _copies{&_memory};
+    std::pmr::unordered_set<RefBase*> _refs{&_memory};
     CloneContext* _outer;
     bool _finished = false;
 };
