@@ -33,7 +33,7 @@ class Device;
 
 // Owns every object of one run of the game and calls their components at the fixed moments.
 //
-// Start-up (Start): every active object's components get OnCreate then OnEnable, in creation order;
+// Start-up (Player::Start): every active object's components get OnCreate then OnEnable, in creation order;
 // then one OnResume goes to every component. A frame (driven by the Player) then runs these phases:
 // platform events, pointer dispatch, contacts, OnStart of new components, OnUpdate, timed routines,
 // render, end-of-frame routines, deferred destruction, and the clock's advance. Only the Player
