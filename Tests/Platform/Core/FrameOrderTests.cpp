@@ -285,6 +285,28 @@ TEST(FrameOrder, DestroyingManyObjectsInOneFrameKeepsTheOrderOfWhatStays) {
                             "Root10.Update", "New.Update", "render", "end"));
 }
 
+TEST(FrameOrder, HooksOfOneDestructionNoLongerFindWhatWentBeforeThem) {
+    JournalRun run;
+    GameObject& first = run.ProbedObject("First").GameObject();
+    first.SetTag("Doomed");
+    MomentProbe& second = run.ProbedObject("Second");
+    second.After("Destroy", [&](MomentProbe& self) {
+        const bool found =
+            self.Scene().Find("First") != nullptr || self.Scene().FindWithTag("Doomed") != nullptr;
+        run.Journal.push_back(found ? "First found" : "First gone");
+    });
+    run.Player.Start();
+    run.Player.RunFrame();
+    run.Take();
+
+    run.Scene.Destroy(first);
+    run.Scene.Destroy(second.GameObject());
+    run.Player.RunFrame();
+    EXPECT_THAT(run.Take(),
+                ElementsAre("First.Update", "Second.Update", "render", "First.Disable", "First.Destroy",
+                            "Second.Disable", "Second.Destroy", "First gone", "end"));
+}
+
 TEST(FrameOrder, PauseResumeAndQuitReachEveryComponentOfActiveObjectsOnly) {
     JournalRun run;
     run.ProbedObject("Awake");
