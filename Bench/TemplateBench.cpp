@@ -186,7 +186,7 @@ void InstantiateTemplate(benchmark::State& state) {
             for (Platform::GameObject* made : copies) {
                 scene.Destroy(*made);
             }
-            scene.DestroyQueued();
+            player.Step(1); // the destruction happens at the end of a frame
             copies.clear();
             state.ResumeTiming();
         }

@@ -4,12 +4,15 @@
 #include "Platform/Core/PointerEvent.h"
 #include "Platform/Core/Routine.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Platform {
 
+class EnabledList;
 class GameObject;
 class Scene;
 
@@ -40,6 +43,15 @@ public:
 
     virtual std::unique_ptr<Component> Clone() const = 0;
 
+    // The lists of enabled components (see Listed) that a component of this class belongs to.
+    static constexpr std::size_t MaxListedTypes = 4;
+    static constexpr std::size_t ListedDepth = 0;
+    struct ListedTypeIds {
+        std::array<std::uint32_t, MaxListedTypes> Ids{};
+        std::size_t Count = 0;
+    };
+    virtual void CollectListedTypes(ListedTypeIds&) const {}
+
 protected:
     virtual void OnCreate() {}
     virtual void OnEnable() {}
@@ -60,10 +72,21 @@ private:
     friend class Platform::Scene;
     friend class Platform::GameObject;
     friend class RoutineScheduler;
+    friend class EnabledList;
 
     void ReleaseRoutine(Routine::Handle root);
 
+    // Where this component sits in each list of enabled components of its types, while it is there.
+    struct Listing {
+        std::uint32_t List;
+        std::size_t Index;
+    };
+
     Platform::GameObject* _object = nullptr;
+    // Its place among the scene's created components (the order of OnUpdate).
+    std::size_t _sceneIndex = 0;
+    std::array<Listing, MaxListedTypes> _listings{};
+    std::size_t _listingCount = 0;
     bool _enabled = true;
     bool _created = false;
     bool _enableDelivered = false;
@@ -73,9 +96,10 @@ private:
     std::vector<Routine> _routines;
 };
 
-// Gives a component type its Clone. Every component derives from ComponentOf<Itself>.
-template <class Derived>
-class ComponentOf : public Component {
+// Gives a component type its Clone. Every concrete component derives from ComponentOf<Itself>, or
+// ComponentOf<Itself, Base> below an abstract component class.
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
 public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));

@@ -19,8 +19,12 @@ public:
     using ListenerId = std::uint64_t;
 
     Event() = default;
-    Event(const Event&) = delete;
-    Event& operator=(const Event&) = delete;
+    // Listeners belong to the event they were added to, never to its value: a copy starts with no
+    // listeners, and an assignment keeps the ones the target already has. So a component holding
+    // events keeps its defaulted copy, and its copy (Instantiate) is not wired to the original's
+    // listeners.
+    Event(const Event&) {}
+    Event& operator=(const Event&) { return *this; }
     virtual ~Event() = default;
 
     // Returns an id that RemoveListener accepts.

@@ -177,6 +177,9 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent == nullptr && _scene == nullptr) {
         throw GameError("A template's object cannot become a root: " + _name);
     }
+    if (_tornDown) {
+        throw GameError("An object that is being destroyed cannot move: " + _name);
+    }
     const glm::vec3 position = Position();
     const glm::quat rotation = Rotation();
     const bool wasActive = _activeInHierarchy;
@@ -209,7 +212,11 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->_object = this;
     Component& attached = *component;
     _components.push_back(std::move(component));
-    if (_scene != nullptr && _scene->Started() && _activeInHierarchy) {
+    if (_scene == nullptr) {
+        return;
+    }
+    _scene->NoteComponentsJoined();
+    if (_scene->Started() && _activeInHierarchy) {
         _scene->BringToLife(attached);
     }
 }

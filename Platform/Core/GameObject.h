@@ -33,6 +33,9 @@ public:
     void SetActive(bool active);
     bool ActiveSelf() const { return _activeSelf; }
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    // True from the moment its destruction begins (the end of the frame it was destroyed in): it is
+    // no longer found by name or tag, and it cannot move.
+    bool BeingDestroyed() const { return _tornDown; }
 
     // Transform. World values go through the parents' transforms.
     glm::vec3 Position() const;
@@ -56,7 +59,8 @@ public:
     GameObject* FindChild(std::string_view path) const;
     GameObject& CreateChild(std::string name);
     // Moves this object under `parent` (null: to the scene's roots). Keeps the world position and
-    // rotation unless told otherwise.
+    // rotation unless told otherwise. An object that is being destroyed cannot move; a live one
+    // moved under a dying one dies with it.
     void SetParent(GameObject* parent, bool worldPositionStays = true);
     // The path of names from the root, joined by '/'.
     std::string Path() const;
@@ -158,6 +162,9 @@ private:
     bool _activeInHierarchy = true;
     bool _destroyQueued = false;
     bool _tornDown = false;
+    // Destroyed and waiting, still in its parent's list, to go at the end of the destruction phase.
+    bool _released = false;
+    bool _hasReleasedChildren = false;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};

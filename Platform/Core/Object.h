@@ -1,29 +1,33 @@
 #pragma once
 
+#include "Platform/Core/Detail/ObjectLife.h"
+
 #include <memory>
 
 namespace Platform {
 
-class Object;
+class RefBase;
 
-// Shared by an object and every Ref to it; Target becomes null when the object is destroyed.
-struct ObjectLife {
-    Object* Target;
-};
+namespace Detail {
+class CloneContext;
+}
 
 // Base of everything a Ref can point at: game objects and components. Each object has its own
 // identity; a copy is a new object.
 class Object {
 public:
-    Object() : _life(std::make_shared<ObjectLife>(ObjectLife{this})) {}
+    Object() : _life(std::make_shared<Detail::ObjectLife>(Detail::ObjectLife{this})) {}
     Object(const Object&) : Object() {}
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() { _life->Target = nullptr; }
 
-    const std::shared_ptr<ObjectLife>& Life() const { return _life; }
-
 private:
-    std::shared_ptr<ObjectLife> _life;
+    friend class RefBase;
+    friend class Detail::CloneContext;
+
+    const std::shared_ptr<Detail::ObjectLife>& Life() const { return _life; }
+
+    std::shared_ptr<Detail::ObjectLife> _life;
 };
 
 } // namespace Platform

@@ -7,26 +7,31 @@
 
 namespace Platform {
 
+namespace Detail {
 class CloneContext;
+}
 
 // Type-erased part of Ref: the shared life of the target, and the hook that lets Instantiate
-// re-point references inside a copied hierarchy at the copy.
+// re-point references inside a copied hierarchy at the copy. Every copy or move of a reference,
+// constructed or assigned, is noted while a hierarchy is being copied.
 class RefBase {
 public:
     RefBase() = default;
     explicit RefBase(const Object* target) : _life(target != nullptr ? target->Life() : nullptr) {}
     RefBase(const RefBase& other);
-    RefBase& operator=(const RefBase& other) = default;
+    RefBase& operator=(const RefBase& other);
     RefBase(RefBase&& other) noexcept;
-    RefBase& operator=(RefBase&&) noexcept = default;
+    RefBase& operator=(RefBase&& other) noexcept;
     ~RefBase();
 
     Object* Target() const { return _life != nullptr ? _life->Target : nullptr; }
     void Reset() { _life.reset(); }
 
 private:
-    friend class CloneContext;
-    std::shared_ptr<ObjectLife> _life;
+    friend class Detail::CloneContext;
+    void NoteInCopy();
+
+    std::shared_ptr<Detail::ObjectLife> _life;
 };
 
 // A weak reference to a game object or component: tests false once its target is destroyed.

@@ -3,6 +3,7 @@
 #include "Platform/Core/Waits.h"
 
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -77,9 +78,13 @@ public:
         Component* Owner = nullptr;
         std::coroutine_handle<> Continuation;
         std::exception_ptr Error;
+        // Where the scheduler keeps this routine while it waits (which list, and where in it), so
+        // that a stop cancels the wait at once.
+        enum class WaitList : std::uint8_t { None, Timed, Frame0, Frame1 };
+        WaitList Waiting = WaitList::None;
+        std::uint32_t WaitSlot = 0;
         bool Running = false;
         bool StopRequested = false;
-        bool Scheduled = false;
 
         promise_type() = default;
         promise_type(const promise_type&) = delete;

@@ -5,6 +5,7 @@
 #include "Platform/Core/Time.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Platform {
 
@@ -37,44 +38,76 @@ void Routine::NestedAwaiter::await_resume() const {
 }
 
 Routine::promise_type::~promise_type() {
-    if (Scheduled && Scheduler != nullptr) {
+    if (Waiting != WaitList::None && Scheduler != nullptr) {
         Scheduler->Cancel(Handle::from_promise(*this));
     }
 }
 
 RoutineScheduler::RoutineScheduler(const Time& time) : _time(time) {}
 
+RoutineScheduler::Slot RoutineScheduler::Occupy(Routine::Handle handle) {
+    Slot slot;
+    if (!_freeSlots.empty()) {
+        slot = _freeSlots.back();
+        _freeSlots.pop_back();
+        _slots[slot] = handle;
+    } else {
+        slot = static_cast<Slot>(_slots.size());
+        _slots.push_back(handle);
+    }
+    handle.promise().Waiting = WaitList::Timed;
+    handle.promise().WaitSlot = slot;
+    ++_waiting;
+    return slot;
+}
+
+Routine::Handle RoutineScheduler::Vacate(Slot slot) {
+    const Routine::Handle handle = std::exchange(_slots[slot], {});
+    _freeSlots.push_back(slot);
+    if (handle) {
+        handle.promise().Waiting = WaitList::None;
+        --_waiting;
+    }
+    return handle;
+}
+
 void RoutineScheduler::ScheduleEndOfFrame(Routine::Handle handle) {
-    handle.promise().Scheduled = true;
-    _endOfFrame.push_back(handle);
+    auto& list = _frameLists[_incomingFrameList];
+    auto& promise = handle.promise();
+    promise.Waiting = _incomingFrameList == 0 ? WaitList::Frame0 : WaitList::Frame1;
+    promise.WaitSlot = static_cast<std::uint32_t>(list.size());
+    list.push_back(handle);
+    ++_waiting;
 }
 
 void RoutineScheduler::ScheduleAfter(Routine::Handle handle, float seconds) {
-    handle.promise().Scheduled = true;
-    _timed.push_back({handle, _time.GameTime() + seconds});
+    _timed.push_back({_time.GameTime() + seconds, _nextOrder++, Occupy(handle)});
+    std::ranges::push_heap(_timed, WakesLater{});
 }
 
 void RoutineScheduler::Cancel(Routine::Handle handle) {
-    // Entries are blanked, not erased: a phase may be walking these very lists.
-    for (auto* list : {&_endOfFrame, &_endOfFrameRunning}) {
-        for (auto& entry : *list) {
-            if (entry == handle) {
-                entry = {};
-            }
-        }
+    auto& promise = handle.promise();
+    // The entry is blanked, not erased: a phase may be walking that list, and a timed slot stays
+    // taken until the heap hands it back.
+    switch (promise.Waiting) {
+    case WaitList::None:
+        return;
+    case WaitList::Timed:
+        _slots[promise.WaitSlot] = {};
+        break;
+    case WaitList::Frame0:
+        _frameLists[0][promise.WaitSlot] = {};
+        break;
+    case WaitList::Frame1:
+        _frameLists[1][promise.WaitSlot] = {};
+        break;
     }
-    for (auto* list : {&_timed, &_timedRunning}) {
-        for (auto& entry : *list) {
-            if (entry.Handle == handle) {
-                entry.Handle = {};
-            }
-        }
-    }
-    handle.promise().Scheduled = false;
+    promise.Waiting = WaitList::None;
+    --_waiting;
 }
 
 void RoutineScheduler::Resume(Routine::Handle handle) {
-    handle.promise().Scheduled = false;
+    Cancel(handle);
     Routine::promise_type& root = *handle.promise().Root;
     const auto rootHandle = Routine::Handle::from_promise(root);
     root.Running = true;
@@ -97,41 +130,37 @@ void RoutineScheduler::Resume(Routine::Handle handle) {
 }
 
 void RoutineScheduler::ResumeTimed() {
-    _timedRunning.swap(_timed);
+    // Only the due ones are taken out; a routine that waits again during this phase wakes in a
+    // later frame at the earliest, even for a wait of zero.
     const double now = _time.GameTime();
-    for (std::size_t i = 0; i < _timedRunning.size(); ++i) {
-        const TimedEntry entry = _timedRunning[i];
-        if (!entry.Handle) {
-            continue;
-        }
-        _timedRunning[i].Handle = {};
-        if (entry.WakeTime <= now + WakeTolerance) {
-            Resume(entry.Handle);
-        } else {
-            _timed.push_back(entry);
-        }
+    while (!_timed.empty() && _timed.front().WakeTime <= now + WakeTolerance) {
+        std::ranges::pop_heap(_timed, WakesLater{});
+        _due.push_back(_timed.back());
+        _timed.pop_back();
     }
-    _timedRunning.clear();
-}
-
-void RoutineScheduler::ResumeEndOfFrame() {
-    // Routines that wait for a frame again during this phase land in _endOfFrame: the next frame's.
-    _endOfFrameRunning.swap(_endOfFrame);
-    for (std::size_t i = 0; i < _endOfFrameRunning.size(); ++i) {
-        const auto handle = _endOfFrameRunning[i];
-        if (handle) {
-            _endOfFrameRunning[i] = {};
+    std::ranges::sort(_due, {}, &TimedEntry::Order);
+    for (const TimedEntry& entry : _due) {
+        // One resumed before may have stopped this one.
+        if (const Routine::Handle handle = Vacate(entry.Place)) {
             Resume(handle);
         }
     }
-    _endOfFrameRunning.clear();
+    _due.clear();
 }
 
-std::size_t RoutineScheduler::WaitingCount() const {
-    auto live = [](Routine::Handle h) { return static_cast<bool>(h); };
-    return static_cast<std::size_t>(
-        std::ranges::count_if(_endOfFrame, live) +
-        std::ranges::count_if(_timed, [](const TimedEntry& e) { return bool(e.Handle); }));
+void RoutineScheduler::ResumeEndOfFrame() {
+    // Routines that wait for a frame again during this phase land in the other list: the next
+    // frame's.
+    auto& running = _frameLists[_incomingFrameList];
+    _incomingFrameList ^= 1;
+    for (Routine::Handle& entry : running) {
+        if (const Routine::Handle handle = std::exchange(entry, {})) {
+            handle.promise().Waiting = WaitList::None;
+            --_waiting;
+            Resume(handle);
+        }
+    }
+    running.clear();
 }
 
 } // namespace Platform

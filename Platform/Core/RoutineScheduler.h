@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Routine.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Platform {
@@ -11,6 +12,10 @@ class Time;
 // The scene's waiting routines: those that wait for the end of the frame and those that wait for
 // game time to pass. It resumes each at its phase of the frame and hands finished, failed or
 // stopped routines back to their owners.
+//
+// A waiting routine knows where it waits, so cancelling a wait (a stopped routine) only blanks
+// its entry. Frame waits sit in two lists, this frame's and the next one's; timed waits hold a slot
+// that a heap by wake time refers to, so a frame looks only at those that are due.
 class RoutineScheduler {
 public:
     explicit RoutineScheduler(const Time& time);
@@ -25,24 +30,45 @@ public:
     // finished, failed or stopped routine is released by its owner (a failure is logged).
     void Resume(Routine::Handle handle);
 
-    // Timed waits that are over (one phase of the frame).
+    // Timed waits that are over (one phase of the frame), in the order they began.
     void ResumeTimed();
     // Routines waiting for the end of the frame (a later phase).
     void ResumeEndOfFrame();
 
-    std::size_t WaitingCount() const;
+    std::size_t WaitingCount() const { return _waiting; }
 
 private:
+    using Slot = std::uint32_t;
+
     struct TimedEntry {
-        Routine::Handle Handle;
         double WakeTime;
+        // The order the waits began in: among those due in one frame, the earlier goes first.
+        std::uint64_t Order;
+        Slot Place;
+    };
+    struct WakesLater {
+        bool operator()(const TimedEntry& a, const TimedEntry& b) const {
+            return a.WakeTime != b.WakeTime ? a.WakeTime > b.WakeTime : a.Order > b.Order;
+        }
     };
 
+    using WaitList = Routine::promise_type::WaitList;
+
+    Slot Occupy(Routine::Handle handle);
+    // Frees a slot that a list hands back and returns the routine still waiting in it (none when
+    // it was cancelled meanwhile).
+    Routine::Handle Vacate(Slot slot);
+
     const Time& _time;
-    std::vector<Routine::Handle> _endOfFrame;
-    std::vector<Routine::Handle> _endOfFrameRunning;
+    std::vector<Routine::Handle> _slots;
+    std::vector<Slot> _freeSlots;
+    // Frame waits: the list at _incomingFrameList takes new ones; the other is being resumed.
+    std::vector<Routine::Handle> _frameLists[2];
+    int _incomingFrameList = 0;
     std::vector<TimedEntry> _timed;
-    std::vector<TimedEntry> _timedRunning;
+    std::vector<TimedEntry> _due;
+    std::uint64_t _nextOrder = 0;
+    std::size_t _waiting = 0;
 };
 
 } // namespace Platform

@@ -1,6 +1,6 @@
 #include "Platform/Core/Scene.h"
 
-#include "Platform/Core/CloneContext.h"
+#include "Platform/Core/Detail/CloneContext.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Log.h"
 
@@ -10,6 +10,9 @@ namespace Platform {
 
 namespace {
 Scene* activeScene = nullptr;
+// Generations are numbered across all scenes, so that a number remembered from a closed scene never
+// matches a new one made at the same address.
+std::uint64_t lastComponentGeneration = 0;
 // Every scene alive, oldest first: when the active one closes, the most recent other one takes over.
 std::vector<Scene*>& LiveScenes() {
     static std::vector<Scene*> scenes;
@@ -28,7 +31,7 @@ void Scene::Call(Component& component, Hook hook, Args&... args) {
     }
 }
 
-Scene::Scene() {
+Scene::Scene() : _componentGeneration(++lastComponentGeneration) {
     LiveScenes().push_back(this);
     activeScene = this;
 }
@@ -42,6 +45,12 @@ Scene::~Scene() {
         if (i < _roots.size()) {
             TearDown(*_roots[i]);
         }
+    }
+    for (std::size_t i = 0; i < _roots.size(); ++i) {
+        TearDownNewcomers(*_roots[i]);
+    }
+    for (std::size_t i = 0; i < _graveyard.size(); ++i) {
+        TearDownNewcomers(*_graveyard[i]);
     }
     _components.clear();
     _pendingStart.clear();
@@ -126,7 +135,7 @@ std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject& root) {
     return GameObject::TakeOut(_roots, root);
 }
 
-std::unique_ptr<GameObject> Scene::CopyHierarchy(const GameObject& original, CloneContext& context) {
+std::unique_ptr<GameObject> Scene::CopyHierarchy(const GameObject& original, Detail::CloneContext& context) {
     auto copy = std::make_unique<GameObject>(original.Name());
     context.Map(original, *copy);
     copy->_tag = original._tag;
@@ -152,10 +161,11 @@ GameObject& Scene::AdoptCopy(const GameObject& original, GameObject* parent) {
     }
     std::unique_ptr<GameObject> copy;
     {
-        CloneContext context;
+        Detail::CloneContext context;
         copy = CopyHierarchy(original, context);
         context.Finish();
     }
+    NoteComponentsJoined();
     copy->_name += "(Clone)";
     GameObject& result = *copy;
     if (parent != nullptr) {
@@ -197,7 +207,7 @@ namespace {
 // Depth first, this object first, over active objects only.
 template <class Predicate>
 GameObject* FindActiveIn(const GameObject& object, const Predicate& matches) {
-    if (!object.ActiveInHierarchy()) {
+    if (!object.ActiveInHierarchy() || object.BeingDestroyed()) {
         return nullptr;
     }
     if (matches(object)) {
@@ -262,6 +272,7 @@ void Scene::CreateComponent(Component& component) {
         return;
     }
     component._created = true;
+    component._sceneIndex = _components.size();
     _components.push_back(&component);
     Call(component, &Component::OnCreate);
 }
@@ -271,6 +282,8 @@ void Scene::EnableComponent(Component& component) {
         return;
     }
     component._enableDelivered = true;
+    // Listed before its OnEnable, so that an OnEnable that disables it again leaves no trace.
+    ListEnabled(component);
     Call(component, &Component::OnEnable);
     QueueStart(component);
 }
@@ -280,7 +293,65 @@ void Scene::DisableComponent(Component& component) {
         return;
     }
     component._enableDelivered = false;
+    UnlistEnabled(component);
     Call(component, &Component::OnDisable);
+}
+
+void Scene::ListEnabled(Component& component) {
+    Component::ListedTypeIds types;
+    component.CollectListedTypes(types);
+    component._listingCount = types.Count;
+    for (std::size_t i = 0; i < types.Count; ++i) {
+        const std::uint32_t id = types.Ids[i];
+        if (id >= _enabledLists.size()) {
+            // The first component of a listed class: the only time the lists grow in number.
+            _enabledLists.resize(id + 1);
+        }
+        if (!_enabledLists[id]) {
+            _enabledLists[id] = std::make_unique<EnabledList>(id);
+        }
+        component._listings[i].List = id;
+        _enabledLists[id]->Add(component);
+    }
+}
+
+void Scene::UnlistEnabled(Component& component) {
+    for (std::size_t i = 0; i < component._listingCount; ++i) {
+        _enabledLists[component._listings[i].List]->Remove(component);
+    }
+    component._listingCount = 0;
+}
+
+void Scene::NoteComponentsJoined() {
+    _componentGeneration = ++lastComponentGeneration;
+}
+
+void Scene::Retire(Component& component) {
+    if (component._removed) {
+        return;
+    }
+    component._removed = true;
+    component.StopAllRoutines();
+    if (component._created) {
+        _components[component._sceneIndex] = nullptr;
+        ++_componentBlanks;
+    }
+    _pendingStartHasRetired = _pendingStartHasRetired || component._startQueued;
+}
+
+void Scene::CloseComponentGapsIfSparse() {
+    if (_componentBlanks * 2 <= _components.size()) {
+        return;
+    }
+    std::size_t kept = 0;
+    for (Component* component : _components) {
+        if (component != nullptr) {
+            component->_sceneIndex = kept;
+            _components[kept++] = component;
+        }
+    }
+    _components.resize(kept);
+    _componentBlanks = 0;
 }
 
 void Scene::QueueStart(Component& component) {
@@ -345,11 +416,12 @@ void Scene::Start() {
 }
 
 void Scene::Notify(void (Component::*hook)()) {
+    // Every created component of an active object, enabled or not; inactive objects hear nothing.
     const std::size_t count = _components.size();
-    for (std::size_t i = 0; i < count && i < _components.size(); ++i) {
-        Component& component = *_components[i];
-        if (!component._removed && component.GameObject().ActiveInHierarchy()) {
-            Call(component, hook);
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = _components[i];
+        if (component != nullptr && !component->_removed && component->_object->_activeInHierarchy) {
+            Call(*component, hook);
         }
     }
 }
@@ -401,11 +473,13 @@ void Scene::RunStarts() {
 
 void Scene::RunUpdates() {
     // Components created during the updates start (and update) next frame.
+    // One enabled by another's OnUpdate has not started yet: it waits for its OnStart next frame.
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component& component = *_components[i];
-        if (component._started && component._enabled && component._object->_activeInHierarchy) {
-            Call(component, &Component::OnUpdate);
+        Component* component = _components[i];
+        if (component != nullptr && component->_started && component->_enabled &&
+            component->_object->_activeInHierarchy) {
+            Call(*component, &Component::OnUpdate);
         }
     }
 }
@@ -427,48 +501,103 @@ void Scene::TearDown(GameObject& object) {
         if (component._created && !component._removed) {
             Call(component, &Component::OnDestroy);
         }
-        component._removed = true;
+        Retire(component);
     }
 }
 
-void Scene::MarkRemoved(GameObject& object) {
+void Scene::TearDownNewcomers(GameObject& object) {
+    if (!object._tornDown) {
+        TearDown(object);
+        return;
+    }
+    for (std::size_t i = 0; i < object._children.size(); ++i) {
+        TearDownNewcomers(*object._children[i]);
+    }
+}
+
+void Scene::RetireAll(GameObject& object) {
     for (const auto& component : object._components) {
-        component->_removed = true;
-        component->StopAllRoutines();
+        Retire(*component);
     }
     for (const auto& child : object._children) {
-        MarkRemoved(*child);
+        RetireAll(*child);
+    }
+}
+
+void Scene::Release(GameObject& object) {
+    object._released = true;
+    NoteReleasedChildIn(object._parent);
+}
+
+void Scene::NoteReleasedChildIn(GameObject* parent) {
+    if (parent == nullptr) {
+        _rootsHaveReleased = true;
+    } else if (!parent->_hasReleasedChildren) {
+        parent->_hasReleasedChildren = true;
+        _parentsWithReleased.push_back(parent);
+    }
+}
+
+void Scene::MoveReleasedOut(std::vector<std::unique_ptr<GameObject>>& owned) {
+    // One pass over the list however many of its objects go, keeping the order of the rest.
+    std::size_t kept = 0;
+    for (auto& entry : owned) {
+        if (entry->_released) {
+            entry->_parent = nullptr;
+            _graveyard.push_back(std::move(entry));
+        } else {
+            owned[kept++] = std::move(entry);
+        }
+    }
+    owned.resize(kept);
+}
+
+void Scene::MoveReleasedToGraveyard() {
+    // The parents stay alive meanwhile: a dying parent waits in the graveyard itself.
+    for (GameObject* parent : _parentsWithReleased) {
+        parent->_hasReleasedChildren = false;
+        MoveReleasedOut(parent->_children);
+    }
+    _parentsWithReleased.clear();
+    if (_rootsHaveReleased) {
+        _rootsHaveReleased = false;
+        MoveReleasedOut(_roots);
     }
 }
 
 void Scene::DestroyQueued() {
-    // OnDestroy may destroy more objects: keep going until the queue is empty.
-    while (!_destroyQueue.empty()) {
-        std::vector<Ref<GameObject>> batch;
-        batch.swap(_destroyQueue);
-        for (const Ref<GameObject>& ref : batch) {
-            GameObject* object = ref.Get();
-            if (object == nullptr) {
-                continue;
+    // OnDestroy may destroy more objects, and move live ones into a dying hierarchy: keep going
+    // until nothing is left to tear down.
+    do {
+        while (!_destroyQueue.empty()) {
+            _destroyBatch.swap(_destroyQueue);
+            for (const Ref<GameObject>& ref : _destroyBatch) {
+                GameObject* object = ref.Get();
+                // One already torn down goes with the dying hierarchy it is part of.
+                if (object != nullptr && !object->_tornDown) {
+                    TearDown(*object);
+                    Release(*object);
+                }
             }
-            TearDown(*object);
-            std::unique_ptr<GameObject> released =
-                object->_parent != nullptr ? object->_parent->ReleaseChild(*object) : ReleaseRoot(*object);
-            if (released) {
-                _graveyard.push_back(std::move(released));
-            }
+            _destroyBatch.clear();
+            MoveReleasedToGraveyard();
         }
-    }
+        for (std::size_t i = 0; i < _graveyard.size(); ++i) {
+            TearDownNewcomers(*_graveyard[i]);
+        }
+    } while (!_destroyQueue.empty());
     if (_graveyard.empty()) {
         return;
     }
-    // Anything a hook moved into a dying hierarchy after its teardown goes with it, and must not be
-    // left on the scene's lists.
+    // Components added to a dying hierarchy never came to life; they go too.
     for (const auto& object : _graveyard) {
-        MarkRemoved(*object);
+        RetireAll(*object);
     }
-    std::erase_if(_components, [](const Component* c) { return c->_removed; });
-    std::erase_if(_pendingStart, [](const Component* c) { return c->_removed; });
+    if (_pendingStartHasRetired) {
+        _pendingStartHasRetired = false;
+        std::erase_if(_pendingStart, [](const Component* c) { return c->_removed; });
+    }
+    CloseComponentGapsIfSparse();
     _graveyard.clear();
 }
 

@@ -1,31 +1,40 @@
 #pragma once
 
 #include "Platform/Core/Clock.h"
+#include "Platform/Core/EnabledList.h"
+#include "Platform/Core/EnabledRange.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/Listed.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/Ref.h"
 #include "Platform/Core/RoutineScheduler.h"
 #include "Platform/Core/Services.h"
 #include "Platform/Core/Time.h"
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace Platform {
 
+namespace Detail {
 class CloneContext;
+}
+class Player;
 
 // Owns every object of one run of the game and calls their components at the fixed moments.
 //
-// Start-up (Start): every active object's components get OnCreate then OnEnable, in creation order;
+// Start-up (Player::Start): every active object's components get OnCreate then OnEnable, in creation order;
 // then one OnResume goes to every component. A frame (driven by the Player) then runs these phases:
 // platform events, pointer dispatch, contacts, OnStart of new components, OnUpdate, timed routines,
-// render, end-of-frame routines, deferred destruction, and the clock's advance.
+// render, end-of-frame routines, deferred destruction, and the clock's advance. Only the Player
+// drives the life cycle and the phases.
 class Scene {
 public:
     Scene();
@@ -51,6 +60,19 @@ public:
     void Destroy(GameObject& object);
 
     std::span<const std::unique_ptr<GameObject>> Roots() const { return _roots; }
+    // The enabled components of listed type T (see Listed) on active objects, classes derived from
+    // T included, in the order they were enabled; walking them neither searches nor allocates.
+    template <class T>
+    EnabledRange<T> Enabled() const {
+        static_assert(std::is_same_v<typename T::ListedAs, T>, "ask for the listed class itself");
+        const std::uint32_t id = ListedTypeId<T>();
+        return EnabledRange<T>(id < _enabledLists.size() ? _enabledLists[id].get() : nullptr);
+    }
+
+    // Changes whenever a component may have joined the scene (added, or copied in); a look-up by
+    // type that found nothing stays true until then. Unique across scenes.
+    std::uint64_t ComponentGeneration() const { return _componentGeneration; }
+
     // A path from a root ("Canvas/Panel/Button", "Row[2]" for the third sibling of that name), or a
     // single name, which finds the first active object of that name anywhere. Null when none.
     GameObject* Find(std::string_view nameOrPath) const;
@@ -98,14 +120,23 @@ public:
     Platform::Device& Device() const;
     bool HasDevice() const { return _services.Device != nullptr; }
 
-    // The life cycle, driven by the Player.
-    void Start();
     bool Started() const { return _started; }
+
+    // How many components take part in the frame (created and not destroyed).
+    std::size_t ComponentCount() const { return _components.size() - _componentBlanks; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Player;
+
+    // The life cycle.
+    void Start();
     void SendPause();
     void SendResume();
     void SendQuit();
 
-    // The phases of one frame, in order, driven by the Player.
+    // The phases of one frame, in order.
     void DispatchPointer();
     void DispatchContacts();
     void RunStarts();
@@ -113,13 +144,6 @@ public:
     void ResumeTimedRoutines() { _routines.ResumeTimed(); }
     void ResumeEndOfFrameRoutines() { _routines.ResumeEndOfFrame(); }
     void DestroyQueued();
-
-    // How many components take part in the frame (created and not destroyed).
-    std::size_t ComponentCount() const { return _components.size(); }
-
-private:
-    friend class GameObject;
-    friend class Component;
 
     // Runs one hook; an exception ends that call only and is logged.
     template <class Hook, class... Args>
@@ -136,13 +160,28 @@ private:
     void DisableComponent(Component& component);
     void QueueStart(Component& component);
     void Notify(void (Component::*hook)());
+    void ListEnabled(Component& component);
+    void UnlistEnabled(Component& component);
+    void NoteComponentsJoined();
+    // Takes a component out of the frame for good (destroyed, or never to come to life).
+    void Retire(Component& component);
+    void CloseComponentGapsIfSparse();
     void TearDown(GameObject& object);
-    void MarkRemoved(GameObject& object);
+    // Tears down what a hook moved into a dying hierarchy after it was torn down.
+    void TearDownNewcomers(GameObject& object);
+    void RetireAll(GameObject& object);
+    // Marks a torn-down object for removal from its parent's (or the roots') list, which happens
+    // for all of them at once in MoveReleasedToGraveyard.
+    void Release(GameObject& object);
+    void NoteReleasedChildIn(GameObject* parent);
+    void MoveReleasedToGraveyard();
+    void MoveReleasedOut(std::vector<std::unique_ptr<GameObject>>& owned);
     // False while the scene closes and inside a hierarchy that is being destroyed.
     bool CanComeToLife(const GameObject& object) const;
     GameObject& AdoptCopy(const GameObject& original, GameObject* parent);
     void AdoptRoot(std::unique_ptr<GameObject> root);
-    static std::unique_ptr<GameObject> CopyHierarchy(const GameObject& original, CloneContext& context);
+    static std::unique_ptr<GameObject> CopyHierarchy(const GameObject& original,
+                                                     Detail::CloneContext& context);
     std::unique_ptr<GameObject> ReleaseRoot(GameObject& root);
 
     Platform::Time _time;
@@ -153,12 +192,23 @@ private:
     bool _started = false;
     bool _closing = false;
 
+    std::uint64_t _componentGeneration;
+
     std::vector<std::unique_ptr<GameObject>> _roots;
-    // Created components in creation order: the order of OnUpdate.
+    // Created components in creation order: the order of OnUpdate. A destroyed one leaves a blank
+    // (null) until the gaps are closed at the end of a frame.
     std::vector<Component*> _components;
+    std::size_t _componentBlanks = 0;
     std::vector<Component*> _pendingStart;
     std::vector<Component*> _startBatch;
+    bool _pendingStartHasRetired = false;
+    // Indexed by ListedTypeId; each list stays where it is while the vector grows.
+    std::vector<std::unique_ptr<EnabledList>> _enabledLists;
     std::vector<Ref<GameObject>> _destroyQueue;
+    std::vector<Ref<GameObject>> _destroyBatch;
+    // Parents that have released children waiting to leave their list.
+    std::vector<GameObject*> _parentsWithReleased;
+    bool _rootsHaveReleased = false;
     std::vector<std::unique_ptr<GameObject>> _graveyard;
 };
 

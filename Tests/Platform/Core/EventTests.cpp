@@ -118,5 +118,18 @@ TEST(Event, ArgumentsReachEveryListenerUnchanged) {
     EXPECT_THAT(seen, ElementsAre("Oak3", "Oak3"));
 }
 
+TEST_F(EventTest, ACopyStartsWithNoListenersAndAnAssignmentKeepsTheTargetsOwn) {
+    Listen("original");
+    GoldChanged copy(event);
+    EXPECT_EQ(copy.ListenerCount(), 0u);
+    copy.AddListener([this](int gold) { calls.push_back("copy " + std::to_string(gold)); });
+
+    copy = event;
+    event = copy;
+    event.Invoke(1);
+    copy.Invoke(2);
+    EXPECT_THAT(calls, ElementsAre("original 1", "copy 2"));
+}
+
 } // namespace
 } // namespace CoreTests

@@ -1,3 +1,4 @@
+#include "Platform/Core/LogCapture.h"
 #include "Platform/Core/Ref.h"
 #include "Tests/Platform/Core/JournalRun.h"
 
@@ -109,6 +110,23 @@ TEST(FrameOrder, AComponentDisabledBeforeItsFirstFrameStartsWhenEnabled) {
     EXPECT_THAT(run.Take(), ElementsAre("Late.Enable", "Late.Start", "Late.Update", "render", "end"));
 }
 
+TEST(FrameOrder, AComponentEnabledByAnotherOnUpdateUpdatesOnlyAfterItsOnStart) {
+    JournalRun run;
+    MomentProbe& driver = run.ProbedObject("Driver");
+    MomentProbe& late = run.ProbedObject("Late");
+    late.SetEnabled(false);
+    run.Player.Start();
+    run.Player.RunFrame();
+    run.Take();
+
+    // Late comes after Driver in the order of updates, so this very phase reaches it.
+    driver.After("Update", [&](MomentProbe&) { late.SetEnabled(true); });
+    run.Player.RunFrame();
+    EXPECT_THAT(run.Take(), ElementsAre("Driver.Update", "Late.Enable", "render", "end"));
+    run.Player.RunFrame();
+    EXPECT_THAT(run.Take(), ElementsAre("Late.Start", "Driver.Update", "Late.Update", "render", "end"));
+}
+
 TEST(FrameOrder, DestroyWaitsForTheEndOfTheFrame) {
     JournalRun run;
     MomentProbe& killer = run.ProbedObject("Killer");
@@ -178,6 +196,161 @@ TEST(FrameOrder, WhatIsAddedToADyingObjectNeverComesToLife) {
     EXPECT_THAT(run.Take(), ElementsAre("Doomed.Update", "render", "Doomed.Disable", "Doomed.Destroy", "end",
                                         "render", "end"));
     EXPECT_EQ(run.Scene.ComponentCount(), 0u);
+}
+
+TEST(FrameOrder, ALiveObjectMovedUnderADyingOneDuringOnDestroyDiesWithIt) {
+    JournalRun run;
+    MomentProbe& doomed = run.ProbedObject("Doomed");
+    GameObject& mover = run.ProbedObject("Mover").GameObject();
+    run.ProbedObject("Stays");
+    doomed.After("Destroy", [&](MomentProbe& self) { mover.SetParent(&self.GameObject()); });
+    run.Player.Start();
+    run.Player.RunFrame();
+    run.Take();
+
+    Platform::Ref<GameObject> moverRef(mover);
+    run.Scene.Destroy(doomed.GameObject());
+    run.Player.RunFrame();
+    EXPECT_THAT(run.Take(),
+                ElementsAre("Doomed.Update", "Mover.Update", "Stays.Update", "render", "Doomed.Disable",
+                            "Doomed.Destroy", "Mover.Disable", "Mover.Destroy", "end"));
+    EXPECT_FALSE(moverRef);
+    EXPECT_EQ(run.Scene.ComponentCount(), 1u);
+    ASSERT_EQ(run.Scene.Roots().size(), 1u);
+    EXPECT_EQ(run.Scene.Roots()[0]->Name(), "Stays");
+}
+
+TEST(FrameOrder, AnObjectBeingDestroyedCannotMoveOutOfItsHierarchy) {
+    Platform::LogCapture log;
+    JournalRun run;
+    MomentProbe& parent = run.ProbedObject("Parent");
+    GameObject& child = run.ProbedObject("Child", &parent.GameObject()).GameObject();
+    // Its children are torn down first; moving one out now would leave it in the scene, dead.
+    parent.After("Destroy", [&](MomentProbe&) { child.SetParent(nullptr); });
+    run.Player.Start();
+    run.Player.RunFrame();
+    run.Take();
+
+    Platform::Ref<GameObject> childRef(child);
+    run.Scene.Destroy(parent.GameObject());
+    run.Player.RunFrame();
+    EXPECT_THAT(run.Take(), ElementsAre("Parent.Update", "Child.Update", "render", "Child.Disable",
+                                        "Child.Destroy", "Parent.Disable", "Parent.Destroy", "end"));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Error, "An object that is being destroyed cannot move: Child"));
+    EXPECT_FALSE(childRef);
+    EXPECT_TRUE(run.Scene.Roots().empty());
+}
+
+TEST(FrameOrder, DestroyingManyObjectsInOneFrameKeepsTheOrderOfWhatStays) {
+    JournalRun run;
+    GameObject& row = run.Scene.CreateObject("Row");
+    std::vector<GameObject*> doomed;
+    for (int i = 0; i < 12; ++i) {
+        GameObject& cell = run.ProbedObject("Cell" + std::to_string(i), &row).GameObject();
+        GameObject& root = run.ProbedObject("Root" + std::to_string(i)).GameObject();
+        if (i % 3 != 1) {
+            doomed.push_back(&cell);
+            doomed.push_back(&root);
+        }
+    }
+    run.Player.Start();
+    run.Player.RunFrame();
+    for (GameObject* object : doomed) {
+        run.Scene.Destroy(*object);
+    }
+    run.Player.RunFrame();
+    run.Take();
+
+    std::vector<std::string> cells;
+    for (const auto& cell : row.Children()) {
+        cells.push_back(cell->Name());
+    }
+    std::vector<std::string> roots;
+    for (const auto& root : run.Scene.Roots()) {
+        roots.push_back(root->Name());
+    }
+    EXPECT_THAT(cells, ElementsAre("Cell1", "Cell4", "Cell7", "Cell10"));
+    EXPECT_THAT(roots, ElementsAre("Row", "Root1", "Root4", "Root7", "Root10"));
+    EXPECT_EQ(run.Scene.ComponentCount(), 8u);
+    EXPECT_EQ(run.Scene.Find("Row/Cell4"), &row.Child(1));
+
+    // The survivors update in their order of creation, and newcomers after them.
+    run.ProbedObject("New");
+    run.Player.RunFrame();
+    // (The row's cells came to life before the later roots.)
+    EXPECT_THAT(run.Take(),
+                ElementsAre("New.Create", "New.Enable", "New.Start", "Cell1.Update", "Cell4.Update",
+                            "Cell7.Update", "Cell10.Update", "Root1.Update", "Root4.Update", "Root7.Update",
+                            "Root10.Update", "New.Update", "render", "end"));
+}
+
+TEST(FrameOrder, HooksOfOneDestructionNoLongerFindWhatWentBeforeThem) {
+    JournalRun run;
+    GameObject& first = run.ProbedObject("First").GameObject();
+    first.SetTag("Doomed");
+    MomentProbe& second = run.ProbedObject("Second");
+    second.After("Destroy", [&](MomentProbe& self) {
+        const bool found =
+            self.Scene().Find("First") != nullptr || self.Scene().FindWithTag("Doomed") != nullptr;
+        run.Journal.push_back(found ? "First found" : "First gone");
+    });
+    run.Player.Start();
+    run.Player.RunFrame();
+    run.Take();
+
+    run.Scene.Destroy(first);
+    run.Scene.Destroy(second.GameObject());
+    run.Player.RunFrame();
+    EXPECT_THAT(run.Take(),
+                ElementsAre("First.Update", "Second.Update", "render", "First.Disable", "First.Destroy",
+                            "Second.Disable", "Second.Destroy", "First gone", "end"));
+}
+
+TEST(FrameOrder, PauseResumeAndQuitReachEveryComponentOfActiveObjectsOnly) {
+    JournalRun run;
+    run.ProbedObject("Awake");
+    run.ProbedObject("Off").SetEnabled(false);
+    GameObject& asleep = run.ProbedObject("Asleep").GameObject();
+    GameObject& parent = run.ProbedObject("Parent").GameObject();
+    run.ProbedObject("Child", &parent);
+    run.Player.Start();
+    run.Player.RunFrame();
+    // Created and enabled once, then put to sleep: they hear nothing until woken.
+    asleep.SetActive(false);
+    parent.SetActive(false);
+    run.Take();
+
+    run.Backend.Push(PlatformEvent::Kind::Pause);
+    run.Player.RunFrame();
+    run.Backend.Push(PlatformEvent::Kind::Resume);
+    run.Backend.Push(PlatformEvent::Kind::Quit);
+    run.Player.RunFrame();
+    // A disabled component of an active object hears them: the game saves from such ones too.
+    EXPECT_THAT(run.Take(), ElementsAre("Awake.Pause", "Off.Pause", "Awake.Resume", "Off.Resume",
+                                        "Awake.Quit", "Off.Quit"));
+}
+
+TEST(FrameOrder, ThePlayerPausesResumesAndQuitsAtOnceWhenAskedEachOnce) {
+    JournalRun run;
+    run.ProbedObject("Board");
+    run.Player.Start();
+    run.Take();
+
+    run.Player.Pause();
+    run.Player.Pause();
+    EXPECT_TRUE(run.Player.Paused());
+    EXPECT_THAT(run.Take(), ElementsAre("Board.Pause"));
+    EXPECT_FALSE(run.Player.RunFrame());
+    run.Player.Resume();
+    run.Player.Resume();
+    EXPECT_THAT(run.Take(), ElementsAre("Board.Resume"));
+    run.Player.Quit();
+    run.Player.Quit();
+    run.Player.Pause();
+    EXPECT_THAT(run.Take(), ElementsAre("Board.Quit"));
+    EXPECT_TRUE(run.Player.HasQuit());
+    EXPECT_FALSE(run.Player.RunFrame());
 }
 
 TEST(FrameOrder, PlatformEventsComeFirstAndAPausedSceneRunsNoFrame) {

@@ -39,6 +39,25 @@ public:
     std::vector<Ref<Platform::GameObject>> Targets;
 };
 
+// Copies its references by assignment in its own copy constructor, through a scratch reference
+// assigned more than once, the way hand-written copies often do.
+class Assigner : public Platform::ComponentOf<Assigner> {
+public:
+    Assigner() = default;
+    Assigner(const Assigner& other) : ComponentOf(other) {
+        Ref<Platform::GameObject> scratch;
+        scratch = other.Target;
+        scratch = other.Target;
+        Target = scratch;
+        Target = other.Target;
+        Moved = Ref<Platform::GameObject>(other.Moved);
+        Outside = other.Outside;
+    }
+    Ref<Platform::GameObject> Target;
+    Ref<Platform::GameObject> Moved;
+    Ref<Platform::GameObject> Outside;
+};
+
 struct InstantiateTest : ::testing::Test {
     InstantiateTest() {
         outside = &run.Scene.CreateObject("Outside");
@@ -120,6 +139,19 @@ TEST_F(InstantiateTest, ReferencesRebuiltByACopyConstructorAreRepointedToo) {
     for (std::size_t i = 0; i < targets.size(); ++i) {
         EXPECT_EQ(targets[i].Get(), i % 2 == 0 ? &copy.Child(0) : outside) << i;
     }
+}
+
+TEST_F(InstantiateTest, ReferencesAssignedByACopyConstructorAreRepointedToo) {
+    Assigner& assigner = templ.AddComponent<Assigner>();
+    assigner.Target = templ.Child(0);
+    assigner.Moved = templ;
+    assigner.Outside = *outside;
+    GameObject& copy = run.Scene.Instantiate(templ);
+    const Assigner& copied = *copy.GetComponent<Assigner>();
+    EXPECT_EQ(copied.Target.Get(), &copy.Child(0));
+    EXPECT_EQ(copied.Moved.Get(), &copy);
+    EXPECT_EQ(copied.Outside.Get(), outside);
+    EXPECT_EQ(assigner.Target.Get(), &templ.Child(0));
 }
 
 TEST_F(InstantiateTest, ACopyOfASceneObjectRefersToItsOwnParts) {

@@ -129,6 +129,40 @@ TEST(Singleton, WhenTheActiveSceneClosesTheMostRecentOtherOneTakesOver) {
     EXPECT_EQ(Keeper::Instance().Id, 1);
 }
 
+TEST(Singleton, ALookUpThatFoundNoneIsAskedAgainOnceAComponentJoinsTheScene) {
+    HeadlessPlayer player;
+    player.Start();
+    EXPECT_FALSE(Singleton<Keeper>::Exists());
+    // Neither a new object nor another class nor a template's component changes the answer...
+    GameObject& holder = player.Scene().CreateObject("Holder");
+    holder.AddComponent<Marker>();
+    GameObject templ("Template");
+    templ.AddComponent<Keeper>().Id = 7;
+    EXPECT_FALSE(Singleton<Keeper>::Exists());
+
+    // ...a copy of that template in the scene does,
+    player.Scene().Instantiate(templ);
+    EXPECT_EQ(Keeper::Instance().Id, 7);
+
+    // and so does one added to an object already there, after the copy is gone.
+    player.Scene().Destroy(*player.Scene().Find("Template(Clone)"));
+    player.Step(1);
+    EXPECT_FALSE(Singleton<Keeper>::Exists());
+    holder.AddComponent<Keeper>().Id = 8;
+    EXPECT_EQ(Keeper::Instance().Id, 8);
+}
+
+TEST(Singleton, ANoneRememberedInOneSceneIsNotTheAnswerInAnother) {
+    auto first = std::make_unique<HeadlessPlayer>();
+    first->Scene().CreateObject("Other").AddComponent<Marker>();
+    EXPECT_FALSE(Singleton<Keeper>::Exists());
+    first.reset();
+    // The next scene may well be made at the same address, and gets as many components.
+    auto second = std::make_unique<HeadlessPlayer>();
+    second->Scene().CreateObject("Game").AddComponent<Keeper>().Id = 2;
+    EXPECT_EQ(Keeper::Instance().Id, 2);
+}
+
 TEST(Singleton, WithoutAnInstanceTheErrorNamesTheClass) {
     HeadlessPlayer player;
     try {

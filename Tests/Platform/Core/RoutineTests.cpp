@@ -120,6 +120,47 @@ TEST_F(RoutineTest, ASecondsWaitCountsGameTimeAndWakesInTheTimedPhase) {
     }
 }
 
+Routine Named(Stamper stamp, std::string name, float seconds) {
+    co_await WaitForSeconds(seconds);
+    stamp(name + " woke");
+}
+
+TEST_F(RoutineTest, TimedWaitsDueInOneFrameResumeInTheOrderTheyBegan) {
+    // Both are due in frame 1 (game time 1/30 s); the one that began first goes first, although it
+    // is due later.
+    host->StartRoutine(Named(stamp, "later", 0.02f));
+    host->StartRoutine(Named(stamp, "far", 0.5f));
+    host->StartRoutine(Named(stamp, "sooner", 0.01f));
+    player.Step(20);
+    EXPECT_THAT(journal, ElementsAre("later woke f1 timed", "sooner woke f1 timed", "far woke f15 timed"));
+}
+
+Routine ZeroWaits(Stamper stamp) {
+    for (int i = 0; i < 3; ++i) {
+        co_await WaitForSeconds(0.0f);
+        stamp("zero " + std::to_string(i));
+    }
+}
+
+TEST_F(RoutineTest, AWaitOfZeroMadeInTheTimedPhaseWakesInTheNextFrame) {
+    host->StartRoutine(ZeroWaits(stamp));
+    player.Step(4);
+    EXPECT_THAT(journal, ElementsAre("zero 0 f0 timed", "zero 1 f1 timed", "zero 2 f2 timed"));
+}
+
+TEST_F(RoutineTest, AStoppedTimedWaitNeverWakesAndDoesNotWakeTheRoutineThatCameAfterIt) {
+    Host& other = player.Scene().CreateObject("Other").AddComponent<Host>();
+    host->StartRoutine(Named(stamp, "stopped", 0.1f));
+    player.Step(1);
+    host->StopAllRoutines();
+    // Begins after the stop, at game time 1/30 s: due in frame 7, not at the stopped one's time.
+    other.StartRoutine(Named(stamp, "next", 0.2f));
+    EXPECT_EQ(player.Scene().Routines().WaitingCount(), 1u);
+    player.Step(10);
+    EXPECT_THAT(journal, ElementsAre("next woke f7 timed"));
+    EXPECT_EQ(player.Scene().Routines().WaitingCount(), 0u);
+}
+
 TEST_F(RoutineTest, ASecondsWaitDoesNotCountPausedTime) {
     host->StartRoutine(WaitSeconds(stamp, 0.5f));
     player.Step(10);
@@ -289,6 +330,33 @@ TEST_F(RoutineTest, AFrameDestroyedByAStopMayStopAndStartRoutinesOnItsOwner) {
     EXPECT_EQ(host->RoutineCount(), 0u);
     EXPECT_THAT(journal, ElementsAre("follow-up begins f1 timed", "follow-up begins f1 timed",
                                      "follow-up frame 0 f1 end"));
+}
+
+TEST_F(RoutineTest, StoppingSomeOfManyWaitingRoutinesLeavesTheOthersInTheirOrder) {
+    std::vector<Host*> hosts;
+    for (int i = 0; i < 6; ++i) {
+        Host& owner = player.Scene().CreateObject("Host" + std::to_string(i)).AddComponent<Host>();
+        owner.StartRoutine(Guarded(stamp, &journal, "frame" + std::to_string(i)));
+        owner.StartRoutine(Named(stamp, "timer" + std::to_string(i), 0.03f));
+        hosts.push_back(&owner);
+    }
+    EXPECT_EQ(player.Scene().Routines().WaitingCount(), 12u);
+    hosts[1]->StopAllRoutines();
+    hosts[4]->StopAllRoutines();
+    EXPECT_EQ(player.Scene().Routines().WaitingCount(), 8u);
+    journal.clear();
+    player.Step(1);
+    EXPECT_THAT(journal, ElementsAre("frame0 resumed f0 end", "frame2 resumed f0 end",
+                                     "frame3 resumed f0 end", "frame5 resumed f0 end"));
+    journal.clear();
+    player.Step(1);
+    EXPECT_THAT(journal, ElementsAre("timer0 woke f1 timed", "timer2 woke f1 timed", "timer3 woke f1 timed",
+                                     "timer5 woke f1 timed", "frame0 resumed f1 end", "frame2 resumed f1 end",
+                                     "frame3 resumed f1 end", "frame5 resumed f1 end"));
+    // The sentinels write into the journal, which goes before the scene.
+    for (Host* owner : hosts) {
+        owner->StopAllRoutines();
+    }
 }
 
 } // namespace
