@@ -19,12 +19,13 @@ void Collider::SetLayer(int layer) {
 
 void Collider::OnCreate() {
     if (!LayerMask::IsLayer(_layer) || !ShapeIsValid()) {
-        throw GameError("collider of " + GameObject().Path() + ": its layer or its size is out of range");
+        throw GameError("collider of " + GameObject().Path() + ": layer " + std::to_string(_layer) +
+                        " (0 to 31) or its size is out of range");
     }
 }
 
 bool Collider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) {
-    if (!IsActiveAndEnabled() || !ShapeIsValid() || !(maxDistance >= 0.0f)) {
+    if (!IsActiveAndEnabled() || !LayerMask::IsLayer(_layer) || !ShapeIsValid() || !(maxDistance >= 0.0f)) {
         return false;
     }
     std::optional<RaycastHit> found = CastShape(ray);

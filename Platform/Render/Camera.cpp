@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -47,9 +48,10 @@ void Camera::SetClipping(float nearDistance, float farDistance) {
 
 void Camera::CheckSettings() const {
     if (!ValidFieldOfView(_fieldOfView) || !ValidClipping(_near, _far)) {
-        throw GameError("camera " + GameObject().Path() + ": field of view " + std::to_string(_fieldOfView) +
-                        " or clipping " + std::to_string(_near) + ".." + std::to_string(_far) +
-                        " is out of range");
+        std::ostringstream message;
+        message << "camera " << GameObject().Path() << ": a field of view of " << _fieldOfView
+                << " degrees or clipping from " << _near << " to " << _far << " makes no picture";
+        throw GameError(message.str());
     }
 }
 

@@ -25,7 +25,6 @@ public:
     bool Lit = true;
     bool Transparent = false;
 
-    std::string KindName() const override { return "material"; }
     static void Register(ComponentRegistry& registry);
 };
 

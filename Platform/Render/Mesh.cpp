@@ -241,8 +241,12 @@ std::shared_ptr<Mesh> Mesh::Icosphere(float radius, int subdivisions, const glm:
 
 std::shared_ptr<Mesh> Mesh::Merged(std::span<const MeshPart> parts) {
     MeshBuilder builder;
-    for (const MeshPart& part : parts) {
-        builder.AddMesh(*part.BuildShape(), part.Transform());
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        try {
+            builder.AddMesh(*parts[i].BuildShape(), parts[i].Transform());
+        } catch (const std::invalid_argument& error) {
+            throw std::invalid_argument("part " + std::to_string(i) + ": " + error.what());
+        }
     }
     return builder.Build();
 }

@@ -61,7 +61,6 @@ public:
     const glm::vec3& BoundsMin() const { return _boundsMin; }
     const glm::vec3& BoundsMax() const { return _boundsMax; }
 
-    std::string KindName() const override { return "mesh"; }
     // Registers the data asset type "Mesh" with its field "Parts".
     static void Register(ComponentRegistry& registry);
 

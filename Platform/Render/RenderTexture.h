@@ -35,7 +35,6 @@ public:
     // A backend's own surface of the same size; raises std::invalid_argument for another size.
     void AttachSurface(std::unique_ptr<RenderSurface> surface);
 
-    std::string KindName() const override { return "render texture"; }
     static void Register(ComponentRegistry& registry);
 
 protected:
