@@ -2,6 +2,7 @@
 #include "Platform/Core/Time.h"
 #include "Platform/Device/Screen.h"
 #include "Platform/Render/Camera.h"
+#include "Platform/Render/Mesh.h"
 #include "Platform/Render/RenderTexture.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,35 @@ TEST_F(CameraTest, TheProjectionMatrixPutsPointsWherePickingLooks) {
             viewProjection * glm::vec4(camera.GameObject().Position() + forward * distance, 1);
         EXPECT_NEAR(clip.z / clip.w, depth, 1e-4f);
     }
+}
+
+TEST_F(CameraTest, FrontFacesTurnClockwiseOnTheScreenAsTheRendererCullsThem) {
+    // The renderer keeps faces that wind clockwise in GL's window space (y up): in screen pixels
+    // (y down) their signed area is positive. Faces turned away wind the other way.
+    Camera& camera = MakeBoardCamera();
+    const auto meshes = {Mesh::Box({1, 1, 1}), Mesh::Icosphere(0.8f, 1), Mesh::Cone(0.5f, 1, 7)};
+    int front = 0, back = 0;
+    for (const auto& mesh : meshes) {
+        for (std::size_t t = 0; t < mesh->TriangleCount(); ++t) {
+            glm::vec3 corners[3], onScreen[3];
+            for (int i = 0; i < 3; ++i) {
+                corners[i] = mesh->Vertices()[mesh->Indices()[t * 3 + static_cast<std::size_t>(i)]].Position +
+                             glm::vec3(0, 0, 2);
+                onScreen[i] = camera.WorldToScreenPoint(corners[i]);
+            }
+            const glm::vec3 normal = glm::cross(corners[1] - corners[0], corners[2] - corners[0]);
+            const float facing = glm::dot(normal, camera.GameObject().Position() - corners[0]);
+            const glm::vec2 ab(onScreen[1] - onScreen[0]), ac(onScreen[2] - onScreen[0]);
+            const float area = ab.x * ac.y - ab.y * ac.x;
+            if (std::abs(facing) < 1e-4f) {
+                continue;
+            }
+            EXPECT_EQ(area > 0, facing > 0) << "triangle " << t;
+            ++(facing > 0 ? front : back);
+        }
+    }
+    EXPECT_GT(front, 0);
+    EXPECT_GT(back, 0);
 }
 
 TEST_F(CameraTest, ItsPictureIsTheRenderingResolutionOrItsTarget) {

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/epsilon.hpp>
 #include <memory>
 #include <string>
@@ -150,6 +151,10 @@ TEST_F(RenderTemplateTest, ACopyInTheSceneDrawsPicksAndSeesThroughItsTarget) {
     GameObject& copy = scene.Instantiate(stage->Root());
     Camera& camera = *copy.GetComponent<Camera>();
     EXPECT_EQ(camera.PixelSize(), glm::ivec2(128, 64));
+    // The sun shines along its object's +z: here 50 degrees down towards +z.
+    const glm::vec3 sunward = copy.GetComponent<Light>()->Direction();
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(
+        sunward, glm::vec3(0, -std::sin(glm::radians(50.0f)), std::cos(glm::radians(50.0f))), 1e-5f)));
 
     GameObject& pine = *copy.FindChild("Pine");
     MeshRenderer& renderer = *pine.GetComponent<MeshRenderer>();
