@@ -1,0 +1,59 @@
+#include "Platform/Render/CpuRenderSurface.h"
+
+#include "Platform/Device/Screen.h"
+#include "Platform/Render/ColourByte.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace Platform {
+
+namespace {
+
+void CheckSize(int width, int height) {
+    if (width < 1 || height < 1 || width > Screen::MaxDimension || height > Screen::MaxDimension) {
+        throw std::invalid_argument("a render surface of " + std::to_string(width) + " x " +
+                                    std::to_string(height) + " pixels is not possible");
+    }
+}
+
+} // namespace
+
+CpuRenderSurface::CpuRenderSurface(int width, int height) {
+    Resize(width, height);
+}
+
+void CpuRenderSurface::Resize(int width, int height) {
+    CheckSize(width, height);
+    _width = width;
+    _height = height;
+    _pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+}
+
+void CpuRenderSurface::Clear(const glm::vec4& colour) {
+    const std::uint8_t bytes[4] = {ColourByte(colour.x), ColourByte(colour.y), ColourByte(colour.z),
+                                   ColourByte(colour.w)};
+    for (std::size_t i = 0; i < _pixels.size(); i += 4) {
+        std::copy(bytes, bytes + 4, _pixels.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void CpuRenderSurface::Read(const PixelRect& rect, std::span<std::uint8_t> out) const {
+    if (!rect.FitsIn(_width, _height)) {
+        throw std::out_of_range("the pixels to read lie outside the surface");
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(rect.Width) * 4;
+    if (out.size() != rowBytes * static_cast<std::size_t>(rect.Height)) {
+        throw std::invalid_argument("the buffer for read pixels has the wrong size");
+    }
+    for (int row = 0; row < rect.Height; ++row) {
+        const std::size_t from = (static_cast<std::size_t>(rect.Y + row) * static_cast<std::size_t>(_width) +
+                                  static_cast<std::size_t>(rect.X)) *
+                                 4;
+        std::copy_n(_pixels.begin() + static_cast<std::ptrdiff_t>(from), rowBytes,
+                    out.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * rowBytes));
+    }
+}
+
+} // namespace Platform

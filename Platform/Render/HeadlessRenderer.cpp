@@ -1,0 +1,39 @@
+#include "Platform/Render/HeadlessRenderer.h"
+
+#include "Platform/Device/Screen.h"
+#include "Platform/Render/Camera.h"
+#include "Platform/Render/RenderTexture.h"
+
+namespace Platform {
+
+HeadlessRenderer::HeadlessRenderer(const Screen& screen)
+    : _screen(screen), _screenSurface(screen.RenderWidth(), screen.RenderHeight()) {}
+
+void HeadlessRenderer::FollowScreenSize() {
+    if (_screenSurface.Width() != _screen.RenderWidth() ||
+        _screenSurface.Height() != _screen.RenderHeight()) {
+        _screenSurface.Resize(_screen.RenderWidth(), _screen.RenderHeight());
+    }
+}
+
+void HeadlessRenderer::Render(std::span<Camera* const> cameras) {
+    for (const Camera* camera : cameras) {
+        if (camera != nullptr && camera->IsActiveAndEnabled()) {
+            Render(*camera);
+        }
+    }
+}
+
+void HeadlessRenderer::Render(const Camera& camera) {
+    RenderSurface* surface = &_screenSurface;
+    if (camera.Target()) {
+        surface = &camera.Target()->Surface();
+    } else {
+        FollowScreenSize();
+    }
+    if (camera.ClearMode() == ClearMode::SolidColour) {
+        surface->Clear(camera.Background());
+    }
+}
+
+} // namespace Platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Platform/Core/Component.h"
+
+#include <memory>
+
+namespace Platform {
+
+class ComponentRegistry;
+class Material;
+class Mesh;
+
+// Draws a mesh with a material at its object's transform. Hiding it keeps the component enabled
+// (its hooks still run) but draws nothing; a renderer without a material draws white, lit and
+// opaque.
+class MeshRenderer : public ComponentOf<MeshRenderer> {
+public:
+    std::shared_ptr<Platform::Mesh> Mesh;
+    std::shared_ptr<Platform::Material> Material;
+
+    bool Shown() const { return _shown; }
+    void SetShown(bool shown) { _shown = shown; }
+    // What the renderer draws this frame: shown, enabled, on an active object, with a mesh.
+    bool IsDrawn() const;
+
+    static void Register(ComponentRegistry& registry);
+
+private:
+    bool _shown = true;
+};
+
+} // namespace Platform
