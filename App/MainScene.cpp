@@ -2,6 +2,8 @@
 
 #include "Platform/Assets/ComponentRegistry.h"
 #include "Platform/Core/Scene.h"
+#include "Platform/Physics/PhysicsTypes.h"
+#include "Platform/Render/RenderTypes.h"
 #include "Source/Action/Game.h"
 #include "Source/Action/GameData.h"
 #include "Source/Action/TreeData.h"
@@ -11,6 +13,8 @@
 #include "Source/Single/Gold.h"
 
 void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
+    Platform::RegisterRenderTypes(registry);
+    Platform::RegisterPhysicsTypes(registry);
     TreeData::Register(registry);
 }
 

@@ -11,7 +11,7 @@ class ComponentRegistry;
 
 // A box of Size around Centre, both in the object's local space: it turns and stretches with the
 // object and its parents.
-class BoxCollider : public Collider {
+class BoxCollider : public ComponentOf<BoxCollider, Collider> {
 public:
     const glm::vec3& Centre() const { return _centre; }
     void SetCentre(const glm::vec3& centre);
@@ -19,7 +19,6 @@ public:
     // Raises std::invalid_argument for a negative or non-finite side.
     void SetSize(const glm::vec3& size);
 
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<BoxCollider>(*this); }
     static void Register(ComponentRegistry& registry);
 
 protected:

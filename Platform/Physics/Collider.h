@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Platform/Assets/TypeRegistration.h"
-#include "Platform/Core/Component.h"
+#include "Platform/Core/Listed.h"
 #include "Platform/Physics/RaycastHit.h"
 #include "Platform/Render/Ray.h"
 
@@ -16,7 +16,7 @@ namespace Platform {
 // A disabled collider, one on an inactive object and one whose shape is out of range meet nothing.
 // A ray that starts inside a collider does not meet it (as picking wants: the ground one stands on
 // does not hide what is in front).
-class Collider : public Component {
+class Collider : public Listed<Collider> {
 public:
     int Layer() const { return _layer; }
     // Raises std::invalid_argument outside 0..31.

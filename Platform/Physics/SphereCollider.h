@@ -10,7 +10,7 @@ class ComponentRegistry;
 
 // A sphere around Centre (in the object's local space). Under a non-uniform scale it stays a
 // sphere, its radius scaled by the largest of the world scale's axes, as physics engines do.
-class SphereCollider : public Collider {
+class SphereCollider : public ComponentOf<SphereCollider, Collider> {
 public:
     const glm::vec3& Centre() const { return _centre; }
     void SetCentre(const glm::vec3& centre);
@@ -23,7 +23,6 @@ public:
     glm::vec3 WorldCentre() const;
     float WorldRadius() const;
 
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<SphereCollider>(*this); }
     static void Register(ComponentRegistry& registry);
 
 protected:

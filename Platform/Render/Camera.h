@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Core/Component.h"
+#include "Platform/Core/Listed.h"
 #include "Platform/Render/ClearMode.h"
 #include "Platform/Render/Ray.h"
 
@@ -22,7 +22,7 @@ class RenderTexture;
 // Screen points are in pixels of that picture, x to the right and y downwards from its top-left
 // corner, as pointer events have them; (0, 0) is the corner itself, (width, height) the opposite
 // one.
-class Camera : public ComponentOf<Camera> {
+class Camera : public ComponentOf<Camera, Listed<Camera>> {
 public:
     // Vertical, in degrees, in (0, 180).
     float FieldOfView() const { return _fieldOfView; }

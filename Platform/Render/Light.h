@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Core/Component.h"
+#include "Platform/Core/Listed.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -14,7 +14,7 @@ class ComponentRegistry;
 // GroundColour (the grass's bounce) from below. The scene has one; lit materials take their light
 // from the first enabled one. A component rather than scene settings, so that the scene's data
 // places and turns the sun like any other object.
-class Light : public ComponentOf<Light> {
+class Light : public ComponentOf<Light, Listed<Light>> {
 public:
     glm::vec4 Colour{1.0f, 0.96f, 0.88f, 1.0f};
     // Multiplies Colour; 0 leaves only the ambient light.

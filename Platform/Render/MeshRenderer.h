@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Core/Component.h"
+#include "Platform/Core/Listed.h"
 
 #include <memory>
 
@@ -13,7 +13,7 @@ class Mesh;
 // Draws a mesh with a material at its object's transform. Hiding it keeps the component enabled
 // (its hooks still run) but draws nothing; a renderer without a material draws white, lit and
 // opaque.
-class MeshRenderer : public ComponentOf<MeshRenderer> {
+class MeshRenderer : public ComponentOf<MeshRenderer, Listed<MeshRenderer>> {
 public:
     std::shared_ptr<Platform::Mesh> Mesh;
     std::shared_ptr<Platform::Material> Material;

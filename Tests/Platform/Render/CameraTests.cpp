@@ -22,7 +22,7 @@ bool Near(const glm::vec3& a, const glm::vec3& b, float tolerance) {
 
 class CameraTest : public ::testing::Test {
 protected:
-    void SetUp() override { scene.SetScreen(&screen); }
+    void SetUp() override { scene.SetServices({.Screen = &screen}); }
 
     // Above the board's front edge, looking down at 50 degrees along +z, as the game's camera sits.
     Camera& MakeBoardCamera() {

@@ -33,7 +33,7 @@ void ExpectFilled(const RenderSurface& surface, const Bytes& colour) {
 
 class CaptureTest : public ::testing::Test {
 protected:
-    void SetUp() override { scene.SetScreen(&screen); }
+    void SetUp() override { scene.SetServices({.Screen = &screen}); }
 
     Camera& MakeCamera(const glm::vec4& background) {
         Camera& camera = scene.CreateObject("Camera").AddComponent<Camera>();

@@ -1,10 +1,9 @@
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Assets/ComponentRegistry.h"
 #include "Platform/Assets/Template.h"
+#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/LogCapture.h"
 #include "Platform/Core/Scene.h"
-#include "Platform/Core/Time.h"
-#include "Platform/Device/Screen.h"
 #include "Platform/Physics/BoxCollider.h"
 #include "Platform/Physics/PhysicsTypes.h"
 #include "Platform/Physics/SphereCollider.h"
@@ -80,14 +79,12 @@ protected:
         folder.Write("Targets/Card.json",
                      R"({ "type": "RenderTexture", "Width": 128, "Height": 64, "DepthBits": 16 })");
         folder.Write("Prefabs/Stage.prefab.json", Stage);
-        scene.SetScreen(&screen);
     }
 
     TempFolder folder;
     AssetLoader loader{folder.Path(), RenderAndPhysicsRegistry()};
-    Time time;
-    Screen screen{time, 540, 960};
-    Scene scene;
+    HeadlessPlayer player{{.ScreenWidth = 540, .ScreenHeight = 960}};
+    Scene& scene = player.Scene();
 };
 
 TEST_F(RenderTemplateTest, DescribesEveryRenderAndPhysicsComponentWithAllItsFields) {
@@ -147,7 +144,7 @@ TEST_F(RenderTemplateTest, DescribesEveryRenderAndPhysicsComponentWithAllItsFiel
 TEST_F(RenderTemplateTest, ACopyInTheSceneDrawsPicksAndSeesThroughItsTarget) {
     const auto stage = loader.Load<Template>("Prefabs/Stage");
     ASSERT_NE(stage, nullptr) << loader.LastError();
-    scene.Start();
+    player.Start();
     GameObject& copy = scene.Instantiate(stage->Root());
     Camera& camera = *copy.GetComponent<Camera>();
     EXPECT_EQ(camera.PixelSize(), glm::ivec2(128, 64));
@@ -186,7 +183,7 @@ TEST_F(RenderTemplateTest, SettingsOutOfRangeInATemplateAreReportedWhenItsCopyIs
     const auto bad = loader.Load<Template>("Prefabs/Bad");
     ASSERT_NE(bad, nullptr) << loader.LastError();
     LogCapture log;
-    scene.Start();
+    player.Start();
     GameObject& copy = scene.Instantiate(bad->Root());
     const auto logged = [&log](std::string_view text) {
         return std::ranges::any_of(log.Entries(), [&](const LogEntry& e) {
