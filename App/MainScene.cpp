@@ -2,6 +2,7 @@
 
 #include "Platform/Assets/ComponentRegistry.h"
 #include "Platform/Core/Scene.h"
+#include "Platform/Effects/EffectsTypes.h"
 #include "Platform/Physics/PhysicsTypes.h"
 #include "Platform/Render/RenderTypes.h"
 #include "Source/Action/Game.h"
@@ -15,6 +16,7 @@
 void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
     Platform::RegisterRenderTypes(registry);
     Platform::RegisterPhysicsTypes(registry);
+    Platform::RegisterEffectsTypes(registry);
     TreeData::Register(registry);
 }
 
