@@ -48,6 +48,19 @@ std::string CheckLanguage(const std::string& text) {
     return "not a language code: \"" + text + "\" (expected an ISO 639 code such as en, de or pt)";
 }
 
+// A whole number of frames that the loop can count; CLI11's own range check would take "1.5" and
+// name a bound some 300 digits long.
+std::string CheckFrames(const std::string& text) {
+    long frames = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), frames);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() || frames < 0 ||
+        frames > Options::MaxFrames) {
+        return "expected a whole number of frames from 0 to " + std::to_string(Options::MaxFrames) +
+               " (0: until the game quits, which a headless run never does)";
+    }
+    return {};
+}
+
 std::string CheckNotEmpty(const std::string& text) {
     return text.empty() ? "may not be empty" : std::string();
 }
@@ -61,7 +74,7 @@ bool EndsByItself(const Options& options) {
 
 std::optional<std::string> RefusalOf(const Options& options) {
     if (options.Headless && !EndsByItself(options)) {
-        return "a headless run needs --frames N (N >= 1) or a script that quits";
+        return "a headless run needs --frames N (N >= 1)";
     }
     return std::nullopt;
 }
@@ -72,13 +85,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
     app.footer("Exit codes:\n"
                "  0    done\n"
                "  1    a failure while running: a save that could not be written, a data folder that\n"
-               "       another grove holds\n"
+               "       another grove holds or that cannot be used\n"
                "  2    options that do not go together\n"
-               "  105  a value that its option refuses; CLI11's other codes for a command line it\n"
-               "       cannot read");
+               "  104  a value of the wrong kind (--seed -5, --seed 1.5)\n"
+               "  105  a value that its option refuses (--frames -3, --language german)\n"
+               "  109  an unknown option; CLI11's other codes for a command line it cannot read");
     app.add_flag("--headless", options.Headless, "Run without a window (tests and scripted runs)");
-    app.add_option("--frames", options.Frames, "Run this many frames, then exit")
-        ->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", options.Frames, "Run this many frames, then exit")->check(CheckFrames);
     app.add_option("--seed", options.Seed,
                    "Seed of the random number generator, for runs that repeat exactly");
     std::string localTime;

@@ -13,6 +13,8 @@ struct Options {
     bool Headless = false;
     // Frames to run before exiting; 0 runs until the game quits (a window's run only).
     long Frames = 0;
+    // The most frames a run may ask for: over two years of play at 30 frames a second.
+    static constexpr long MaxFrames = 2147483647;
     std::optional<std::uint32_t> Seed;
     std::optional<std::int64_t> LocalTimeTicks;
     // The preference store's folder; the player's data folder when not given.

@@ -35,6 +35,14 @@ bool UsesFreshDataDir(const Options& options) {
     return options.Headless && !options.DataDir;
 }
 
+// A line that the player or QA must see: in the log, and on the console also without --verbose.
+void Tell(const Options& options, const std::string& text) {
+    Platform::Log::Info(text);
+    if (!options.Verbose) {
+        std::cerr << "grove: " << text << '\n';
+    }
+}
+
 std::filesystem::path DataDirFor(const Options& options) {
     if (options.DataDir) {
         return *options.DataDir;
@@ -46,8 +54,8 @@ std::unique_ptr<Platform::PreferenceStore> OpenStore(const std::filesystem::path
                                                      const Options& options) {
     auto store = Platform::PreferenceStore::Open(dataDir);
     if (UsesFreshDataDir(options)) {
-        Platform::Log::Info("A headless run without --data-dir saves into the fresh folder " +
-                            dataDir.string() + ", not the player's");
+        Tell(options, "A headless run without --data-dir saves into the fresh folder " + dataDir.string() +
+                          ", not the player's");
     }
     for (const auto& [key, text] : options.TextPrefs) {
         store->SetString(key, text);
@@ -87,8 +95,8 @@ Platform::HostOptions HostOptionsFor(const Options& options) {
 
 void SetUpDevice(const Options& options, Platform::Device& device) {
     if (!options.Headless) {
-        Platform::Log::Warning(
-            "The window is not built yet; the game runs without one (Ctrl+C saves and ends it)");
+        Tell(options, "The window is not built yet: the game plays without one, in real time; Ctrl+C "
+                      "saves and ends it");
         // A player's run speaks the player's language; a headless run stays the same on every machine.
         device = Platform::Device::FromSystem(Platform::SdlPreferredLocales);
     }
@@ -125,7 +133,16 @@ int Run(const Options& options) {
         SetUpDevice(options, host.Device());
         MainScene::Build(host.Scene());
         host.Start();
-        return host.Run(options.Frames) == Platform::Host::Ending::Saved ? 0 : 1;
+        if (host.Run(options.Frames) == Platform::Host::Ending::Saved) {
+            return 0;
+        }
+        // The log says why; the console must say it too, since this session is lost.
+        if (!options.Verbose) {
+            std::cerr << "grove: The progress of this session was NOT saved to "
+                      << (dataDir / Platform::PreferenceStore::FileName).string()
+                      << "; the log beside it says why\n";
+        }
+        return 1;
     } catch (const Platform::GameError& error) {
         return Fail(session, 1, error.what());
     } catch (const std::invalid_argument& error) {

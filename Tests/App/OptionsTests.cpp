@@ -58,11 +58,14 @@ TEST(Options, RefusalsNameTheFaultAndEndWithTheirCode) {
         int ExitCode;
         std::string Message;
     };
-    const std::string headless = "grove: a headless run needs --frames N (N >= 1) or a script that quits\n";
+    const std::string headless = "grove: a headless run needs --frames N (N >= 1)\n";
     const Case cases[] = {
         {{"--headless"}, RefusedOptionsExitCode, headless},
         {{"--headless", "--frames", "0"}, RefusedOptionsExitCode, headless},
-        {{"--headless", "--frames", "-3"}, ValueRefused, "--frames: Value -3 not in range"},
+        {{"--headless", "--frames", "-3"},
+         ValueRefused,
+         "--frames: expected a whole number of frames from 0 to 2147483647"},
+        {{"--headless", "--frames", "abc"}, ValueRefused, "--frames: expected a whole number of frames"},
         {{"--language", "german"}, ValueRefused, "--language: not a language code: \"german\""},
         {{"--language", ""}, ValueRefused, "--language: not a language code: \"\""},
         {{"--language", "e1"}, ValueRefused, "--language: not a language code: \"e1\""},
@@ -90,7 +93,7 @@ TEST(Options, RefusalsNameTheFaultAndEndWithTheirCode) {
 TEST(Options, HeadlessRunEndsByItselfOrIsRefused) {
     Options options;
     options.Headless = true;
-    EXPECT_EQ(RefusalOf(options), "a headless run needs --frames N (N >= 1) or a script that quits");
+    EXPECT_EQ(RefusalOf(options), "a headless run needs --frames N (N >= 1)");
     options.Frames = 1;
     EXPECT_EQ(RefusalOf(options), std::nullopt);
     // A window's run ends when the player closes it.

@@ -21,10 +21,9 @@ fail() {
 rm -rf "$work"
 mkdir -p "$work/home" "$work/xdg"
 mkfifo "$work/console"
-verbose=()
-if "$grove" --help | grep -q -- '--verbose'; then
-    verbose=(--verbose)
-fi
+# The hang-up is read from the log on the console; a lost save must be said there without it.
+verbose=(--verbose)
+[ "$mode" = vanished ] && verbose=()
 
 # Far more frames than the test needs: the game is still running when the signal comes.
 HOME="$work/home" XDG_DATA_HOME="$work/xdg" "$grove" --headless --frames 100000000 --seed 5 \
@@ -56,8 +55,8 @@ trap 'rm -rf "$folder"' EXIT
 
 if [ "$mode" = vanished ]; then
     [ "$code" -eq 1 ] || fail "exit code $code after losing the save, expected 1"
-    grep -q "NOT saved: the preference store $folder/prefs.sqlite3 could not be written" "$work/output.txt" ||
-        fail "no error said that the progress was not saved"
+    grep -q "^grove: The progress of this session was NOT saved to $folder/prefs.sqlite3" "$work/output.txt" ||
+        fail "the console did not say that the progress was not saved"
     echo "lost, said so"
     exit 0
 fi
