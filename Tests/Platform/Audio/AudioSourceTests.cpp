@@ -1,3 +1,4 @@
+#include "Bench/Support/AllocationCounter.h"
 #include "Platform/Assets/AudioClip.h"
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Audio/HeadlessAudioDevice.h"
@@ -436,6 +437,41 @@ TEST_F(AudioSourceTest, ADestroyedSourceAndAClosingSceneStopWhatTheyPlay) {
     EXPECT_FALSE(lent.Plays()[0].Stopped);
     other.reset();
     EXPECT_TRUE(lent.Plays()[0].Stopped);
+}
+
+TEST_F(AudioSourceTest, CoinSoundsOfASteadyGameAllocateNothing) {
+    // One source a board slot, as the coin sounds have them, and one for the merge sound.
+    GameObject& manager = scene.CreateObject("AudioManager");
+    AudioSource& merge = manager.AddComponent<AudioSource>();
+    std::vector<AudioSource*> slots;
+    for (int i = 0; i < 25; ++i) {
+        AudioSource& slot = scene.CreateObject("AudGo", &manager).AddComponent<AudioSource>();
+        slot.SetVolume(0.5f);
+        slots.push_back(&slot);
+    }
+    // 0.31 s: an end never falls on a frame's time, where rounding would decide the overlap.
+    const auto coin = Clip("Sounds/GoldCoinPop", 13671); // longer than a short string holds
+    const auto merged = Clip("Sounds/Merge", 44100);
+    // Two coins a frame: the first three slots hear theirs overlap up to four deep.
+    const auto playFrame = [&](std::int64_t frame) {
+        slots[static_cast<std::size_t>(frame % 25)]->PlayOneShot(coin);
+        slots[static_cast<std::size_t>(frame % 3)]->PlayOneShot(coin);
+        if (frame % 10 == 0) {
+            merge.PlayOneShot(merged);
+        }
+        player.Step();
+    };
+    // The pattern repeats every 75 frames: once through it, every source has room for its most
+    // overlapping one-shots.
+    for (int i = 0; i < 75; ++i) {
+        playFrame(scene.Time().FrameCount());
+    }
+    const std::uint64_t before = AllocationCount();
+    for (int i = 0; i < 120; ++i) {
+        playFrame(scene.Time().FrameCount());
+    }
+    EXPECT_EQ(AllocationCount() - before, 0u);
+    EXPECT_EQ(Plays().size(), 195u * 2 + 20u);
 }
 
 } // namespace
