@@ -452,7 +452,7 @@ TEST_F(AudioSourceTest, CoinSoundsOfASteadyGameAllocateNothing) {
     // 0.31 s: an end never falls on a frame's time, where rounding would decide the overlap.
     const auto coin = Clip("Sounds/GoldCoinPop", 13671); // longer than a short string holds
     const auto merged = Clip("Sounds/Merge", 44100);
-    // Two coins a frame: the first three slots hear theirs overlap up to four deep.
+    // Two coins a frame: on the first three slots several overlap at a time.
     const auto playFrame = [&](std::int64_t frame) {
         slots[static_cast<std::size_t>(frame % 25)]->PlayOneShot(coin);
         slots[static_cast<std::size_t>(frame % 3)]->PlayOneShot(coin);
