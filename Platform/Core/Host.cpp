@@ -56,7 +56,8 @@ Host::Host(std::unique_ptr<Platform::Backend> backend, const HostOptions& option
     _scene.SetServices({.Preferences = _ownedStore ? _ownedStore.get() : options.Preferences,
                         .Assets = _ownedAssets ? _ownedAssets.get() : options.Assets,
                         .Screen = &*_screen,
-                        .Device = &_device});
+                        .Device = &_device,
+                        .Audio = &_audio});
 }
 
 // The scene goes first, as the members' order has it; nothing to add.

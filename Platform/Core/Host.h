@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Assets/AssetLoader.h"
+#include "Platform/Audio/HeadlessAudioDevice.h"
 #include "Platform/Core/Backend.h"
 #include "Platform/Core/Player.h"
 #include "Platform/Core/Scene.h"
@@ -35,8 +36,8 @@ struct HostOptions {
 };
 
 // Runs the game on any backend: owns the scene and everything the scene is lent (preference store,
-// asset loader, screen, device), the frame loop and its pacing. The services are members declared
-// before the scene, so they outlive it: components still reach them from OnDestroy.
+// asset loader, screen, device, audio device), the frame loop and its pacing. The services are members
+// declared before the scene, so they outlive it: components still reach them from OnDestroy.
 //
 // A backend's life-cycle events arrive at the start of a frame; a platform callback that must act
 // before it returns (a phone that stops the app right after "going to the background") calls
@@ -59,6 +60,8 @@ public:
     Platform::Player& Player() { return _player; }
     Platform::Screen& Screen() { return *_screen; }
     Platform::Device& Device() { return _device; }
+    // The audio device lent to the scene: nothing sounds, every play is recorded.
+    HeadlessAudioDevice& HeadlessAudio() { return _audio; }
     // Null when the host was given none.
     PreferenceStore* Preferences() const { return _scene.Services().Preferences; }
 
@@ -93,6 +96,7 @@ private:
     std::unique_ptr<PreferenceStore> _ownedStore;
     std::unique_ptr<AssetLoader> _ownedAssets;
     Platform::Device _device;
+    HeadlessAudioDevice _audio;
     // Made on the scene's clocks once the scene exists, but declared before it to outlive it.
     std::optional<Platform::Screen> _screen;
     Platform::Scene _scene;

@@ -108,6 +108,13 @@ Platform::Device& Scene::Device() const {
     return *_services.Device;
 }
 
+AudioDevice& Scene::Audio() const {
+    if (_services.Audio == nullptr) {
+        throw GameError("The scene has no audio device");
+    }
+    return *_services.Audio;
+}
+
 // ---- objects ----
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {

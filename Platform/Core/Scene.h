@@ -119,6 +119,8 @@ public:
     bool HasScreen() const { return _services.Screen != nullptr; }
     Platform::Device& Device() const;
     bool HasDevice() const { return _services.Device != nullptr; }
+    AudioDevice& Audio() const;
+    bool HasAudio() const { return _services.Audio != nullptr; }
 
     bool Started() const { return _started; }
 

@@ -6,6 +6,7 @@ class PreferenceStore;
 class AssetLoader;
 class Screen;
 class Device;
+class AudioDevice;
 
 // What the platform lends a scene, given to it once as a whole. Whoever gives them keeps them alive
 // until the scene is gone: components still reach them from OnDestroy while the scene closes.
@@ -15,6 +16,7 @@ struct Services {
     AssetLoader* Assets = nullptr;
     Platform::Screen* Screen = nullptr;
     Platform::Device* Device = nullptr;
+    AudioDevice* Audio = nullptr;
 };
 
 } // namespace Platform

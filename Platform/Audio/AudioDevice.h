@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Platform/Audio/VoiceStart.h"
+
+#include <cstdint>
+
+namespace Platform {
+
+// Where the scene's audio sources sound: OpenAL on a real backend, a recorder on the headless one.
+// Sources keep their own account of when each voice ends (game time), so a device never reports
+// back; it only has to honour the start time on the game clock.
+class AudioDevice {
+public:
+    // Names one voice of this device; never 0.
+    using Voice = std::uint64_t;
+
+    virtual ~AudioDevice() = default;
+
+    // The voice sounds from its start time on, once through its clip, or until stopped when it
+    // loops.
+    virtual Voice Start(const VoiceStart& start) = 0;
+    // Cuts a voice short, also one still waiting for its start. A voice that has ended is left alone.
+    virtual void Stop(Voice voice) = 0;
+    // Gain in 0..1 from now on.
+    virtual void SetVolume(Voice voice, float volume) = 0;
+};
+
+} // namespace Platform

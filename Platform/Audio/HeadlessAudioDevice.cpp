@@ -1,0 +1,57 @@
+#include "Platform/Audio/HeadlessAudioDevice.h"
+
+#include "Platform/Assets/AudioClip.h"
+#include "Platform/Audio/AudioSource.h"
+#include "Platform/Core/GameObject.h"
+
+namespace Platform {
+
+namespace {
+// A session's worth of coin and merge sounds before the record first grows.
+constexpr std::size_t ReservedPlays = 4096;
+} // namespace
+
+HeadlessAudioDevice::HeadlessAudioDevice() {
+    _plays.reserve(ReservedPlays);
+}
+
+AudioDevice::Voice HeadlessAudioDevice::Start(const VoiceStart& start) {
+    PlayRecord& play = _plays.emplace_back();
+    play.Clip = start.Clip ? Keep(start.Clip->Path()) : std::string_view();
+    play.Source = start.Source != nullptr ? Keep(start.Source->GameObject().Name()) : std::string_view();
+    play.Frame = start.Frame;
+    play.GameTime = start.RequestTime;
+    play.DelaySamples = start.DelaySamples;
+    play.StartTime = start.StartTime;
+    play.OneShot = start.OneShot;
+    play.Loop = start.Loop;
+    play.Volume = start.Volume;
+    play.VolumeNow = start.Volume;
+    return _plays.size();
+}
+
+void HeadlessAudioDevice::Stop(Voice voice) {
+    if (PlayRecord* play = Find(voice)) {
+        play->Stopped = true;
+    }
+}
+
+void HeadlessAudioDevice::SetVolume(Voice voice, float volume) {
+    if (PlayRecord* play = Find(voice)) {
+        play->VolumeNow = volume;
+    }
+}
+
+PlayRecord* HeadlessAudioDevice::Find(Voice voice) {
+    return voice >= 1 && voice <= _plays.size() ? &_plays[voice - 1] : nullptr;
+}
+
+std::string_view HeadlessAudioDevice::Keep(std::string_view text) {
+    auto found = _texts.find(text);
+    if (found == _texts.end()) {
+        found = _texts.emplace(text).first;
+    }
+    return *found;
+}
+
+} // namespace Platform
