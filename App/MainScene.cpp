@@ -1,6 +1,7 @@
 #include "App/MainScene.h"
 
 #include "Platform/Assets/ComponentRegistry.h"
+#include "Platform/Audio/AudioTypes.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Effects/EffectsTypes.h"
 #include "Platform/Physics/PhysicsTypes.h"
@@ -14,6 +15,7 @@
 #include "Source/Single/Gold.h"
 
 void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
+    Platform::RegisterAudioTypes(registry);
     Platform::RegisterRenderTypes(registry);
     Platform::RegisterPhysicsTypes(registry);
     Platform::RegisterEffectsTypes(registry);
