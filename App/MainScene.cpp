@@ -4,6 +4,7 @@
 #include "Platform/Core/Scene.h"
 #include "Platform/Physics/PhysicsTypes.h"
 #include "Platform/Render/RenderTypes.h"
+#include "Platform/Ui/UiTypes.h"
 #include "Source/Action/Game.h"
 #include "Source/Action/GameData.h"
 #include "Source/Action/TreeData.h"
@@ -15,6 +16,7 @@
 void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
     Platform::RegisterRenderTypes(registry);
     Platform::RegisterPhysicsTypes(registry);
+    Platform::Ui::RegisterUiTypes(registry);
     TreeData::Register(registry);
 }
 
