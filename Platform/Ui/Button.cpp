@@ -1,6 +1,8 @@
 #include "Platform/Ui/Button.h"
 
 #include "Platform/Assets/ComponentRegistry.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Ui/ScrollView.h"
 
 namespace Platform::Ui {
 
@@ -28,7 +30,21 @@ const glm::vec4& Button::Tint() const {
     return Pressed() ? _pressedTint : _normalTint;
 }
 
-void Button::PointerDown(const PointerEvent&) {
+ScrollView* Button::EnclosingScrollView() const {
+    for (const Platform::GameObject* object = GameObject().Parent(); object != nullptr;
+         object = object->Parent()) {
+        if (auto* view = object->GetComponent<ScrollView>(); view != nullptr && view->IsActiveAndEnabled()) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+void Button::PointerDown(const PointerEvent& event) {
+    _scroll = Ref<ScrollView>(EnclosingScrollView());
+    if (ScrollView* view = _scroll.Get()) {
+        view->PointerDown(event);
+    }
     if (!_interactable || !IsActiveAndEnabled()) {
         return;
     }
@@ -37,17 +53,34 @@ void Button::PointerDown(const PointerEvent&) {
 }
 
 void Button::PointerDrag(const PointerEvent& event) {
+    if (ScrollView* view = _scroll.Get()) {
+        view->PointerDrag(event);
+        if (view->Dragging()) {
+            _pressed = false;
+        }
+    }
     if (_pressed) {
         _over = IsUnder(event.ScreenPosition);
     }
 }
 
 void Button::PointerUp(const PointerEvent& event) {
+    if (ScrollView* view = _scroll.Get()) {
+        PointerDrag(event);
+        view->PointerUp(event);
+        _scroll.Reset();
+    }
     const bool clicks = _pressed && _interactable && IsActiveAndEnabled() && IsUnder(event.ScreenPosition);
     _pressed = false;
     _over = false;
     if (clicks) {
         _clicked.Invoke();
+    }
+}
+
+void Button::PointerWheel(const PointerEvent& event, float notches) {
+    if (ScrollView* view = EnclosingScrollView()) {
+        view->PointerWheel(event, notches);
     }
 }
 

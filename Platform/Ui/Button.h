@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Core/Event.h"
+#include "Platform/Core/Ref.h"
 #include "Platform/Ui/PointerTarget.h"
 
 #include <glm/vec4.hpp>
@@ -14,7 +15,9 @@ namespace Platform::Ui {
 // Clicks when the pointer is pressed on it and released over it, with nothing else on top there.
 // A press that is dragged off and released elsewhere does not click (dragged back on, it does).
 // A button that is not interactable still takes the pointer (what lies under it gets nothing)
-// and ignores it. Its tint, for the image it sits on, tells the three states apart.
+// and ignores it. Inside a scroll view it passes the pointer on to the view, so that the list
+// drags from any of its buttons; once the press has become a drag it clicks no more. Its tint, for the image
+// it sits on, tells the three states apart.
 class Button : public ComponentOf<Button, PointerTarget> {
 public:
     Button() = default;
@@ -43,6 +46,7 @@ public:
     void PointerDown(const PointerEvent& event) override;
     void PointerDrag(const PointerEvent& event) override;
     void PointerUp(const PointerEvent& event) override;
+    void PointerWheel(const PointerEvent& event, float notches) override;
 
     static void Register(ComponentRegistry& registry);
 
@@ -50,6 +54,9 @@ protected:
     void OnDisable() override;
 
 private:
+    // The nearest scroll view above; null when none.
+    ScrollView* EnclosingScrollView() const;
+
     Event<> _clicked;
     bool _interactable = true;
     glm::vec4 _normalTint{1.0f};
@@ -57,6 +64,8 @@ private:
     glm::vec4 _disabledTint{0.78f, 0.78f, 0.78f, 0.5f};
     bool _pressed = false;
     bool _over = false;
+    // The scroll view that the press in progress was passed on to.
+    Ref<ScrollView> _scroll;
 };
 
 } // namespace Platform::Ui

@@ -61,6 +61,7 @@ void ScrollView::FitContent(const Platform::GameObject& self, const Ui::Rect& vi
 
 void ScrollView::PointerDown(const PointerEvent& event) {
     _dragging = true;
+    _pastSlop = false;
     _pressY = event.ScreenPosition.y;
     _pressScroll = ScrollPosition();
 }
@@ -71,13 +72,16 @@ void ScrollView::PointerDrag(const PointerEvent& event) {
         return;
     }
     // Pointer pixels to units: the content follows the finger.
-    SetScrollPosition(_pressScroll + (_pressY - event.ScreenPosition.y) / canvas->ScaleFactor());
+    const float moved = (_pressY - event.ScreenPosition.y) / canvas->ScaleFactor();
+    _pastSlop = _pastSlop || std::abs(moved) > DragSlop;
+    SetScrollPosition(_pressScroll + moved);
     LayOut();
 }
 
 void ScrollView::PointerUp(const PointerEvent& event) {
     PointerDrag(event);
     _dragging = false;
+    _pastSlop = false;
 }
 
 void ScrollView::PointerWheel(const PointerEvent&, float notches) {

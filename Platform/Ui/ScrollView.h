@@ -20,7 +20,8 @@ class RectTransform;
 //
 // Everything inside is clipped to the viewport: drawn only there, and the pointer meets it only
 // there. A press on a widget inside that does not act on the pointer comes to the view, which then
-// drags the content with the pointer; the wheel scrolls WheelStep units a notch.
+// drags the content with the pointer; a button inside passes its presses on too, and lets go of
+// its own once the pointer has moved past DragSlop. The wheel scrolls WheelStep units a notch.
 class ScrollView : public ComponentOf<ScrollView, PointerTarget> {
 public:
     ScrollView() = default;
@@ -46,6 +47,11 @@ public:
     void PointerUp(const PointerEvent& event) override;
     void PointerWheel(const PointerEvent& event, float notches) override;
 
+    // How far, in units, the pointer may stray during a press before it counts as a drag.
+    static constexpr float DragSlop = 24.0f;
+    // Whether the press in progress has become a drag: a button inside then lets go of it.
+    bool Dragging() const { return _dragging && _pastSlop; }
+
     static void Register(ComponentRegistry& registry);
 
 private:
@@ -60,6 +66,7 @@ private:
     float _scroll = 0.0f;
     float _maxScroll = 0.0f;
     bool _dragging = false;
+    bool _pastSlop = false;
     float _pressY = 0.0f;
     float _pressScroll = 0.0f;
 };

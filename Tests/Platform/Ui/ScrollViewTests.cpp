@@ -144,11 +144,41 @@ TEST_F(ScrollViewTest, ARowClicksOnlyWhereItShows) {
     RowButton(4)->PointerDown(PointerEvent{onRow4});
     RowButton(4)->PointerUp(PointerEvent{onRow4});
     EXPECT_EQ(clicks, 1);
-    // Scrolled out of the viewport while held: the release where it was is not over it any more.
+    // The viewport shrinks under it while held: the release where it was is not over it any more.
     RowButton(4)->PointerDown(PointerEvent{onRow4});
-    view.SetScrollPosition(800);
+    list.SetSize({800, 300});
     RowButton(4)->PointerUp(PointerEvent{onRow4});
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ScrollViewTest, APressOnARowDragsTheListAndThenClicksNoMore) {
+    int clicks = 0;
+    Button& row = *RowButton(3);
+    row.Clicked().AddListener([&clicks] { ++clicks; });
+    const glm::vec2 onRow3 = Pixels(OnRow(3));
+    ASSERT_EQ(ui.canvas.HitTest(onRow3), &row);
+
+    // A finger's small wobble is still a tap.
+    row.PointerDown(PointerEvent{onRow3});
+    row.PointerDrag(PointerEvent{onRow3 + glm::vec2(0, -5)});
+    row.PointerUp(PointerEvent{onRow3 + glm::vec2(0, -5)});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FLOAT_EQ(view.ScrollPosition(), 10);
+
+    // Past the slop the press is the list's, even when it comes back over the row.
+    view.SetScrollPosition(0);
+    row.PointerDown(PointerEvent{onRow3});
+    row.PointerDrag(PointerEvent{onRow3 + glm::vec2(0, -100)});
+    EXPECT_FLOAT_EQ(view.ScrollPosition(), 200);
+    EXPECT_FALSE(row.Pressed());
+    row.PointerDrag(PointerEvent{onRow3});
+    row.PointerUp(PointerEvent{onRow3});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FLOAT_EQ(view.ScrollPosition(), 0);
+
+    // The wheel over a row turns the list.
+    row.PointerWheel(PointerEvent{onRow3}, -1);
+    EXPECT_FLOAT_EQ(view.ScrollPosition(), 120);
 }
 
 } // namespace
