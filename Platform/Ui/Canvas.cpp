@@ -5,10 +5,10 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Device/Screen.h"
+#include "Platform/Ui/CanvasSpaceCodec.h"
 #include "Platform/Ui/PointerTarget.h"
 #include "Platform/Ui/RectTransform.h"
 #include "Platform/Ui/ScrollView.h"
-#include "Platform/Ui/UiCodecs.h"
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>

@@ -5,7 +5,7 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/Ui/Font.h"
 #include "Platform/Ui/RectTransform.h"
-#include "Platform/Ui/UiCodecs.h"
+#include "Platform/Ui/TextAlignmentCodec.h"
 #include "Platform/Ui/Utf8.h"
 
 #include <cmath>
