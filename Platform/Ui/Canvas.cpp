@@ -204,7 +204,7 @@ void Canvas::LayOutChildren(const Platform::GameObject& parent, const Ui::Rect& 
     }
 }
 
-PointerTarget* Canvas::HitTest(const glm::vec2& screenPoint) {
+const CanvasItem* Canvas::HitItem(const glm::vec2& screenPoint) {
     if (!IsActiveAndEnabled() || _space != CanvasSpace::Screen) {
         return nullptr;
     }
@@ -215,10 +215,25 @@ PointerTarget* Canvas::HitTest(const glm::vec2& screenPoint) {
             continue;
         }
         for (std::uint32_t i = 0; i < item->TargetCount; ++i) {
-            PointerTarget* target = _targets[item->FirstTarget + i];
-            if (target->TakesPointer()) {
-                return item->Receiver != nullptr ? item->Receiver : target;
+            if (_targets[item->FirstTarget + i]->TakesPointer()) {
+                return &*item;
             }
+        }
+    }
+    return nullptr;
+}
+
+PointerTarget* Canvas::HitTest(const glm::vec2& screenPoint) {
+    const CanvasItem* item = HitItem(screenPoint);
+    if (item == nullptr) {
+        return nullptr;
+    }
+    if (item->Receiver != nullptr) {
+        return item->Receiver;
+    }
+    for (std::uint32_t i = 0; i < item->TargetCount; ++i) {
+        if (PointerTarget* target = _targets[item->FirstTarget + i]; target->TakesPointer()) {
+            return target;
         }
     }
     return nullptr;

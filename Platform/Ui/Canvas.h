@@ -33,7 +33,8 @@ class ScrollView;
 // WorldUnitsPerUnit world units long; FaceCamera tells the renderer to turn it to the camera.
 //
 // Widgets are drawn parents before children, siblings in order; the pointer tests them the other
-// way round. Canvases draw in SortOrder (ties in the order they were enabled).
+// way round. Canvases draw in SortOrder (ties in the order they were enabled). The canvas's own
+// object is the root rect, not a widget: a background goes on a child.
 class Canvas : public ComponentOf<Canvas, Listed<Canvas>> {
 public:
     static constexpr glm::vec2 ReferenceResolution{1080.0f, 1920.0f};
@@ -77,6 +78,8 @@ public:
     // that takes the pointer there and shows there through its scroll views; null when none, or on
     // a world canvas or a disabled one.
     PointerTarget* HitTest(const glm::vec2& screenPoint);
+    // The topmost widget itself that takes the pointer there (its receiver may be an ancestor).
+    const CanvasItem* HitItem(const glm::vec2& screenPoint);
     // The same over every enabled screen canvas of `scene`, topmost canvas first.
     static PointerTarget* HitTest(const Platform::Scene& scene, const glm::vec2& screenPoint);
 

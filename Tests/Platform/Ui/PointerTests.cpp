@@ -86,6 +86,8 @@ TEST_F(PanelTest, TheTopmostWidgetThatTakesThePointerGetsIt) {
     // The later sibling lies on top; a child's press goes to the button it is in.
     EXPECT_EQ(ui.canvas.HitTest(onCoverOverOk), &ImageOf(cover));
     EXPECT_EQ(ui.canvas.HitTest(onLabel), &ButtonOf(ok));
+    ASSERT_NE(ui.canvas.HitItem(onLabel), nullptr);
+    EXPECT_EQ(ui.canvas.HitItem(onLabel)->Transform, &label);
     EXPECT_EQ(ui.canvas.HitTest(onPanelOnly), &ImageOf(panel));
     // The backdrop lets the pointer through, so the press is the world's.
     EXPECT_EQ(ui.canvas.HitTest(onNothing), nullptr);
