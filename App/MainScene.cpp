@@ -6,6 +6,7 @@
 #include "Platform/Effects/EffectsTypes.h"
 #include "Platform/Physics/PhysicsTypes.h"
 #include "Platform/Render/RenderTypes.h"
+#include "Platform/Ui/UiTypes.h"
 #include "Source/Action/Game.h"
 #include "Source/Action/GameData.h"
 #include "Source/Action/TreeData.h"
@@ -19,6 +20,7 @@ void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
     Platform::RegisterRenderTypes(registry);
     Platform::RegisterPhysicsTypes(registry);
     Platform::RegisterEffectsTypes(registry);
+    Platform::Ui::RegisterUiTypes(registry);
     TreeData::Register(registry);
 }
 

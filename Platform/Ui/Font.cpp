@@ -1,0 +1,94 @@
+#include "Platform/Ui/Font.h"
+
+#include "Platform/Core/GameError.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+// The one place that compiles stb_truetype, private to this file.
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wcast-qual"
+#include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace Platform::Ui {
+
+struct Font::Info {
+    std::vector<unsigned char> Data;
+    stbtt_fontinfo Face{};
+};
+
+namespace {
+
+std::vector<unsigned char> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw GameError("cannot open the font " + path +
+                        " (DejaVu Sans comes with the fonts-dejavu-core package: run scripts/setup)");
+    }
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+Font::Font(std::string path) : _path(std::move(path)), _info(std::make_unique<Info>()) {
+    _info->Data = ReadFile(_path);
+    const int offset = _info->Data.empty() ? -1 : stbtt_GetFontOffsetForIndex(_info->Data.data(), 0);
+    if (offset < 0 || stbtt_InitFont(&_info->Face, _info->Data.data(), offset) == 0) {
+        throw GameError("the font " + _path + " is not a TrueType font");
+    }
+    stbtt_GetFontVMetrics(&_info->Face, &_ascent, &_descent, &_lineGap);
+    const float scale = stbtt_ScaleForMappingEmToPixels(&_info->Face, 1.0f);
+    if (!(scale > 0.0f)) {
+        throw GameError("the font " + _path + " gives no size to its em");
+    }
+    _unitsPerEm = static_cast<int>(1.0f / scale + 0.5f);
+}
+
+Font::~Font() = default;
+
+std::string Font::PathOf(FontFace face) {
+    const std::string folder = "/usr/share/fonts/truetype/dejavu/";
+    return folder + (face == FontFace::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+}
+
+const Font& Font::Shared(FontFace face) {
+    if (face == FontFace::Bold) {
+        static const Font bold(PathOf(FontFace::Bold));
+        return bold;
+    }
+    static const Font regular(PathOf(FontFace::Regular));
+    return regular;
+}
+
+int Font::GlyphIndex(char32_t codepoint) const {
+    return stbtt_FindGlyphIndex(&_info->Face, static_cast<int>(codepoint));
+}
+
+int Font::Advance(int glyph) const {
+    int advance = 0;
+    int leftBearing = 0;
+    stbtt_GetGlyphHMetrics(&_info->Face, glyph, &advance, &leftBearing);
+    return advance;
+}
+
+int Font::Kerning(int left, int right) const {
+    return stbtt_GetGlyphKernAdvance(&_info->Face, left, right);
+}
+
+Font::GlyphBox Font::Box(int glyph) const {
+    GlyphBox box;
+    if (stbtt_GetGlyphBox(&_info->Face, glyph, &box.X0, &box.Y0, &box.X1, &box.Y1) == 0) {
+        return {};
+    }
+    return box;
+}
+
+} // namespace Platform::Ui

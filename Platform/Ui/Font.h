@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace Platform::Ui {
+
+// The faces the interface is set in.
+enum class FontFace { Regular, Bold };
+
+// A TrueType font's metrics, read with stb_truetype: glyph indices, advances, kerning and glyph
+// boxes, in the font's own units (y upwards from the baseline). Immutable once loaded.
+class Font {
+public:
+    // Reads the file; raises GameError naming the path when it is missing or not a font.
+    explicit Font(std::string path);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // The shared DejaVu Sans of that face, loaded on first use; fonts are read-only, so every
+    // scene may share them. Raises GameError (and tries again next time) when the file is missing.
+    static const Font& Shared(FontFace face);
+    // Where DejaVu Sans lives (the fonts-dejavu-core package).
+    static std::string PathOf(FontFace face);
+
+    const std::string& Path() const { return _path; }
+
+    struct GlyphBox {
+        int X0 = 0;
+        int Y0 = 0;
+        int X1 = 0;
+        int Y1 = 0;
+    };
+
+    int UnitsPerEm() const { return _unitsPerEm; }
+    int Ascent() const { return _ascent; }
+    // Negative: below the baseline.
+    int Descent() const { return _descent; }
+    int LineGap() const { return _lineGap; }
+    // 0 (the missing glyph) for a codepoint the font lacks.
+    int GlyphIndex(char32_t codepoint) const;
+    int Advance(int glyph) const;
+    int Kerning(int left, int right) const;
+    // Empty (all zero) for a glyph with no outline, such as a space.
+    GlyphBox Box(int glyph) const;
+
+private:
+    struct Info;
+
+    std::string _path;
+    std::unique_ptr<Info> _info;
+    int _unitsPerEm = 0;
+    int _ascent = 0;
+    int _descent = 0;
+    int _lineGap = 0;
+};
+
+} // namespace Platform::Ui

@@ -1,0 +1,220 @@
+#include "Platform/Core/GameError.h"
+#include "Platform/Ui/Canvas.h"
+#include "Platform/Ui/Image.h"
+#include "Platform/Ui/RectTransform.h"
+#include "Tests/Platform/Ui/UiTestScene.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace UiTests {
+namespace {
+
+using Platform::Ui::Rect;
+
+constexpr float Tolerance = 1e-3f;
+
+void ExpectRect(const Rect& actual, const Rect& expected, const std::string& what) {
+    EXPECT_NEAR(actual.Min.x, expected.Min.x, Tolerance) << what;
+    EXPECT_NEAR(actual.Min.y, expected.Min.y, Tolerance) << what;
+    EXPECT_NEAR(actual.Max.x, expected.Max.x, Tolerance) << what;
+    EXPECT_NEAR(actual.Max.y, expected.Max.y, Tolerance) << what;
+}
+
+struct ScreenCase {
+    const char* Name;
+    int Width;
+    int Height;
+    float Scale;
+    // Expected screen rects in pixels.
+    Rect Corner;
+    Rect BottomRight;
+    Rect TopBar;
+    Rect Panel;
+    Rect PanelFooter;
+};
+
+// The same five widgets on three screens, the canvas matching width and height half and half:
+// corners keep their margins, the bar stretches with the screen's width, the panel stays centred.
+const ScreenCase ScreenCases[] = {
+    {"Reference",
+     1080,
+     1920,
+     1.0f,
+     {{40, 40}, {240, 140}},
+     {{900, 1740}, {1040, 1880}},
+     {{40, 40}, {1040, 190}},
+     {{240, 760}, {840, 1160}},
+     {{260, 1040}, {820, 1140}}},
+    {"HalfSizePhone",
+     540,
+     960,
+     0.5f,
+     {{20, 20}, {120, 70}},
+     {{450, 870}, {520, 940}},
+     {{20, 20}, {520, 95}},
+     {{120, 380}, {420, 580}},
+     {{130, 520}, {410, 570}}},
+    // 1920 x 1080 is as much wider as it is lower: the blend keeps one pixel a unit.
+    {"Landscape",
+     1920,
+     1080,
+     1.0f,
+     {{40, 40}, {240, 140}},
+     {{1740, 900}, {1880, 1040}},
+     {{40, 40}, {1880, 190}},
+     {{660, 340}, {1260, 740}},
+     {{680, 620}, {1240, 720}}},
+};
+
+class CanvasLayoutOnScreens : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(CanvasLayoutOnScreens, AnchoredRectsLandWhereTheirAnchorsPutThem) {
+    const ScreenCase& screen = GetParam();
+    UiTestScene ui(screen.Width, screen.Height);
+    auto& corner = ui.Widget("Corner", {{0, 0}, {0, 0}, {0, 0}, {40, 40}, {200, 100}});
+    auto& bottomRight = ui.Widget("BottomRight", {{1, 1}, {1, 1}, {1, 1}, {-40, -40}, {140, 140}});
+    auto& topBar = ui.Widget("TopBar", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-80, 150}});
+    auto& panel = ui.Widget("Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 400}});
+    auto& footer =
+        ui.Widget("Footer", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 100}}, &panel.GameObject());
+    ui.player.Start();
+
+    EXPECT_NEAR(ui.canvas.ScaleFactor(), screen.Scale, 1e-5f);
+    ExpectRect(corner.ScreenRect(), screen.Corner, "corner");
+    ExpectRect(bottomRight.ScreenRect(), screen.BottomRight, "bottom right");
+    ExpectRect(topBar.ScreenRect(), screen.TopBar, "top bar");
+    ExpectRect(panel.ScreenRect(), screen.Panel, "panel");
+    ExpectRect(footer.ScreenRect(), screen.PanelFooter, "footer");
+    ExpectRect(footer.ParentRect(), panel.Rect(), "footer's parent");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CanvasLayoutOnScreens, ::testing::ValuesIn(ScreenCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+struct MatchCase {
+    float Match;
+    int Width;
+    int Height;
+    float Scale;
+    glm::vec2 Size;
+};
+
+class CanvasMatch : public ::testing::TestWithParam<MatchCase> {};
+
+// A landscape 1920 x 1080 screen: matching the width makes units larger than pixels, matching the
+// height smaller; a quarter blend lies between them on a logarithmic scale.
+TEST_P(CanvasMatch, ScalesTheReferenceResolutionByWidthHeightOrABlend) {
+    const MatchCase& match = GetParam();
+    UiTestScene ui(match.Width, match.Height, match.Match);
+    ui.player.Start();
+    EXPECT_NEAR(ui.canvas.ScaleFactor(), match.Scale, 1e-4f);
+    EXPECT_NEAR(ui.canvas.Size().x, match.Size.x, 1e-2f);
+    EXPECT_NEAR(ui.canvas.Size().y, match.Size.y, 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Matches, CanvasMatch,
+                         ::testing::Values(MatchCase{0.0f, 1920, 1080, 1920.0f / 1080, {1080, 607.5f}},
+                                           MatchCase{1.0f, 1920, 1080, 1080.0f / 1920, {3413.333f, 1920}},
+                                           MatchCase{
+                                               0.25f, 1920, 1080, std::pow(16.0f / 9, 0.5f), {1440, 810}},
+                                           MatchCase{0.0f, 540, 960, 0.5f, {1080, 1920}},
+                                           MatchCase{1.0f, 720, 1920, 1.0f, {720, 1920}}));
+
+class CanvasRelayout : public ::testing::Test {
+protected:
+    UiTestScene ui;
+    Platform::Ui::RectTransform& panel = ui.Widget("Panel", {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 300}});
+    Platform::Ui::RectTransform& inner =
+        ui.Widget("Inner", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}}, &panel.GameObject());
+};
+
+TEST_F(CanvasRelayout, LaysOutOnlyAfterAChange) {
+    ui.player.Start();
+    ui.canvas.UpdateLayout();
+    const auto layouts = ui.canvas.LayoutCount();
+    ui.player.Step(3);
+    EXPECT_EQ(inner.Rect(), (Rect{{110, 110}, {490, 390}}));
+    panel.SetSize({400, 300}); // the same size: no change
+    EXPECT_EQ(ui.canvas.Items().size(), 2u);
+    EXPECT_EQ(ui.canvas.LayoutCount(), layouts);
+
+    // Two changes, one layout.
+    panel.SetSize({600, 300});
+    panel.SetAnchoredPosition({0, 0});
+    EXPECT_TRUE(ui.canvas.LayoutDirty());
+    EXPECT_EQ(inner.Rect(), (Rect{{10, 10}, {590, 290}}));
+    EXPECT_EQ(inner.ScreenRect(), (Rect{{10, 10}, {590, 290}}));
+    EXPECT_EQ(ui.canvas.LayoutCount(), layouts + 1);
+}
+
+TEST_F(CanvasRelayout, AnActivationChangeOrANewScreenSizeLaysOutAgain) {
+    ui.player.Start();
+    ASSERT_EQ(ui.canvas.Items().size(), 2u);
+    auto layouts = ui.canvas.LayoutCount();
+
+    inner.GameObject().SetActive(false);
+    ASSERT_EQ(ui.canvas.Items().size(), 1u);
+    EXPECT_EQ(ui.canvas.Items()[0].Transform, &panel);
+    inner.GameObject().SetActive(true);
+    EXPECT_EQ(ui.canvas.Items().size(), 2u);
+    EXPECT_EQ(ui.canvas.LayoutCount(), layouts + 2);
+
+    // A widget made while the scene runs joins at once, after its older siblings.
+    auto& late = ui.Widget("Late", {});
+    ASSERT_EQ(ui.canvas.Items().size(), 3u);
+    EXPECT_EQ(ui.canvas.Items()[2].Transform, &late);
+
+    layouts = ui.canvas.LayoutCount();
+    ui.player.Screen().SetSize(540, 960);
+    EXPECT_EQ(inner.ScreenRect(), (Rect{{55, 55}, {245, 195}}));
+    EXPECT_EQ(ui.canvas.LayoutCount(), layouts + 1);
+}
+
+TEST_F(CanvasRelayout, ADestroyedWidgetLeavesTheLayout) {
+    ui.player.Start();
+    ASSERT_EQ(ui.canvas.Items().size(), 2u);
+    ui.scene.Destroy(inner.GameObject());
+    ui.player.Step(1);
+    ASSERT_EQ(ui.canvas.Items().size(), 1u);
+    EXPECT_EQ(ui.canvas.Items()[0].Transform, &panel);
+}
+
+TEST(CanvasWithoutRect, AWidgetWithNoCanvasAboveSaysSo) {
+    Platform::HeadlessPlayer player;
+    auto& loose = player.Scene().CreateObject("Loose").AddComponent<Platform::Ui::RectTransform>();
+    player.Start();
+    EXPECT_THAT([&] { loose.Rect(); }, ::testing::ThrowsMessage<Platform::GameError>(
+                                           ::testing::HasSubstr("Loose has no canvas above")));
+}
+
+TEST(WorldCanvas, PlacesItsUnitsAroundItsObjectAndHasNoScreenRects) {
+    Platform::HeadlessPlayer player;
+    Platform::Scene& scene = player.Scene();
+    Platform::GameObject& label = scene.CreateObject("Label");
+    label.SetPosition({2, 1, 3});
+    auto& canvas = label.AddComponent<Platform::Ui::Canvas>();
+    canvas.SetSpace(Platform::Ui::CanvasSpace::World);
+    canvas.SetWorldSize({200, 100});
+    canvas.SetWorldUnitsPerUnit(0.01f);
+    auto& text = scene.CreateObject("Gold", &label).AddComponent<Platform::Ui::RectTransform>();
+    text.SetAnchors({0, 0}, {1, 1});
+    text.SetSize({0, 0});
+    player.Start();
+
+    EXPECT_EQ(text.Rect(), (Rect{{0, 0}, {200, 100}}));
+    const glm::vec3 topLeft = canvas.WorldPoint({0, 0});
+    EXPECT_NEAR(topLeft.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(topLeft.y, 1.5f, 1e-5f);
+    EXPECT_NEAR(topLeft.z, 3.0f, 1e-5f);
+    EXPECT_TRUE(canvas.FaceCamera());
+    EXPECT_EQ(canvas.HitTest({0, 0}), nullptr);
+    EXPECT_THROW(text.ScreenRect(), Platform::GameError);
+}
+
+} // namespace
+} // namespace UiTests
