@@ -3,6 +3,7 @@
 #include "Platform/Core/Clock.h"
 #include "Platform/Device/LanguageNames.h"
 #include "Platform/Device/Locale.h"
+#include "Platform/Scripting/ScriptError.h"
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -65,16 +66,21 @@ std::string CheckNotEmpty(const std::string& text) {
     return text.empty() ? "may not be empty" : std::string();
 }
 
-// Whether the run ends without a player to close it. A script that quits will end one too.
+// Whether the run ends without a player to close it. Only a script with a quit counts: one without
+// would leave a headless run going for ever once its last command has run.
 bool EndsByItself(const Options& options) {
-    return options.Frames > 0;
+    return options.Frames > 0 || (options.Script && options.Script->Quits());
 }
 
 } // namespace
 
 std::optional<std::string> RefusalOf(const Options& options) {
     if (options.Headless && !EndsByItself(options)) {
-        return "a headless run needs --frames N (N >= 1)";
+        return "a headless run needs --frames N (N >= 1) or a --script that quits";
+    }
+    // The window's backend takes no scripted pointer yet, and its runs are paced for a player.
+    if (!options.Headless && (options.Script || options.DumpState)) {
+        return "--script and --dump-state need --headless";
     }
     return std::nullopt;
 }
@@ -86,7 +92,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
                "  0    done\n"
                "  1    a failure while running: a save that could not be written, a data folder that\n"
                "       another grove holds or that cannot be used\n"
-               "  2    options that do not go together\n"
+               "  2    options that do not go together, a script line that cannot be read or a\n"
+               "       command of it that cannot be carried out (FILE:LINE: reason)\n"
                "  104  a value of the wrong kind (--seed -5, --seed 1.5)\n"
                "  105  a value that its option refuses (--frames -3, --language german)\n"
                "  109  an unknown option; CLI11's other codes for a command line it cannot read");
@@ -121,6 +128,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
     app.add_option("--pref-int", intPrefs, "KEY=N written into the preference store before the start")
         ->check(CheckIntPref);
     app.add_flag("--verbose", options.Verbose, "Write the log on the console too");
+    std::string scriptFile;
+    app.add_option("--script", scriptFile, "Play the commands of this file (headless runs)")
+        ->check(CheckNotEmpty);
+    app.add_option("--dump-state", options.DumpState, "Write the state of the last frame to this JSON file")
+        ->check(CheckNotEmpty);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -135,6 +147,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
     for (const std::string& text : intPrefs) {
         const auto assignment = SplitAssignment(text);
         options.IntPrefs.emplace_back(assignment->first, *ParseInt(assignment->second));
+    }
+    if (!scriptFile.empty()) {
+        try {
+            options.Script = Platform::Script::Read(scriptFile);
+        } catch (const Platform::ScriptError& error) {
+            err << "grove: " << error.what() << '\n';
+            return RefusedOptionsExitCode;
+        }
     }
     if (const std::optional<std::string> refusal = RefusalOf(options)) {
         err << "grove: " << *refusal << '\n';

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Scripting/Script.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -30,6 +32,10 @@ struct Options {
     std::vector<std::pair<std::string, int>> IntPrefs;
     // The log on the console too, not only in the data folder's log file.
     bool Verbose = false;
+    // --script, read and checked while parsing, so that a bad line stops the run before anything
+    // is written; --dump-state, the file of the last frame's state dump. Headless runs only.
+    std::optional<Platform::Script> Script;
+    std::optional<std::filesystem::path> DumpState;
 };
 
 // Exit code of a command line whose options are each readable but do not make a run together.
@@ -38,7 +44,8 @@ inline constexpr int RefusedOptionsExitCode = 2;
 // Fills `options` from the command line and checks every option, so that nothing is written before
 // a refusal. Returns an exit code when the program should stop now: 0 after --help, CLI11's own code
 // for a value that an option refuses (--frames -3, --language german), RefusedOptionsExitCode for
-// options that do not go together (--headless without --frames). Messages go to `out` and `err`.
+// options that do not go together (--headless without --frames) and for a script that cannot be
+// read ("FILE:LINE: reason"). Messages go to `out` and `err`.
 std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::ostream& out,
                                 std::ostream& err);
 std::optional<int> ParseOptions(int argc, char** argv, Options& options);

@@ -8,7 +8,9 @@
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Host.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/LogCapture.h"
 #include "Platform/Core/QuitSignals.h"
+#include "Platform/Scripting/ScriptRunner.h"
 #include "Platform/Storage/PreferenceStore.h"
 
 #include <cstdlib>
@@ -108,6 +110,26 @@ void SetUpDevice(const Options& options, Platform::Device& device) {
     }
 }
 
+// ---- scripted runs ----
+
+bool Scripted(const Options& options) {
+    return options.Script || options.DumpState;
+}
+
+// Plays the script (none: only the final dump) on the host's headless backend, frame by frame.
+Platform::Host::Ending RunScripted(Platform::Host& host, const Options& options,
+                                   const Platform::LogCapture& log) {
+    auto* backend = dynamic_cast<Platform::HeadlessBackend*>(&host.Backend());
+    if (backend == nullptr) {
+        throw Platform::GameError("A scripted run needs the headless backend");
+    }
+    Platform::ScriptRunner runner(host, *backend, options.Script.value_or(Platform::Script{}), log);
+    if (options.DumpState) {
+        runner.SetFinalDump(*options.DumpState);
+    }
+    return runner.Run(options.Frames);
+}
+
 // A failure that ends the run: in the log file when there is one, and always on the console.
 int Fail(const std::optional<DataFolderSession>& session, int exitCode, const char* message) {
     if (session) {
@@ -125,6 +147,11 @@ int Run(const Options& options) {
     // The data folder is locked and its log opened before the store, and both last until after the
     // store is closed and the catch below has logged a failure.
     std::optional<DataFolderSession> session;
+    // A dump's log holds every line since the start.
+    std::optional<Platform::LogCapture> scriptLog;
+    if (Scripted(options)) {
+        scriptLog.emplace();
+    }
     try {
         const std::filesystem::path dataDir = DataDirFor(options);
         session.emplace(dataDir, options.Verbose);
@@ -133,7 +160,9 @@ int Run(const Options& options) {
         SetUpDevice(options, host.Device());
         MainScene::Build(host.Scene());
         host.Start();
-        if (host.Run(options.Frames) == Platform::Host::Ending::Saved) {
+        const Platform::Host::Ending ending =
+            scriptLog ? RunScripted(host, options, *scriptLog) : host.Run(options.Frames);
+        if (ending == Platform::Host::Ending::Saved) {
             return 0;
         }
         // The log says why; the console must say it too, since this session is lost.

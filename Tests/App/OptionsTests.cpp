@@ -1,6 +1,10 @@
 #include "App/Options.h"
 
+#include "Tests/Platform/TempFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <sstream>
 #include <string>
@@ -58,7 +62,7 @@ TEST(Options, RefusalsNameTheFaultAndEndWithTheirCode) {
         int ExitCode;
         std::string Message;
     };
-    const std::string headless = "grove: a headless run needs --frames N (N >= 1)\n";
+    const std::string headless = "grove: a headless run needs --frames N (N >= 1) or a --script that quits\n";
     const Case cases[] = {
         {{"--headless"}, RefusedOptionsExitCode, headless},
         {{"--headless", "--frames", "0"}, RefusedOptionsExitCode, headless},
@@ -93,12 +97,44 @@ TEST(Options, RefusalsNameTheFaultAndEndWithTheirCode) {
 TEST(Options, HeadlessRunEndsByItselfOrIsRefused) {
     Options options;
     options.Headless = true;
-    EXPECT_EQ(RefusalOf(options), "a headless run needs --frames N (N >= 1)");
+    EXPECT_EQ(RefusalOf(options), "a headless run needs --frames N (N >= 1) or a --script that quits");
     options.Frames = 1;
     EXPECT_EQ(RefusalOf(options), std::nullopt);
-    // A window's run ends when the player closes it.
+    // A script ends the run only when it quits: without a quit it would leave it going for ever.
+    options.Frames = 0;
+    options.Script = Platform::Script::Parse("at 5 pause\n", "s");
+    EXPECT_EQ(RefusalOf(options), "a headless run needs --frames N (N >= 1) or a --script that quits");
+    options.Script = Platform::Script::Parse("at 5 pause\nat 9 quit\n", "s");
+    EXPECT_EQ(RefusalOf(options), std::nullopt);
+    // A window's run ends when the player closes it, and plays no script.
+    options.Headless = false;
+    EXPECT_EQ(RefusalOf(options), "--script and --dump-state need --headless");
+    options = Options{};
+    options.DumpState = "state.json";
+    EXPECT_EQ(RefusalOf(options), "--script and --dump-state need --headless");
     options = Options{};
     EXPECT_EQ(RefusalOf(options), std::nullopt);
+}
+
+TEST(Options, AScriptIsReadWhileParsingAndABadLineIsRefusedWithItsPlace) {
+    const Platform::TempFolder folder;
+    const std::string good = (folder.Path() / "good.script").string();
+    const std::string bad = (folder.Path() / "bad.script").string();
+    std::ofstream(good) << "at 2 pause\nat 3 quit\n";
+    std::ofstream(bad) << "at 2 pause\nat 3 jump\n";
+
+    const Parsed parsed = Parse({"--headless", "--script", good, "--dump-state", "out.json"});
+    ASSERT_EQ(parsed.ExitCode, std::nullopt) << parsed.Err;
+    ASSERT_TRUE(parsed.Values.Script);
+    EXPECT_EQ(parsed.Values.Script->Commands().size(), 2u);
+    EXPECT_EQ(parsed.Values.DumpState, std::filesystem::path("out.json"));
+
+    const Parsed refused = Parse({"--headless", "--frames", "9", "--script", bad});
+    EXPECT_EQ(refused.ExitCode, RefusedOptionsExitCode);
+    EXPECT_EQ(refused.Err, "grove: " + bad + ":2: unknown command \"jump\"\n");
+    const Parsed missing = Parse({"--headless", "--frames", "9", "--script", good + ".gone"});
+    EXPECT_EQ(missing.ExitCode, RefusedOptionsExitCode);
+    EXPECT_EQ(missing.Err, "grove: " + good + ".gone: cannot be read\n");
 }
 
 TEST(Options, HelpListsTheOptionsAndEndsWithZero) {

@@ -1,0 +1,192 @@
+#include "Platform/Scripting/Script.h"
+
+#include "Platform/Scripting/ScriptError.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+namespace Platform {
+
+namespace {
+
+constexpr std::string_view Blanks = " \t\r";
+
+std::string_view Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(Blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
+}
+
+// Takes the next word off the front of `text`.
+std::string_view NextWord(std::string_view& text) {
+    text = Trimmed(text);
+    const auto end = std::min(text.find_first_of(Blanks), text.size());
+    const std::string_view word = text.substr(0, end);
+    text = Trimmed(text.substr(end));
+    return word;
+}
+
+template <class Number>
+std::optional<Number> NumberOf(std::string_view word) {
+    if (!word.empty() && word.front() == '+') {
+        word.remove_prefix(1);
+    }
+    Number value{};
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (word.empty() || error != std::errc() || end != word.data() + word.size()) {
+        return std::nullopt;
+    }
+    if constexpr (std::is_floating_point_v<Number>) {
+        if (!std::isfinite(value)) {
+            return std::nullopt;
+        }
+    }
+    return value;
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+// Why a line cannot be read; the script adds its file and line.
+struct LineFault {
+    std::string Reason;
+};
+
+// Reads one line's command; raises LineFault.
+class LineReader {
+public:
+    LineReader(std::string_view text, int line) : _rest(text) { _command.Line = line; }
+
+    ScriptCommand Read() {
+        if (NextWord(_rest) != "at") {
+            throw LineFault{std::string("expected \"at FRAME COMMAND\"")};
+        }
+        const std::string_view frame = NextWord(_rest);
+        const std::optional<long> number = NumberOf<long>(frame);
+        if (!number || *number < 0 || *number > Script::MaxFrame || frame.front() == '+') {
+            throw LineFault{"not a frame number from 0 to " + std::to_string(Script::MaxFrame) + ": " +
+                            Quoted(frame)};
+        }
+        _command.Frame = *number;
+        ReadCommand(NextWord(_rest));
+        return _command;
+    }
+
+private:
+    using Kind = ScriptCommand::Kind;
+
+    void ReadCommand(std::string_view word) {
+        if (word.empty()) {
+            throw LineFault{std::string("a command is missing after the frame")};
+        } else if (word == "press" || word == "move" || word == "release") {
+            _command.Type = word == "press" ? Kind::Press : word == "move" ? Kind::Move : Kind::Release;
+            _command.Point = {Coordinate(word), Coordinate(word)};
+        } else if (word == "drag") {
+            _command.Type = Kind::Drag;
+            _command.FromSlot = Slot();
+            _command.ToSlot = Slot();
+        } else if (word == "click" || word == "dump") {
+            _command.Type = word == "click" ? Kind::Click : Kind::Dump;
+            // The rest of the line, so that names with spaces can be written.
+            _command.Text = std::string(_rest);
+            _rest = {};
+            if (_command.Text.empty()) {
+                throw LineFault{std::string(word) +
+                                (word == "click" ? " needs an object path" : " needs a file")};
+            }
+        } else if (word == "clock") {
+            _command.Type = Kind::Clock;
+            const std::string_view seconds = NextWord(_rest);
+            const std::optional<double> number = NumberOf<double>(seconds);
+            if (!number) {
+                throw LineFault{"clock needs a jump in seconds, such as +3600, not " + Quoted(seconds)};
+            }
+            _command.Seconds = *number;
+        } else if (word == "pause" || word == "resume" || word == "quit") {
+            _command.Type = word == "pause" ? Kind::Pause : word == "resume" ? Kind::Resume : Kind::Quit;
+        } else {
+            throw LineFault{"unknown command " + Quoted(word)};
+        }
+        if (!_rest.empty()) {
+            throw LineFault{std::string(word) + " takes nothing more: " + Quoted(_rest)};
+        }
+    }
+
+    float Coordinate(std::string_view command) {
+        const std::string_view word = NextWord(_rest);
+        const std::optional<float> number = NumberOf<float>(word);
+        if (!number) {
+            throw LineFault{std::string(command) + " needs X Y in screen pixels, not " + Quoted(word)};
+        }
+        return *number;
+    }
+
+    int Slot() {
+        const std::string_view word = NextWord(_rest);
+        const std::optional<int> number = NumberOf<int>(word);
+        if (!number || *number < 0 || word.front() == '+') {
+            throw LineFault{"drag needs FROM TO as board slot numbers (0, 1, ...), not " + Quoted(word)};
+        }
+        return *number;
+    }
+
+    std::string_view _rest;
+    ScriptCommand _command;
+};
+
+std::string_view WithoutComment(std::string_view line) {
+    return Trimmed(line.substr(0, line.find('#')));
+}
+
+} // namespace
+
+Script Script::Read(const std::filesystem::path& file) {
+    std::error_code error;
+    std::ifstream stream(file, std::ios::binary);
+    if (std::filesystem::is_directory(file, error) || !stream.is_open()) {
+        throw ScriptError(file.string(), 0, "cannot be read");
+    }
+    const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    if (stream.bad()) {
+        throw ScriptError(file.string(), 0, "cannot be read");
+    }
+    return Parse(text, file.string());
+}
+
+Script Script::Parse(std::string_view text, std::string file) {
+    Script script;
+    script._file = std::move(file);
+    int lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const auto end = std::min(text.find('\n'), text.size());
+        const std::string_view line = WithoutComment(text.substr(0, end));
+        text = text.substr(std::min(end + 1, text.size()));
+        if (line.empty()) {
+            continue;
+        }
+        try {
+            script._commands.push_back(LineReader(line, lineNumber).Read());
+        } catch (const LineFault& fault) {
+            throw ScriptError(script._file, lineNumber, fault.Reason);
+        }
+    }
+    std::ranges::stable_sort(script._commands, {}, &ScriptCommand::Frame);
+    return script;
+}
+
+bool Script::Quits() const {
+    return std::ranges::any_of(
+        _commands, [](const ScriptCommand& command) { return command.Type == ScriptCommand::Kind::Quit; });
+}
+
+} // namespace Platform

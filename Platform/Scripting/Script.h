@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Platform/Scripting/ScriptCommand.h"
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+// A scripted run's commands, one a line:
+//
+//   at 30 drag 8 13          # press on slot 8, move over 10 frames to slot 13, release at 41
+//   at 60 press 270 480      # raw pointer in screen pixels; also move X Y, release X Y
+//   at 90 click Canvas/Store # press at frame 90, release at 91, on the centre of that object's rect
+//   at 120 pause             # also resume, quit
+//   at 120 clock +3600       # the local date-time jumps by that many seconds (may be negative)
+//   at 200 dump out.json     # a state dump as frame 200 begins
+//
+// `#` starts a comment; blank lines are skipped. Frames count from 0 and may come in any order:
+// the commands are kept in frame order, those of one frame in the order written. Reading checks
+// every line and raises ScriptError "FILE:LINE: reason" at the first that cannot be read, so a bad
+// script stops a run before its first frame.
+class Script {
+public:
+    static constexpr long MaxFrame = 2147483647;
+    // A drag presses at its frame, moves on each of the next DragMoveFrames and releases after.
+    static constexpr int DragMoveFrames = 10;
+
+    Script() = default;
+    // Raises ScriptError when the file cannot be read or a line is malformed.
+    static Script Read(const std::filesystem::path& file);
+    // `file` names the text in messages.
+    static Script Parse(std::string_view text, std::string file);
+
+    const std::string& File() const { return _file; }
+    std::span<const ScriptCommand> Commands() const { return _commands; }
+    // Whether the script ends its run by itself.
+    bool Quits() const;
+
+private:
+    std::string _file;
+    std::vector<ScriptCommand> _commands;
+};
+
+} // namespace Platform

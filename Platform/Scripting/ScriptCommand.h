@@ -1,0 +1,27 @@
+#pragma once
+
+#include <glm/vec2.hpp>
+#include <string>
+
+namespace Platform {
+
+// One line of a script: at which frame it runs, what it does, and where it was written.
+struct ScriptCommand {
+    enum class Kind { Press, Move, Release, Drag, Click, Pause, Resume, Clock, Quit, Dump };
+
+    long Frame = 0;
+    Kind Type = Kind::Pause;
+    // The line of the script, from 1.
+    int Line = 0;
+    // Press, Move, Release: screen pixels, origin at the top left.
+    glm::vec2 Point{0.0f, 0.0f};
+    // Drag: board slots, turned into screen points by the game.
+    int FromSlot = 0;
+    int ToSlot = 0;
+    // Click: an object path; Dump: a file.
+    std::string Text;
+    // Clock: how far the local date-time jumps, in seconds.
+    double Seconds = 0;
+};
+
+} // namespace Platform

@@ -1,0 +1,174 @@
+#include "Platform/Scripting/ScriptRunner.h"
+
+#include "Platform/Backends/Headless/HeadlessBackend.h"
+#include "Platform/Core/GameError.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/QuitSignals.h"
+#include "Platform/Scripting/ScriptError.h"
+#include "Platform/Ui/RectTransform.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace Platform {
+
+namespace {
+
+std::string SignalName(int signal) {
+    const char* description = strsignal(signal);
+    return description != nullptr ? description : "signal " + std::to_string(signal);
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(Host& host, HeadlessBackend& backend, Script script, const LogCapture& log)
+    : _host(host), _backend(backend), _script(std::move(script)), _dump(host, log) {}
+
+Host::Ending ScriptRunner::Run(long frames) {
+    while (!_host.HasQuit()) {
+        if (const int signal = QuitSignals::TakeRequest(); signal != 0) {
+            Log::Info("Quitting on " + SignalName(signal));
+            _host.QuitNow();
+        } else if (frames > 0 && _frame >= frames) {
+            _host.QuitNow();
+        } else {
+            Turn();
+        }
+    }
+    if (_finalDump) {
+        _dump.Write(_frame, *_finalDump);
+    }
+    return _host.Result();
+}
+
+bool ScriptRunner::Turn() {
+    if (_host.HasQuit()) {
+        return false;
+    }
+    if (!_host.Scene().Started()) {
+        _host.Start();
+    }
+    try {
+        RunDue();
+    } catch (const ScriptError&) {
+        _host.QuitNow();
+        throw;
+    }
+    if (_host.HasQuit()) {
+        return false;
+    }
+    _host.RunFrame();
+    ++_frame;
+    return !_host.HasQuit();
+}
+
+void ScriptRunner::RunDue() {
+    const auto due =
+        std::ranges::find_if(_scheduled, [this](const ScheduledEvent& e) { return e.Frame > _frame; });
+    for (auto event = _scheduled.begin(); event != due; ++event) {
+        _backend.Push(event->Event);
+    }
+    _scheduled.erase(_scheduled.begin(), due);
+    const auto commands = _script.Commands();
+    while (_nextCommand < commands.size() && commands[_nextCommand].Frame <= _frame && !_host.HasQuit()) {
+        Execute(commands[_nextCommand++]);
+    }
+}
+
+void ScriptRunner::Execute(const ScriptCommand& command) {
+    using Kind = ScriptCommand::Kind;
+    switch (command.Type) {
+    case Kind::Press:
+        _backend.Push({PlatformEvent::Kind::PointerDown, command.Point});
+        break;
+    case Kind::Move:
+        _backend.Push({PlatformEvent::Kind::PointerMove, command.Point});
+        break;
+    case Kind::Release:
+        _backend.Push({PlatformEvent::Kind::PointerUp, command.Point});
+        break;
+    case Kind::Drag:
+        StartDrag(command);
+        break;
+    case Kind::Click:
+        StartClick(command);
+        break;
+    case Kind::Pause:
+        _host.PauseNow();
+        break;
+    case Kind::Resume:
+        _host.ResumeNow();
+        break;
+    case Kind::Clock:
+        _host.Scene().Clock().MoveBySeconds(command.Seconds);
+        break;
+    case Kind::Quit:
+        _host.QuitNow();
+        break;
+    case Kind::Dump:
+        _dump.Write(_frame, command.Text);
+        break;
+    }
+}
+
+void ScriptRunner::Schedule(long frame, PlatformEvent::Kind kind, glm::vec2 point) {
+    const auto after =
+        std::ranges::find_if(_scheduled, [frame](const ScheduledEvent& e) { return e.Frame > frame; });
+    _scheduled.insert(after, {frame, {kind, point}});
+}
+
+void ScriptRunner::StartDrag(const ScriptCommand& command) {
+    const glm::vec2 from = SlotPointOf(command, command.FromSlot);
+    const glm::vec2 to = SlotPointOf(command, command.ToSlot);
+    _backend.Push({PlatformEvent::Kind::PointerDown, from});
+    for (int step = 1; step <= Script::DragMoveFrames; ++step) {
+        const float along = static_cast<float>(step) / Script::DragMoveFrames;
+        Schedule(_frame + step, PlatformEvent::Kind::PointerMove, from + (to - from) * along);
+    }
+    Schedule(_frame + Script::DragMoveFrames + 1, PlatformEvent::Kind::PointerUp, to);
+}
+
+void ScriptRunner::StartClick(const ScriptCommand& command) {
+    const glm::vec2 point = ClickPointOf(command);
+    _backend.Push({PlatformEvent::Kind::PointerDown, point});
+    Schedule(_frame + 1, PlatformEvent::Kind::PointerUp, point);
+}
+
+glm::vec2 ScriptRunner::SlotPointOf(const ScriptCommand& command, int slot) const {
+    if (!_slotPoint) {
+        throw ScriptError(_script.File(), command.Line,
+                          "drag needs the game's board, which this run does not have");
+    }
+    const std::optional<glm::vec2> point = _slotPoint(slot);
+    if (!point) {
+        throw ScriptError(_script.File(), command.Line, "the board has no slot " + std::to_string(slot));
+    }
+    return *point;
+}
+
+glm::vec2 ScriptRunner::ClickPointOf(const ScriptCommand& command) const {
+    const GameObject* object = _host.Scene().Find(command.Text);
+    const auto fail = [&](const std::string& reason) {
+        return ScriptError(_script.File(), command.Line, reason + " at frame " + std::to_string(_frame));
+    };
+    if (object == nullptr || object->BeingDestroyed()) {
+        throw fail("no object at the path \"" + command.Text + "\"");
+    }
+    if (!object->ActiveInHierarchy()) {
+        throw fail("\"" + command.Text + "\" is not active, so it cannot be clicked");
+    }
+    auto* rect = object->GetComponent<Ui::RectTransform>();
+    if (rect == nullptr) {
+        throw fail("\"" + command.Text + "\" is no widget (it has no RectTransform)");
+    }
+    try {
+        const Ui::Rect screen = rect->ScreenRect();
+        return (screen.Min + screen.Max) * 0.5f;
+    } catch (const GameError& error) {
+        throw fail(error.what());
+    }
+}
+
+} // namespace Platform

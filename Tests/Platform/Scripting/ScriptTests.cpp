@@ -1,0 +1,125 @@
+#include "Platform/Scripting/Script.h"
+#include "Platform/Scripting/ScriptError.h"
+#include "Tests/Platform/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace ScriptingTests {
+namespace {
+
+using Platform::Script;
+using Platform::ScriptError;
+using Kind = Platform::ScriptCommand::Kind;
+
+TEST(Script, ReadsEveryCommandInFrameOrderAndTheOrderWrittenWithinAFrame) {
+    const Script script = Script::Parse("# a replay\n"
+                                        "\n"
+                                        "at 120 pause\n"
+                                        "at 30 drag 8 13   # merge\n"
+                                        "at 120 clock +3600\n"
+                                        "  at 60 press 270 480.5\n"
+                                        "at 61 move -4 1E3\n"
+                                        "at 62 release 0 0\n"
+                                        "at 90 click Canvas/Store Panel/BuyButton[1]\n"
+                                        "at 120 resume\n"
+                                        "at 121 clock -60.5\n"
+                                        "at 200 dump out/state 1.json\n"
+                                        "at 0 quit\n",
+                                        "replay.script");
+    struct Expected {
+        long Frame;
+        Kind Type;
+        int Line;
+    };
+    const Expected expected[] = {{0, Kind::Quit, 13},    {30, Kind::Drag, 4},    {60, Kind::Press, 6},
+                                 {61, Kind::Move, 7},    {62, Kind::Release, 8}, {90, Kind::Click, 9},
+                                 {120, Kind::Pause, 3},  {120, Kind::Clock, 5},  {120, Kind::Resume, 10},
+                                 {121, Kind::Clock, 11}, {200, Kind::Dump, 12}};
+    ASSERT_EQ(script.Commands().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(script.Commands()[i].Frame, expected[i].Frame);
+        EXPECT_EQ(script.Commands()[i].Type, expected[i].Type);
+        EXPECT_EQ(script.Commands()[i].Line, expected[i].Line);
+    }
+    const auto& commands = script.Commands();
+    EXPECT_EQ(commands[1].FromSlot, 8);
+    EXPECT_EQ(commands[1].ToSlot, 13);
+    EXPECT_EQ(commands[2].Point, glm::vec2(270.0f, 480.5f));
+    EXPECT_EQ(commands[3].Point, glm::vec2(-4.0f, 1000.0f));
+    EXPECT_EQ(commands[5].Text, "Canvas/Store Panel/BuyButton[1]");
+    EXPECT_DOUBLE_EQ(commands[7].Seconds, 3600.0);
+    EXPECT_DOUBLE_EQ(commands[9].Seconds, -60.5);
+    EXPECT_EQ(commands[10].Text, "out/state 1.json");
+    EXPECT_EQ(script.File(), "replay.script");
+    EXPECT_TRUE(script.Quits());
+}
+
+TEST(Script, ALineThatCannotBeReadNamesTheFileItsLineAndTheReason) {
+    struct Case {
+        std::string Text;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {"pause\n", "s.txt:1: expected \"at FRAME COMMAND\""},
+        {"# fine\nat\n", "s.txt:2: not a frame number from 0 to 2147483647: \"\""},
+        {"at -1 pause", "s.txt:1: not a frame number from 0 to 2147483647: \"-1\""},
+        {"at +3 pause", "s.txt:1: not a frame number from 0 to 2147483647: \"+3\""},
+        {"at 1.5 pause", "s.txt:1: not a frame number from 0 to 2147483647: \"1.5\""},
+        {"at 2147483648 pause", "s.txt:1: not a frame number from 0 to 2147483647: \"2147483648\""},
+        {"at 3\n", "s.txt:1: a command is missing after the frame"},
+        {"at 3 pause\n\nat 4 jump 1 2\n", "s.txt:3: unknown command \"jump\""},
+        {"at 3 ads primary ready on", "s.txt:1: unknown command \"ads\""},
+        {"at 3 press 10", "s.txt:1: press needs X Y in screen pixels, not \"\""},
+        {"at 3 move ten 10", "s.txt:1: move needs X Y in screen pixels, not \"ten\""},
+        {"at 3 release 1 nan", "s.txt:1: release needs X Y in screen pixels, not \"nan\""},
+        {"at 3 press 1 2 3", "s.txt:1: press takes nothing more: \"3\""},
+        {"at 3 drag 8", "s.txt:1: drag needs FROM TO as board slot numbers (0, 1, ...), not \"\""},
+        {"at 3 drag -1 4", "s.txt:1: drag needs FROM TO as board slot numbers (0, 1, ...), not \"-1\""},
+        {"at 3 drag 1 2.5", "s.txt:1: drag needs FROM TO as board slot numbers (0, 1, ...), not \"2.5\""},
+        {"at 3 click   # nothing", "s.txt:1: click needs an object path"},
+        {"at 3 dump", "s.txt:1: dump needs a file"},
+        {"at 3 clock", "s.txt:1: clock needs a jump in seconds, such as +3600, not \"\""},
+        {"at 3 clock +1h", "s.txt:1: clock needs a jump in seconds, such as +3600, not \"+1h\""},
+        {"at 3 quit now", "s.txt:1: quit takes nothing more: \"now\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        try {
+            Script::Parse(c.Text, "s.txt");
+            ADD_FAILURE() << "read without an error";
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(std::string(error.what()), c.Message);
+        }
+    }
+}
+
+TEST(Script, AFileThatCannotBeReadIsNamed) {
+    const Platform::TempFolder folder;
+    EXPECT_THROW(
+        {
+            try {
+                Script::Read(folder.Path() / "missing.script");
+            } catch (const ScriptError& error) {
+                EXPECT_EQ(std::string(error.what()),
+                          (folder.Path() / "missing.script").string() + ": cannot be read");
+                throw;
+            }
+        },
+        ScriptError);
+    EXPECT_THROW(Script::Read(folder.Path()), ScriptError);
+    std::ofstream(folder.Path() / "empty.script") << "# nothing yet\n";
+    EXPECT_TRUE(Script::Read(folder.Path() / "empty.script").Commands().empty());
+}
+
+TEST(Script, OnlyAScriptWithAQuitEndsARunByItself) {
+    EXPECT_FALSE(Script::Parse("at 3 pause\nat 9 dump x.json\n", "s").Quits());
+    EXPECT_TRUE(Script::Parse("at 3 pause\nat 9 quit\n", "s").Quits());
+    EXPECT_FALSE(Script{}.Quits());
+}
+
+} // namespace
+} // namespace ScriptingTests
