@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace Platform {
 
@@ -19,6 +22,22 @@ namespace {
 std::string SignalName(int signal) {
     const char* description = strsignal(signal);
     return description != nullptr ? description : "signal " + std::to_string(signal);
+}
+
+// A single name must name one object: a replay that clicks whichever comes first would depend on
+// the order the scene happened to make them in.
+std::size_t CountActiveNamed(std::span<const std::unique_ptr<GameObject>> objects, std::string_view name) {
+    std::size_t count = 0;
+    for (const auto& object : objects) {
+        if (object->ActiveInHierarchy() && !object->BeingDestroyed()) {
+            count += (object->Name() == name ? 1 : 0) + CountActiveNamed(object->Children(), name);
+        }
+    }
+    return count;
+}
+
+bool IsSingleName(std::string_view path) {
+    return path.find_first_of("/[") == std::string_view::npos;
 }
 
 } // namespace
@@ -155,6 +174,12 @@ glm::vec2 ScriptRunner::ClickPointOf(const ScriptCommand& command) const {
     };
     if (object == nullptr || object->BeingDestroyed()) {
         throw fail("no object at the path \"" + command.Text + "\"");
+    }
+    if (IsSingleName(command.Text)) {
+        if (const std::size_t count = CountActiveNamed(_host.Scene().Roots(), command.Text); count > 1) {
+            throw fail("\"" + command.Text + "\" names " + std::to_string(count) +
+                       " active objects; give its path");
+        }
     }
     if (!object->ActiveInHierarchy()) {
         throw fail("\"" + command.Text + "\" is not active, so it cannot be clicked");

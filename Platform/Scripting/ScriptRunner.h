@@ -30,9 +30,9 @@ class LogCapture;
 // steps, and releases on the frame after them; a click presses at its frame and releases on the
 // next one, at the centre of the object's rect on its screen canvas.
 //
-// A command that cannot be carried out (a path that names no active object with a rect, a drag
-// without the game's slot points) raises ScriptError at its frame; the host quits first, so the
-// game saves as at any ending.
+// A command that cannot be carried out (a path that names no active object with a rect, a single
+// name that several active objects share, a drag without the game's slot points) raises
+// ScriptError at its frame; the host quits first, so the game saves as at any ending.
 class ScriptRunner {
 public:
     // The screen point of a board slot, filled by the game; nothing for a slot it does not have.

@@ -122,6 +122,13 @@ public:
         Scene().CreateObject("Hidden", &panel).AddComponent<Platform::Ui::RectTransform>();
         Scene().Find("Canvas/Panel/Hidden")->SetActive(false);
         Scene().CreateObject("Plain", &panel);
+        Widget("Twin", panel);
+        Widget("Twin", canvas);
+    }
+
+private:
+    void Widget(const std::string& name, Platform::GameObject& parent) {
+        Scene().CreateObject(name, &parent).AddComponent<Platform::Ui::RectTransform>();
     }
 };
 
@@ -151,6 +158,7 @@ TEST(ScriptRunner, ACommandThatCannotBeCarriedOutStopsTheRunAtItsFrameWithItsLin
          "test.script:1: \"Canvas/Panel/Hidden\" is not active, so it cannot be clicked at frame 4"},
         {"at 4 click Canvas/Panel/Plain",
          "test.script:1: \"Canvas/Panel/Plain\" is no widget (it has no RectTransform) at frame 4"},
+        {"at 4 click Twin", "test.script:1: \"Twin\" names 2 active objects; give its path at frame 4"},
         {"at 4 drag 1 2", "test.script:1: drag needs the game's board, which this run does not have"},
     };
     for (const Case& c : cases) {
