@@ -14,11 +14,16 @@ Component::~Component() {
     _routines.clear();
 }
 
+Platform::Scene* Component::SceneOrNull() const {
+    return _object != nullptr ? _object->OwnerScene() : nullptr;
+}
+
 Platform::Scene& Component::Scene() const {
-    if (_object == nullptr || _object->OwnerScene() == nullptr) {
+    Platform::Scene* scene = SceneOrNull();
+    if (scene == nullptr) {
         throw GameError("The component is not part of a scene");
     }
-    return *_object->OwnerScene();
+    return *scene;
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -26,7 +31,10 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     _enabled = enabled;
-    Platform::Scene* scene = _object != nullptr ? _object->OwnerScene() : nullptr;
+    Platform::Scene* scene = SceneOrNull();
+    if (scene != nullptr) {
+        scene->RefreshUpdating(*this);
+    }
     if (scene == nullptr || !scene->Started() || !_created || !_object->ActiveInHierarchy()) {
         return;
     }
@@ -77,6 +85,7 @@ void Component::StopAllRoutines() {
             // It is running right now (it stopped its own object): it ends at its next wait, its frame
             // is never destroyed under its feet.
             promise.StopRequested = true;
+            promise.Ended = true;
             _routines.push_back(std::move(routine));
         }
     }

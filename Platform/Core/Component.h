@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Platform {
@@ -75,18 +77,27 @@ private:
     friend class EnabledList;
 
     void ReleaseRoutine(Routine::Handle root);
+    Platform::Scene* SceneOrNull() const;
+    // False when the class keeps Component's empty OnUpdate: the frame then never calls it.
+    virtual bool HasOwnUpdate() const { return true; }
+
+    static constexpr std::uint32_t NotUpdating = std::numeric_limits<std::uint32_t>::max();
 
     // Where this component sits in each list of enabled components of its types, while it is there.
     struct Listing {
         std::uint32_t List;
-        std::size_t Index;
+        std::uint32_t Index;
     };
 
+    // Kept small and the object first: a derived class's fields then share the frame's cache lines.
     Platform::GameObject* _object = nullptr;
-    // Its place among the scene's created components (the order of OnUpdate).
-    std::size_t _sceneIndex = 0;
+    // Its place among the scene's created components.
+    std::uint32_t _sceneIndex = 0;
+    // Its place in the scene's list of components that update (the order of OnUpdate), if its
+    // class has an OnUpdate.
+    std::uint32_t _updateSlot = NotUpdating;
     std::array<Listing, MaxListedTypes> _listings{};
-    std::size_t _listingCount = 0;
+    std::uint8_t _listingCount = 0;
     bool _enabled = true;
     bool _created = false;
     bool _enableDelivered = false;
@@ -103,6 +114,17 @@ class ComponentOf : public Base {
 public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+
+private:
+    bool HasOwnUpdate() const override {
+        // An OnUpdate declared below Component is either of another type or out of reach from here
+        // (protected or private in Derived); only Component's own comes out as its member pointer.
+        if constexpr (requires { &Derived::OnUpdate; }) {
+            return !std::is_same_v<decltype(&Derived::OnUpdate), void (Component::*)()>;
+        } else {
+            return true;
+        }
     }
 };
 

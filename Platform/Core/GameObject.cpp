@@ -80,6 +80,11 @@ void GameObject::ApplyActivityChange(bool wasActive) {
 
 void GameObject::RefreshActiveInHierarchy() {
     _activeInHierarchy = _activeSelf && (_parent == nullptr || _parent->_activeInHierarchy);
+    if (_scene != nullptr) {
+        for (const auto& component : _components) {
+            _scene->RefreshUpdating(*component);
+        }
+    }
     for (auto& child : _children) {
         child->RefreshActiveInHierarchy();
     }

@@ -39,6 +39,7 @@ public:
 
     struct FrameAwaiter {
         bool await_ready() const noexcept { return false; }
+        // Defined in RoutineScheduler.h.
         void await_suspend(Handle self) const;
         void await_resume() const noexcept {}
     };
@@ -85,6 +86,8 @@ public:
         std::uint32_t WaitSlot = 0;
         bool Running = false;
         bool StopRequested = false;
+        // Finished, failed or asked to stop: the one thing a step looks at afterwards.
+        bool Ended = false;
 
         promise_type() = default;
         promise_type(const promise_type&) = delete;
@@ -97,6 +100,7 @@ public:
             struct FinalAwaiter {
                 bool await_ready() noexcept { return false; }
                 std::coroutine_handle<> await_suspend(Handle self) noexcept {
+                    self.promise().Ended = true;
                     auto next = self.promise().Continuation;
                     return next ? next : std::noop_coroutine();
                 }
@@ -105,7 +109,10 @@ public:
             return FinalAwaiter{};
         }
         void return_void() {}
-        void unhandled_exception() { Error = std::current_exception(); }
+        void unhandled_exception() {
+            Error = std::current_exception();
+            Ended = true;
+        }
 
         FrameAwaiter await_transform(const WaitForFrame&) { return {}; }
         SecondsAwaiter await_transform(const WaitForSeconds& wait) { return {wait.Seconds()}; }
@@ -126,3 +133,7 @@ private:
 };
 
 } // namespace Platform
+
+// The frame wait is defined inline there, so that a routine's wait costs no call. Included last: it
+// needs Routine complete.
+#include "Platform/Core/RoutineScheduler.h"

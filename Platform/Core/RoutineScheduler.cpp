@@ -14,10 +14,6 @@ namespace {
 constexpr double WakeTolerance = 1e-6;
 } // namespace
 
-void Routine::FrameAwaiter::await_suspend(Handle self) const {
-    self.promise().Scheduler->ScheduleEndOfFrame(self);
-}
-
 void Routine::SecondsAwaiter::await_suspend(Handle self) const {
     self.promise().Scheduler->ScheduleAfter(self, Seconds);
 }
@@ -71,15 +67,6 @@ Routine::Handle RoutineScheduler::Vacate(Slot slot) {
     return handle;
 }
 
-void RoutineScheduler::ScheduleEndOfFrame(Routine::Handle handle) {
-    auto& list = _frameLists[_incomingFrameList];
-    auto& promise = handle.promise();
-    promise.Waiting = _incomingFrameList == 0 ? WaitList::Frame0 : WaitList::Frame1;
-    promise.WaitSlot = static_cast<std::uint32_t>(list.size());
-    list.push_back(handle);
-    ++_waiting;
-}
-
 void RoutineScheduler::ScheduleAfter(Routine::Handle handle, float seconds) {
     _timed.push_back({_time.GameTime() + seconds, _nextOrder++, Occupy(handle)});
     std::ranges::push_heap(_timed, WakesLater{});
@@ -106,13 +93,8 @@ void RoutineScheduler::Cancel(Routine::Handle handle) {
     --_waiting;
 }
 
-void RoutineScheduler::Resume(Routine::Handle handle) {
-    Cancel(handle);
-    Routine::promise_type& root = *handle.promise().Root;
+void RoutineScheduler::Settle(Routine::promise_type& root) {
     const auto rootHandle = Routine::Handle::from_promise(root);
-    root.Running = true;
-    handle.resume();
-    root.Running = false;
     if (root.Error) {
         try {
             std::rethrow_exception(root.Error);
@@ -153,11 +135,12 @@ void RoutineScheduler::ResumeEndOfFrame() {
     // frame's.
     auto& running = _frameLists[_incomingFrameList];
     _incomingFrameList ^= 1;
-    for (Routine::Handle& entry : running) {
-        if (const Routine::Handle handle = std::exchange(entry, {})) {
+    // A stop meanwhile blanks its entry; nothing is added to this list during the walk.
+    for (const Routine::Handle& entry : running) {
+        if (const Routine::Handle handle = entry) {
             handle.promise().Waiting = WaitList::None;
             --_waiting;
-            Resume(handle);
+            Step(handle);
         }
     }
     running.clear();

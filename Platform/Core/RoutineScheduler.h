@@ -22,13 +22,23 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    void ScheduleEndOfFrame(Routine::Handle handle);
+    void ScheduleEndOfFrame(Routine::Handle handle) {
+        auto& list = _frameLists[_incomingFrameList];
+        auto& promise = handle.promise();
+        promise.Waiting = _incomingFrameList == 0 ? WaitList::Frame0 : WaitList::Frame1;
+        promise.WaitSlot = static_cast<std::uint32_t>(list.size());
+        list.push_back(handle);
+        ++_waiting;
+    }
     void ScheduleAfter(Routine::Handle handle, float seconds);
     void Cancel(Routine::Handle handle);
 
     // Runs a routine from where it stands until it waits or ends, then settles its fate: a
     // finished, failed or stopped routine is released by its owner (a failure is logged).
-    void Resume(Routine::Handle handle);
+    void Resume(Routine::Handle handle) {
+        Cancel(handle);
+        Step(handle);
+    }
 
     // Timed waits that are over (one phase of the frame), in the order they began.
     void ResumeTimed();
@@ -54,6 +64,18 @@ private:
 
     using WaitList = Routine::promise_type::WaitList;
 
+    // Runs a routine that waits nowhere; the rare endings are settled out of line.
+    void Step(Routine::Handle handle) {
+        Routine::promise_type& root = *handle.promise().Root;
+        root.Running = true;
+        handle.resume();
+        root.Running = false;
+        if (root.Ended) [[unlikely]] {
+            Settle(root);
+        }
+    }
+    void Settle(Routine::promise_type& root);
+
     Slot Occupy(Routine::Handle handle);
     // Frees a slot that a list hands back and returns the routine still waiting in it (none when
     // it was cancelled meanwhile).
@@ -70,5 +92,9 @@ private:
     std::uint64_t _nextOrder = 0;
     std::size_t _waiting = 0;
 };
+
+inline void Routine::FrameAwaiter::await_suspend(Handle self) const {
+    self.promise().Scheduler->ScheduleEndOfFrame(self);
+}
 
 } // namespace Platform

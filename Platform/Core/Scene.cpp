@@ -53,6 +53,7 @@ Scene::~Scene() {
         TearDownNewcomers(*_graveyard[i]);
     }
     _components.clear();
+    _updaters.clear();
     _pendingStart.clear();
     _roots.clear();
     _graveyard.clear();
@@ -272,8 +273,12 @@ void Scene::CreateComponent(Component& component) {
         return;
     }
     component._created = true;
-    component._sceneIndex = _components.size();
+    component._sceneIndex = static_cast<std::uint32_t>(_components.size());
     _components.push_back(&component);
+    if (component.HasOwnUpdate()) {
+        component._updateSlot = static_cast<std::uint32_t>(_updaters.size());
+        _updaters.push_back({&component, false});
+    }
     Call(component, &Component::OnCreate);
 }
 
@@ -297,10 +302,33 @@ void Scene::DisableComponent(Component& component) {
     Call(component, &Component::OnDisable);
 }
 
+void Scene::RefreshUpdating(Component& component) {
+    if (component._updateSlot == Component::NotUpdating) {
+        return;
+    }
+    _updaters[component._updateSlot].Due = component._started && component._enabled && !component._removed &&
+                                           component._object->_activeInHierarchy;
+}
+
+void Scene::CloseUpdaterGapsIfSparse() {
+    if (_updaterBlanks * 2 <= _updaters.size()) {
+        return;
+    }
+    std::size_t kept = 0;
+    for (const Updater& updater : _updaters) {
+        if (updater.Target != nullptr) {
+            updater.Target->_updateSlot = static_cast<std::uint32_t>(kept);
+            _updaters[kept++] = updater;
+        }
+    }
+    _updaters.resize(kept);
+    _updaterBlanks = 0;
+}
+
 void Scene::ListEnabled(Component& component) {
     Component::ListedTypeIds types;
     component.CollectListedTypes(types);
-    component._listingCount = types.Count;
+    component._listingCount = static_cast<std::uint8_t>(types.Count);
     for (std::size_t i = 0; i < types.Count; ++i) {
         const std::uint32_t id = types.Ids[i];
         if (id >= _enabledLists.size()) {
@@ -336,6 +364,11 @@ void Scene::Retire(Component& component) {
         _components[component._sceneIndex] = nullptr;
         ++_componentBlanks;
     }
+    if (component._updateSlot != Component::NotUpdating) {
+        _updaters[component._updateSlot] = {nullptr, false};
+        component._updateSlot = Component::NotUpdating;
+        ++_updaterBlanks;
+    }
     _pendingStartHasRetired = _pendingStartHasRetired || component._startQueued;
 }
 
@@ -346,7 +379,7 @@ void Scene::CloseComponentGapsIfSparse() {
     std::size_t kept = 0;
     for (Component* component : _components) {
         if (component != nullptr) {
-            component->_sceneIndex = kept;
+            component->_sceneIndex = static_cast<std::uint32_t>(kept);
             _components[kept++] = component;
         }
     }
@@ -464,6 +497,7 @@ void Scene::RunStarts() {
                 continue;
             }
             component->_started = true;
+            RefreshUpdating(*component);
             progressed = true;
             Call(*component, &Component::OnStart);
         }
@@ -474,12 +508,24 @@ void Scene::RunStarts() {
 void Scene::RunUpdates() {
     // Components created during the updates start (and update) next frame.
     // One enabled by another's OnUpdate has not started yet: it waits for its OnStart next frame.
-    const std::size_t count = _components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
-        if (component != nullptr && component->_started && component->_enabled &&
-            component->_object->_activeInHierarchy) {
-            Call(*component, &Component::OnUpdate);
+    // Hooks may add updaters (the list may move), never close its gaps: walk by index. The handler
+    // sits around the whole walk, which goes on after the call that threw.
+    const std::size_t count = _updaters.size();
+    std::size_t next = 0;
+    while (next < count) {
+        try {
+            for (; next < count; ++next) {
+                const Updater updater = _updaters[next];
+                if (updater.Due) {
+                    updater.Target->OnUpdate();
+                }
+            }
+        } catch (const std::exception& error) {
+            ++next;
+            Log::Error(error.what());
+        } catch (...) {
+            ++next;
+            Log::Error("A hook ended with an unknown exception");
         }
     }
 }
@@ -598,6 +644,7 @@ void Scene::DestroyQueued() {
         std::erase_if(_pendingStart, [](const Component* c) { return c->_removed; });
     }
     CloseComponentGapsIfSparse();
+    CloseUpdaterGapsIfSparse();
     _graveyard.clear();
 }
 

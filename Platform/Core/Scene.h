@@ -160,6 +160,10 @@ private:
     void DisableComponent(Component& component);
     void QueueStart(Component& component);
     void Notify(void (Component::*hook)());
+    // Notes whether the component is due for OnUpdate (started, enabled, on an active object) after
+    // any of those changed.
+    void RefreshUpdating(Component& component);
+    void CloseUpdaterGapsIfSparse();
     void ListEnabled(Component& component);
     void UnlistEnabled(Component& component);
     void NoteComponentsJoined();
@@ -199,6 +203,14 @@ private:
     // (null) until the gaps are closed at the end of a frame.
     std::vector<Component*> _components;
     std::size_t _componentBlanks = 0;
+    // Created components whose class has an OnUpdate, in creation order, each with whether it is due
+    // now: the update walk reads this list alone. A destroyed one leaves a blank, as above.
+    struct Updater {
+        Component* Target;
+        bool Due;
+    };
+    std::vector<Updater> _updaters;
+    std::size_t _updaterBlanks = 0;
     std::vector<Component*> _pendingStart;
     std::vector<Component*> _startBatch;
     bool _pendingStartHasRetired = false;
