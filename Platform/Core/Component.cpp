@@ -14,17 +14,11 @@ Component::~Component() {
     _routines.clear();
 }
 
-Platform::Scene* Component::SceneOrNull() const {
-    return _object != nullptr ? _object->OwnerScene() : nullptr;
+void Component::ThrowNotInScene() {
+    throw GameError("The component is not part of a scene");
 }
 
-Platform::Scene& Component::Scene() const {
-    Platform::Scene* scene = SceneOrNull();
-    if (scene == nullptr) {
-        throw GameError("The component is not part of a scene");
-    }
-    return *scene;
-}
+void Component::OnUpdate() {}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) {
@@ -53,7 +47,7 @@ void Component::StartRoutine(Routine routine) {
     if (!routine) {
         return;
     }
-    Platform::Scene* scene = _object != nullptr ? _object->OwnerScene() : nullptr;
+    Platform::Scene* scene = SceneOrNull();
     if (scene == nullptr || !scene->Started() || !_object->ActiveInHierarchy()) {
         Log::Warning("A routine cannot start on the inactive object " +
                      (_object ? _object->Name() : std::string("?")));

@@ -31,7 +31,12 @@ public:
 
     Platform::GameObject& GameObject() const { return *_object; }
     // The scene of this component's object; raises GameError for a template's component.
-    Platform::Scene& Scene() const;
+    Platform::Scene& Scene() const {
+        if (_scene == nullptr) {
+            ThrowNotInScene();
+        }
+        return *_scene;
+    }
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -59,7 +64,8 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
+    // Defined out of line: the frame never calls this empty one, and should not guess that it might.
+    virtual void OnUpdate();
     virtual void OnPause() {}
     virtual void OnResume() {}
     virtual void OnQuit() {}
@@ -77,7 +83,8 @@ private:
     friend class EnabledList;
 
     void ReleaseRoutine(Routine::Handle root);
-    Platform::Scene* SceneOrNull() const;
+    Platform::Scene* SceneOrNull() const { return _scene; }
+    [[noreturn]] static void ThrowNotInScene();
     // False when the class keeps Component's empty OnUpdate: the frame then never calls it.
     virtual bool HasOwnUpdate() const { return true; }
 
@@ -91,6 +98,9 @@ private:
 
     // Kept small and the object first: a derived class's fields then share the frame's cache lines.
     Platform::GameObject* _object = nullptr;
+    // Its object's scene, kept here as well: an update reaches the scene without going through the
+    // object.
+    Platform::Scene* _scene = nullptr;
     // Its place among the scene's created components.
     std::uint32_t _sceneIndex = 0;
     // Its place in the scene's list of components that update (the order of OnUpdate), if its

@@ -162,6 +162,9 @@ std::unique_ptr<GameObject> GameObject::ReleaseChild(GameObject& child) {
 
 void GameObject::SetSceneRecursive(Platform::Scene* scene) {
     _scene = scene;
+    for (auto& component : _components) {
+        component->_scene = scene;
+    }
     for (auto& child : _children) {
         child->SetSceneRecursive(scene);
     }
@@ -215,6 +218,7 @@ std::string GameObject::Path() const {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->_object = this;
+    component->_scene = _scene;
     Component& attached = *component;
     _components.push_back(std::move(component));
     if (_scene == nullptr) {

@@ -73,21 +73,22 @@ public:
     };
 
     struct promise_type {
+        // What every step and wait touches comes first, next to the frame's own header.
         RoutineScheduler* Scheduler = nullptr;
         // The outermost routine of a chain of nested ones; its owner keeps that one.
         promise_type* Root = this;
-        Component* Owner = nullptr;
-        std::coroutine_handle<> Continuation;
-        std::exception_ptr Error;
         // Where the scheduler keeps this routine while it waits (which list, and where in it), so
         // that a stop cancels the wait at once.
         enum class WaitList : std::uint8_t { None, Timed, Frame0, Frame1 };
-        WaitList Waiting = WaitList::None;
         std::uint32_t WaitSlot = 0;
+        WaitList Waiting = WaitList::None;
         bool Running = false;
-        bool StopRequested = false;
         // Finished, failed or asked to stop: the one thing a step looks at afterwards.
         bool Ended = false;
+        bool StopRequested = false;
+        Component* Owner = nullptr;
+        std::coroutine_handle<> Continuation;
+        std::exception_ptr Error;
 
         promise_type() = default;
         promise_type(const promise_type&) = delete;

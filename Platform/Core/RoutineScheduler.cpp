@@ -53,7 +53,7 @@ RoutineScheduler::Slot RoutineScheduler::Occupy(Routine::Handle handle) {
     }
     handle.promise().Waiting = WaitList::Timed;
     handle.promise().WaitSlot = slot;
-    ++_waiting;
+    ++_timedWaiting;
     return slot;
 }
 
@@ -62,7 +62,7 @@ Routine::Handle RoutineScheduler::Vacate(Slot slot) {
     _freeSlots.push_back(slot);
     if (handle) {
         handle.promise().Waiting = WaitList::None;
-        --_waiting;
+        --_timedWaiting;
     }
     return handle;
 }
@@ -81,6 +81,7 @@ void RoutineScheduler::Cancel(Routine::Handle handle) {
         return;
     case WaitList::Timed:
         _slots[promise.WaitSlot] = {};
+        --_timedWaiting;
         break;
     case WaitList::Frame0:
         _frameLists[0][promise.WaitSlot] = {};
@@ -90,7 +91,15 @@ void RoutineScheduler::Cancel(Routine::Handle handle) {
         break;
     }
     promise.Waiting = WaitList::None;
-    --_waiting;
+}
+
+std::size_t RoutineScheduler::WaitingCount() const {
+    std::size_t count = _timedWaiting;
+    for (const auto& list : _frameLists) {
+        count += static_cast<std::size_t>(
+            std::ranges::count_if(list, [](Routine::Handle h) { return static_cast<bool>(h); }));
+    }
+    return count;
 }
 
 void RoutineScheduler::Settle(Routine::promise_type& root) {
@@ -133,13 +142,14 @@ void RoutineScheduler::ResumeTimed() {
 void RoutineScheduler::ResumeEndOfFrame() {
     // Routines that wait for a frame again during this phase land in the other list: the next
     // frame's.
-    auto& running = _frameLists[_incomingFrameList];
-    _incomingFrameList ^= 1;
+    auto& running = *_incomingFrameList;
+    const bool firstIsRunning = _incomingFrameWait == WaitList::Frame0;
+    _incomingFrameList = &_frameLists[firstIsRunning ? 1 : 0];
+    _incomingFrameWait = firstIsRunning ? WaitList::Frame1 : WaitList::Frame0;
     // A stop meanwhile blanks its entry; nothing is added to this list during the walk.
-    for (const Routine::Handle& entry : running) {
-        if (const Routine::Handle handle = entry) {
+    for (Routine::Handle& entry : running) {
+        if (const Routine::Handle handle = std::exchange(entry, {})) {
             handle.promise().Waiting = WaitList::None;
-            --_waiting;
             Step(handle);
         }
     }

@@ -23,12 +23,11 @@ public:
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
     void ScheduleEndOfFrame(Routine::Handle handle) {
-        auto& list = _frameLists[_incomingFrameList];
+        auto& list = *_incomingFrameList;
         auto& promise = handle.promise();
-        promise.Waiting = _incomingFrameList == 0 ? WaitList::Frame0 : WaitList::Frame1;
+        promise.Waiting = _incomingFrameWait;
         promise.WaitSlot = static_cast<std::uint32_t>(list.size());
         list.push_back(handle);
-        ++_waiting;
     }
     void ScheduleAfter(Routine::Handle handle, float seconds);
     void Cancel(Routine::Handle handle);
@@ -45,7 +44,9 @@ public:
     // Routines waiting for the end of the frame (a later phase).
     void ResumeEndOfFrame();
 
-    std::size_t WaitingCount() const { return _waiting; }
+    // Counts the frame waits one by one: for tests and diagnostics, not for the frame. (A counter
+    // kept by every wait and resume would chain each resume to the one before through memory.)
+    std::size_t WaitingCount() const;
 
 private:
     using Slot = std::uint32_t;
@@ -84,13 +85,15 @@ private:
     const Time& _time;
     std::vector<Routine::Handle> _slots;
     std::vector<Slot> _freeSlots;
-    // Frame waits: the list at _incomingFrameList takes new ones; the other is being resumed.
+    // Frame waits: the list at _incomingFrameList (of kind _incomingFrameWait) takes new ones; the
+    // other is being resumed.
     std::vector<Routine::Handle> _frameLists[2];
-    int _incomingFrameList = 0;
+    std::vector<Routine::Handle>* _incomingFrameList = &_frameLists[0];
+    WaitList _incomingFrameWait = WaitList::Frame0;
     std::vector<TimedEntry> _timed;
     std::vector<TimedEntry> _due;
     std::uint64_t _nextOrder = 0;
-    std::size_t _waiting = 0;
+    std::size_t _timedWaiting = 0;
 };
 
 inline void Routine::FrameAwaiter::await_suspend(Handle self) const {
