@@ -77,11 +77,14 @@ public:
         RoutineScheduler* Scheduler = nullptr;
         // The outermost routine of a chain of nested ones; its owner keeps that one.
         promise_type* Root = this;
-        // Where the scheduler keeps this routine while it waits (which list, and where in it), so
-        // that a stop cancels the wait at once.
-        enum class WaitList : std::uint8_t { None, Timed, Frame0, Frame1 };
-        std::uint32_t WaitSlot = 0;
-        WaitList Waiting = WaitList::None;
+        // Where the scheduler keeps this routine while it waits, so that a stop cancels the wait at
+        // once. A frame wait holds a ticket: the entries of the frame lists carry consecutive
+        // numbers, so the ticket leads to its entry. It is not cleared on waking (that would cost
+        // every resume a store): the scheduler tells a stale one by its entry. 0 is no ticket.
+        std::uint64_t FrameTicket = 0;
+        // A timed wait holds a slot that the heap by wake time refers to.
+        std::uint32_t TimedSlot = 0;
+        bool WaitsTimed = false;
         bool Running = false;
         // Finished, failed or asked to stop: the one thing a step looks at afterwards.
         bool Ended = false;

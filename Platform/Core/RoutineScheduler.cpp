@@ -34,7 +34,7 @@ void Routine::NestedAwaiter::await_resume() const {
 }
 
 Routine::promise_type::~promise_type() {
-    if (Waiting != WaitList::None && Scheduler != nullptr) {
+    if ((FrameTicket != 0 || WaitsTimed) && Scheduler != nullptr) {
         Scheduler->Cancel(Handle::from_promise(*this));
     }
 }
@@ -51,8 +51,8 @@ RoutineScheduler::Slot RoutineScheduler::Occupy(Routine::Handle handle) {
         slot = static_cast<Slot>(_slots.size());
         _slots.push_back(handle);
     }
-    handle.promise().Waiting = WaitList::Timed;
-    handle.promise().WaitSlot = slot;
+    handle.promise().WaitsTimed = true;
+    handle.promise().TimedSlot = slot;
     ++_timedWaiting;
     return slot;
 }
@@ -61,7 +61,7 @@ Routine::Handle RoutineScheduler::Vacate(Slot slot) {
     const Routine::Handle handle = std::exchange(_slots[slot], {});
     _freeSlots.push_back(slot);
     if (handle) {
-        handle.promise().Waiting = WaitList::None;
+        handle.promise().WaitsTimed = false;
         --_timedWaiting;
     }
     return handle;
@@ -73,31 +73,42 @@ void RoutineScheduler::ScheduleAfter(Routine::Handle handle, float seconds) {
 }
 
 void RoutineScheduler::Cancel(Routine::Handle handle) {
-    auto& promise = handle.promise();
     // The entry is blanked, not erased: a phase may be walking that list, and a timed slot stays
     // taken until the heap hands it back.
-    switch (promise.Waiting) {
-    case WaitList::None:
+    CancelFrameWait(handle);
+    CancelTimedWait(handle);
+}
+
+void RoutineScheduler::CancelFrameWait(Routine::Handle handle) {
+    const std::uint64_t ticket = std::exchange(handle.promise().FrameTicket, 0);
+    if (ticket == 0) {
         return;
-    case WaitList::Timed:
-        _slots[promise.WaitSlot] = {};
-        --_timedWaiting;
-        break;
-    case WaitList::Frame0:
-        _frameLists[0][promise.WaitSlot] = {};
-        break;
-    case WaitList::Frame1:
-        _frameLists[1][promise.WaitSlot] = {};
-        break;
     }
-    promise.Waiting = WaitList::None;
+    for (FrameList* list : {&_incomingFrameWaits, &_resumingFrameWaits}) {
+        if (ticket >= list->FirstTicket && ticket - list->FirstTicket < list->Entries.size()) {
+            // A stale ticket (the routine woke since) finds a blank or another frame's list.
+            Routine::Handle& entry = list->Entries[ticket - list->FirstTicket];
+            if (entry == handle) {
+                entry = {};
+            }
+        }
+    }
+}
+
+void RoutineScheduler::CancelTimedWait(Routine::Handle handle) {
+    auto& promise = handle.promise();
+    if (promise.WaitsTimed) {
+        promise.WaitsTimed = false;
+        _slots[promise.TimedSlot] = {};
+        --_timedWaiting;
+    }
 }
 
 std::size_t RoutineScheduler::WaitingCount() const {
     std::size_t count = _timedWaiting;
-    for (const auto& list : _frameLists) {
+    for (const FrameList* list : {&_incomingFrameWaits, &_resumingFrameWaits}) {
         count += static_cast<std::size_t>(
-            std::ranges::count_if(list, [](Routine::Handle h) { return static_cast<bool>(h); }));
+            std::ranges::count_if(list->Entries, [](Routine::Handle h) { return static_cast<bool>(h); }));
     }
     return count;
 }
@@ -141,19 +152,17 @@ void RoutineScheduler::ResumeTimed() {
 
 void RoutineScheduler::ResumeEndOfFrame() {
     // Routines that wait for a frame again during this phase land in the other list: the next
-    // frame's.
-    auto& running = *_incomingFrameList;
-    const bool firstIsRunning = _incomingFrameWait == WaitList::Frame0;
-    _incomingFrameList = &_frameLists[firstIsRunning ? 1 : 0];
-    _incomingFrameWait = firstIsRunning ? WaitList::Frame1 : WaitList::Frame0;
-    // A stop meanwhile blanks its entry; nothing is added to this list during the walk.
-    for (Routine::Handle& entry : running) {
+    // frame's. Its tickets follow on from this one's, so no ticket is ever handed out twice.
+    std::swap(_incomingFrameWaits, _resumingFrameWaits);
+    _incomingFrameWaits.FirstTicket = _resumingFrameWaits.FirstTicket + _resumingFrameWaits.Entries.size();
+    // A stop meanwhile blanks its entry; each is blanked as it wakes, so that only waiting routines
+    // are ever found in the lists.
+    for (Routine::Handle& entry : _resumingFrameWaits.Entries) {
         if (const Routine::Handle handle = std::exchange(entry, {})) {
-            handle.promise().Waiting = WaitList::None;
             Step(handle);
         }
     }
-    running.clear();
+    _resumingFrameWaits.Entries.clear();
 }
 
 } // namespace Platform

@@ -23,11 +23,8 @@ public:
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
     void ScheduleEndOfFrame(Routine::Handle handle) {
-        auto& list = *_incomingFrameList;
-        auto& promise = handle.promise();
-        promise.Waiting = _incomingFrameWait;
-        promise.WaitSlot = static_cast<std::uint32_t>(list.size());
-        list.push_back(handle);
+        handle.promise().FrameTicket = _incomingFrameWaits.FirstTicket + _incomingFrameWaits.Entries.size();
+        _incomingFrameWaits.Entries.push_back(handle);
     }
     void ScheduleAfter(Routine::Handle handle, float seconds);
     void Cancel(Routine::Handle handle);
@@ -63,7 +60,15 @@ private:
         }
     };
 
-    using WaitList = Routine::promise_type::WaitList;
+    // Routines waiting for the end of a frame, in the order they began; entry i holds ticket
+    // FirstTicket + i. A stopped one leaves a blank.
+    struct FrameList {
+        std::vector<Routine::Handle> Entries;
+        std::uint64_t FirstTicket = 1;
+    };
+
+    void CancelFrameWait(Routine::Handle handle);
+    void CancelTimedWait(Routine::Handle handle);
 
     // Runs a routine that waits nowhere; the rare endings are settled out of line.
     void Step(Routine::Handle handle) {
@@ -85,11 +90,10 @@ private:
     const Time& _time;
     std::vector<Routine::Handle> _slots;
     std::vector<Slot> _freeSlots;
-    // Frame waits: the list at _incomingFrameList (of kind _incomingFrameWait) takes new ones; the
-    // other is being resumed.
-    std::vector<Routine::Handle> _frameLists[2];
-    std::vector<Routine::Handle>* _incomingFrameList = &_frameLists[0];
-    WaitList _incomingFrameWait = WaitList::Frame0;
+    // Frame waits: new ones join the incoming list; the other is being resumed, or empty. The two
+    // trade places at each end of a frame.
+    FrameList _incomingFrameWaits;
+    FrameList _resumingFrameWaits;
     std::vector<TimedEntry> _timed;
     std::vector<TimedEntry> _due;
     std::uint64_t _nextOrder = 0;
