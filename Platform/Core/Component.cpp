@@ -11,7 +11,7 @@ namespace Platform {
 
 Component::~Component() {
     // Destroying a routine's frame cancels its waits; none of them can be running here.
-    _routines.clear();
+    _book->Routines.clear();
 }
 
 void Component::ThrowNotInScene() {
@@ -29,7 +29,7 @@ void Component::SetEnabled(bool enabled) {
     if (scene != nullptr) {
         scene->RefreshUpdating(*this);
     }
-    if (scene == nullptr || !scene->Started() || !_created || !_object->ActiveInHierarchy()) {
+    if (scene == nullptr || !scene->Started() || !_book->Created || !_object->ActiveInHierarchy()) {
         return;
     }
     if (enabled) {
@@ -53,7 +53,7 @@ void Component::StartRoutine(Routine routine) {
                      (_object ? _object->Name() : std::string("?")));
         return;
     }
-    if (_removed || !scene->CanComeToLife(*_object)) {
+    if (_book->Removed || !scene->CanComeToLife(*_object)) {
         Log::Warning("A routine cannot start on the destroyed object " + _object->Name());
         return;
     }
@@ -61,18 +61,18 @@ void Component::StartRoutine(Routine routine) {
     auto& promise = handle.promise();
     promise.Scheduler = &scene->Routines();
     promise.Owner = this;
-    _routines.push_back(std::move(routine));
+    _book->Routines.push_back(std::move(routine));
     scene->Routines().Resume(handle);
 }
 
 void Component::StopAllRoutines() {
-    if (_routines.empty()) {
+    if (_book->Routines.empty()) {
         return;
     }
     // The frames are destroyed only once the list is settled: their locals' destructors are game code
     // and may start or stop routines of this very component.
     std::vector<Routine> stopping;
-    stopping.swap(_routines);
+    stopping.swap(_book->Routines);
     for (Routine& routine : stopping) {
         auto& promise = routine.GetHandle().promise();
         if (promise.Running) {
@@ -80,7 +80,7 @@ void Component::StopAllRoutines() {
             // is never destroyed under its feet.
             promise.StopRequested = true;
             promise.Ended = true;
-            _routines.push_back(std::move(routine));
+            _book->Routines.push_back(std::move(routine));
         }
     }
     stopping.clear();
@@ -88,13 +88,13 @@ void Component::StopAllRoutines() {
 
 void Component::ReleaseRoutine(Routine::Handle root) {
     const auto found = std::ranges::find_if(
-        _routines, [root](const Routine& routine) { return routine.GetHandle() == root; });
-    if (found == _routines.end()) {
+        _book->Routines, [root](const Routine& routine) { return routine.GetHandle() == root; });
+    if (found == _book->Routines.end()) {
         return;
     }
     // Out of the list first, as above.
     Routine released = std::move(*found);
-    _routines.erase(found);
+    _book->Routines.erase(found);
 }
 
 } // namespace Platform

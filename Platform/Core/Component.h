@@ -46,7 +46,7 @@ public:
     // warning while the object is inactive or outside a running scene.
     void StartRoutine(Routine routine);
     void StopAllRoutines();
-    std::size_t RoutineCount() const { return _routines.size(); }
+    std::size_t RoutineCount() const { return _book->Routines.size(); }
 
     virtual std::unique_ptr<Component> Clone() const = 0;
 
@@ -96,25 +96,30 @@ private:
         std::uint32_t Index;
     };
 
-    // Kept small and the object first: a derived class's fields then share the frame's cache lines.
+    // What the scene keeps about a component, out of line: an update reads none of it, and the
+    // fields of a small component class then share the first cache line with what it does read.
+    struct Bookkeeping {
+        // Its place among the scene's created components.
+        std::uint32_t SceneIndex = 0;
+        // Its place in the scene's list of components that update (the order of OnUpdate), if its
+        // class has an OnUpdate.
+        std::uint32_t UpdateSlot = NotUpdating;
+        std::array<Listing, MaxListedTypes> Listings{};
+        std::uint8_t ListingCount = 0;
+        bool Created = false;
+        bool EnableDelivered = false;
+        bool StartQueued = false;
+        bool Started = false;
+        bool Removed = false;
+        std::vector<Routine> Routines;
+    };
+
     Platform::GameObject* _object = nullptr;
     // Its object's scene, kept here as well: an update reaches the scene without going through the
     // object.
     Platform::Scene* _scene = nullptr;
-    // Its place among the scene's created components.
-    std::uint32_t _sceneIndex = 0;
-    // Its place in the scene's list of components that update (the order of OnUpdate), if its
-    // class has an OnUpdate.
-    std::uint32_t _updateSlot = NotUpdating;
-    std::array<Listing, MaxListedTypes> _listings{};
-    std::uint8_t _listingCount = 0;
+    std::unique_ptr<Bookkeeping> _book = std::make_unique<Bookkeeping>();
     bool _enabled = true;
-    bool _created = false;
-    bool _enableDelivered = false;
-    bool _startQueued = false;
-    bool _started = false;
-    bool _removed = false;
-    std::vector<Routine> _routines;
 };
 
 // Gives a component type its Clone. Every concrete component derives from ComponentOf<Itself>, or

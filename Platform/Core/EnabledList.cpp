@@ -16,9 +16,9 @@ std::uint32_t NextListedTypeId() {
 } // namespace Detail
 
 std::uint32_t& EnabledList::PlaceOf(Component& component) const {
-    for (std::size_t i = 0; i < component._listingCount; ++i) {
-        if (component._listings[i].List == _id) {
-            return component._listings[i].Index;
+    for (std::size_t i = 0; i < component._book->ListingCount; ++i) {
+        if (component._book->Listings[i].List == _id) {
+            return component._book->Listings[i].Index;
         }
     }
     // Only the scene adds and removes, after noting the listing itself.
