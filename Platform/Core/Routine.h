@@ -78,10 +78,10 @@ public:
         // The outermost routine of a chain of nested ones; its owner keeps that one.
         promise_type* Root = this;
         // Where the scheduler keeps this routine while it waits, so that a stop cancels the wait at
-        // once. A frame wait holds a ticket: the entries of the frame lists carry consecutive
-        // numbers, so the ticket leads to its entry. It is not cleared on waking (that would cost
-        // every resume a store): the scheduler tells a stale one by its entry. 0 is no ticket.
-        std::uint64_t FrameTicket = 0;
+        // once. A frame wait points at its entry in the scheduler's list. It is not cleared on waking
+        // (that would cost every resume a store): the scheduler tells a stale one by where it points
+        // and what it finds there.
+        Handle* FrameEntry = nullptr;
         // A timed wait holds a slot that the heap by wake time refers to.
         std::uint32_t TimedSlot = 0;
         bool WaitsTimed = false;

@@ -5,6 +5,7 @@
 #include "Platform/Core/Time.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace Platform {
@@ -34,7 +35,7 @@ void Routine::NestedAwaiter::await_resume() const {
 }
 
 Routine::promise_type::~promise_type() {
-    if ((FrameTicket != 0 || WaitsTimed) && Scheduler != nullptr) {
+    if ((FrameEntry != nullptr || WaitsTimed) && Scheduler != nullptr) {
         Scheduler->Cancel(Handle::from_promise(*this));
     }
 }
@@ -79,18 +80,32 @@ void RoutineScheduler::Cancel(Routine::Handle handle) {
     CancelTimedWait(handle);
 }
 
+namespace {
+// Whether `entry` points into `list`; a stale pointer may lead anywhere, so it is compared, not
+// followed, until it is known to be inside.
+bool PointsInto(const std::vector<Routine::Handle>& list, const Routine::Handle* entry) {
+    const std::less<const Routine::Handle*> before;
+    return !list.empty() && !before(entry, list.data()) && before(entry, list.data() + list.size());
+}
+} // namespace
+
 void RoutineScheduler::CancelFrameWait(Routine::Handle handle) {
-    const std::uint64_t ticket = std::exchange(handle.promise().FrameTicket, 0);
-    if (ticket == 0) {
+    Routine::Handle* entry = std::exchange(handle.promise().FrameEntry, nullptr);
+    if (entry == nullptr) {
         return;
     }
-    for (FrameList* list : {&_incomingFrameWaits, &_resumingFrameWaits}) {
-        if (ticket >= list->FirstTicket && ticket - list->FirstTicket < list->Entries.size()) {
-            // A stale ticket (the routine woke since) finds a blank or another frame's list.
-            Routine::Handle& entry = list->Entries[ticket - list->FirstTicket];
-            if (entry == handle) {
-                entry = {};
-            }
+    // A stale one (the routine woke since) finds a blank or another routine, or points elsewhere.
+    if ((PointsInto(_incomingFrameWaits, entry) || PointsInto(_resumingFrameWaits, entry)) &&
+        *entry == handle) {
+        *entry = {};
+    }
+}
+
+void RoutineScheduler::GrowIncomingFrameWaits() {
+    _incomingFrameWaits.reserve(std::max<std::size_t>(64, _incomingFrameWaits.capacity() * 2));
+    for (Routine::Handle& entry : _incomingFrameWaits) {
+        if (entry) {
+            entry.promise().FrameEntry = &entry;
         }
     }
 }
@@ -106,9 +121,9 @@ void RoutineScheduler::CancelTimedWait(Routine::Handle handle) {
 
 std::size_t RoutineScheduler::WaitingCount() const {
     std::size_t count = _timedWaiting;
-    for (const FrameList* list : {&_incomingFrameWaits, &_resumingFrameWaits}) {
+    for (const auto* list : {&_incomingFrameWaits, &_resumingFrameWaits}) {
         count += static_cast<std::size_t>(
-            std::ranges::count_if(list->Entries, [](Routine::Handle h) { return static_cast<bool>(h); }));
+            std::ranges::count_if(*list, [](Routine::Handle h) { return static_cast<bool>(h); }));
     }
     return count;
 }
@@ -152,17 +167,16 @@ void RoutineScheduler::ResumeTimed() {
 
 void RoutineScheduler::ResumeEndOfFrame() {
     // Routines that wait for a frame again during this phase land in the other list: the next
-    // frame's. Its tickets follow on from this one's, so no ticket is ever handed out twice.
-    std::swap(_incomingFrameWaits, _resumingFrameWaits);
-    _incomingFrameWaits.FirstTicket = _resumingFrameWaits.FirstTicket + _resumingFrameWaits.Entries.size();
+    // frame's.
+    _incomingFrameWaits.swap(_resumingFrameWaits);
     // A stop meanwhile blanks its entry; each is blanked as it wakes, so that only waiting routines
     // are ever found in the lists.
-    for (Routine::Handle& entry : _resumingFrameWaits.Entries) {
+    for (Routine::Handle& entry : _resumingFrameWaits) {
         if (const Routine::Handle handle = std::exchange(entry, {})) {
             Step(handle);
         }
     }
-    _resumingFrameWaits.Entries.clear();
+    _resumingFrameWaits.clear();
 }
 
 } // namespace Platform

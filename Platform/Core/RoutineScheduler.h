@@ -23,8 +23,11 @@ public:
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
     void ScheduleEndOfFrame(Routine::Handle handle) {
-        handle.promise().FrameTicket = _incomingFrameWaits.FirstTicket + _incomingFrameWaits.Entries.size();
-        _incomingFrameWaits.Entries.push_back(handle);
+        if (_incomingFrameWaits.size() == _incomingFrameWaits.capacity()) [[unlikely]] {
+            GrowIncomingFrameWaits();
+        }
+        _incomingFrameWaits.push_back(handle);
+        handle.promise().FrameEntry = &_incomingFrameWaits.back();
     }
     void ScheduleAfter(Routine::Handle handle, float seconds);
     void Cancel(Routine::Handle handle);
@@ -60,13 +63,8 @@ private:
         }
     };
 
-    // Routines waiting for the end of a frame, in the order they began; entry i holds ticket
-    // FirstTicket + i. A stopped one leaves a blank.
-    struct FrameList {
-        std::vector<Routine::Handle> Entries;
-        std::uint64_t FirstTicket = 1;
-    };
-
+    // Makes room in the incoming list and points its waiting routines at their moved entries.
+    void GrowIncomingFrameWaits();
     void CancelFrameWait(Routine::Handle handle);
     void CancelTimedWait(Routine::Handle handle);
 
@@ -90,10 +88,11 @@ private:
     const Time& _time;
     std::vector<Routine::Handle> _slots;
     std::vector<Slot> _freeSlots;
-    // Frame waits: new ones join the incoming list; the other is being resumed, or empty. The two
-    // trade places at each end of a frame.
-    FrameList _incomingFrameWaits;
-    FrameList _resumingFrameWaits;
+    // Frame waits, in the order they began; a stopped one leaves a blank. New ones join the
+    // incoming list; the other is being resumed, or empty. The two trade places (and buffers, which
+    // stay where they are) at each end of a frame.
+    std::vector<Routine::Handle> _incomingFrameWaits;
+    std::vector<Routine::Handle> _resumingFrameWaits;
     std::vector<TimedEntry> _timed;
     std::vector<TimedEntry> _due;
     std::uint64_t _nextOrder = 0;

@@ -3,6 +3,7 @@
 #include "Platform/Core/Routine.h"
 #include "Platform/Core/Waits.h"
 
+#include <algorithm>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -115,6 +116,24 @@ TEST_F(FrameWaitTest, ARoutineStoppedAndAnotherStartedInTheSameFrameEachGetTheir
     journal.clear();
     player.Step(1);
     EXPECT_THAT(journal, IsEmpty());
+}
+
+TEST_F(FrameWaitTest, AStopFindsItsWaitAfterTheListHasGrownPastIt) {
+    // The first waits while the list is small; hundreds more make it move to a larger buffer.
+    Owner& first = NewOwner("First");
+    first.StartRoutine(Ticking(&journal, "first", {}));
+    int resumes = 0;
+    std::vector<Owner*> owners;
+    for (int i = 0; i < 300; ++i) {
+        owners.push_back(&NewOwner("Other" + std::to_string(i)));
+        owners.back()->StartRoutine(Ticking(&journal, "other", [&] { ++resumes; }));
+    }
+    first.StopAllRoutines();
+    owners[150]->StopAllRoutines();
+    EXPECT_EQ(player.Scene().Routines().WaitingCount(), 299u);
+    player.Step(2);
+    EXPECT_EQ(resumes, 2 * 299);
+    EXPECT_EQ(std::ranges::count(journal, "first 0"), 0);
 }
 
 } // namespace
