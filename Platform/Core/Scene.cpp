@@ -54,6 +54,7 @@ Scene::~Scene() {
     }
     _components.clear();
     _updaters.clear();
+    _updaterOwners.clear();
     _pendingStart.clear();
     _roots.clear();
     _graveyard.clear();
@@ -277,7 +278,8 @@ void Scene::CreateComponent(Component& component) {
     _components.push_back(&component);
     if (component.HasOwnUpdate()) {
         component._book->UpdateSlot = static_cast<std::uint32_t>(_updaters.size());
-        _updaters.push_back({&component, false});
+        _updaters.push_back(nullptr);
+        _updaterOwners.push_back(&component);
     }
     Call(component, &Component::OnCreate);
 }
@@ -306,9 +308,9 @@ void Scene::RefreshUpdating(Component& component) {
     if (component._book->UpdateSlot == Component::NotUpdating) {
         return;
     }
-    _updaters[component._book->UpdateSlot].Due = component._book->Started && component._enabled &&
-                                                 !component._book->Removed &&
-                                                 component._object->_activeInHierarchy;
+    const bool due = component._book->Started && component._enabled && !component._book->Removed &&
+                     component._object->_activeInHierarchy;
+    _updaters[component._book->UpdateSlot] = due ? &component : nullptr;
 }
 
 void Scene::CloseUpdaterGapsIfSparse() {
@@ -316,13 +318,15 @@ void Scene::CloseUpdaterGapsIfSparse() {
         return;
     }
     std::size_t kept = 0;
-    for (const Updater& updater : _updaters) {
-        if (updater.Target != nullptr) {
-            updater.Target->_book->UpdateSlot = static_cast<std::uint32_t>(kept);
-            _updaters[kept++] = updater;
+    for (std::size_t i = 0; i < _updaterOwners.size(); ++i) {
+        if (Component* owner = _updaterOwners[i]) {
+            owner->_book->UpdateSlot = static_cast<std::uint32_t>(kept);
+            _updaters[kept] = _updaters[i];
+            _updaterOwners[kept++] = owner;
         }
     }
     _updaters.resize(kept);
+    _updaterOwners.resize(kept);
     _updaterBlanks = 0;
 }
 
@@ -366,7 +370,8 @@ void Scene::Retire(Component& component) {
         ++_componentBlanks;
     }
     if (component._book->UpdateSlot != Component::NotUpdating) {
-        _updaters[component._book->UpdateSlot] = {nullptr, false};
+        _updaters[component._book->UpdateSlot] = nullptr;
+        _updaterOwners[component._book->UpdateSlot] = nullptr;
         component._book->UpdateSlot = Component::NotUpdating;
         ++_updaterBlanks;
     }
@@ -516,9 +521,8 @@ void Scene::RunUpdates() {
     while (next < count) {
         try {
             for (; next < count; ++next) {
-                const Updater updater = _updaters[next];
-                if (updater.Due) {
-                    updater.Target->OnUpdate();
+                if (Component* component = _updaters[next]) {
+                    component->OnUpdate();
                 }
             }
         } catch (const std::exception& error) {
