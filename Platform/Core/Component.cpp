@@ -75,7 +75,7 @@ void Component::StopAllRoutines() {
     stopping.swap(_book->Routines);
     for (Routine& routine : stopping) {
         auto& promise = routine.GetHandle().promise();
-        if (promise.Running) {
+        if (promise.Scheduler != nullptr && !promise.Scheduler->IsSuspended(promise)) {
             // It is running right now (it stopped its own object): it ends at its next wait, its frame
             // is never destroyed under its feet.
             promise.StopRequested = true;

@@ -55,9 +55,11 @@ public:
     // destroys the child with it.
     struct NestedAwaiter {
         Handle Child;
+        Handle Parent;
 
         explicit NestedAwaiter(Handle child) : Child(child) {}
-        NestedAwaiter(NestedAwaiter&& other) noexcept : Child(std::exchange(other.Child, {})) {}
+        NestedAwaiter(NestedAwaiter&& other) noexcept
+            : Child(std::exchange(other.Child, {})), Parent(std::exchange(other.Parent, {})) {}
         NestedAwaiter(const NestedAwaiter&) = delete;
         NestedAwaiter& operator=(const NestedAwaiter&) = delete;
         NestedAwaiter& operator=(NestedAwaiter&&) = delete;
@@ -85,12 +87,14 @@ public:
         // A timed wait holds a slot that the heap by wake time refers to.
         std::uint32_t TimedSlot = 0;
         bool WaitsTimed = false;
-        bool Running = false;
         // Finished, failed or asked to stop: the one thing a step looks at afterwards.
         bool Ended = false;
         bool StopRequested = false;
         Component* Owner = nullptr;
         std::coroutine_handle<> Continuation;
+        // The nested routine this one is waiting for, while it does: the scheduler follows these to
+        // tell whether a routine is suspended or running.
+        promise_type* Awaiting = nullptr;
         std::exception_ptr Error;
 
         promise_type() = default;

@@ -25,10 +25,15 @@ std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) {
     child.Root = parent.promise().Root;
     child.Owner = parent.promise().Owner;
     child.Continuation = parent;
+    parent.promise().Awaiting = &child;
+    Parent = parent;
     return Child;
 }
 
 void Routine::NestedAwaiter::await_resume() const {
+    if (Parent) {
+        Parent.promise().Awaiting = nullptr;
+    }
     if (Child && Child.promise().Error) {
         std::rethrow_exception(Child.promise().Error);
     }
@@ -99,6 +104,23 @@ void RoutineScheduler::CancelFrameWait(Routine::Handle handle) {
         *entry == handle) {
         *entry = {};
     }
+}
+
+bool RoutineScheduler::IsSuspended(const Routine::promise_type& root) const {
+    // A chain of nested routines is suspended when its innermost one waits: in a frame list (a
+    // running one's entry was blanked when it woke) or for game time. Otherwise it is on the stack.
+    const Routine::promise_type* innermost = &root;
+    while (innermost->Awaiting != nullptr) {
+        innermost = innermost->Awaiting;
+    }
+    if (innermost->WaitsTimed) {
+        return true;
+    }
+    const Routine::Handle* entry = innermost->FrameEntry;
+    const auto handle = Routine::Handle::from_promise(const_cast<Routine::promise_type&>(*innermost));
+    return entry != nullptr &&
+           (PointsInto(_incomingFrameWaits, entry) || PointsInto(_resumingFrameWaits, entry)) &&
+           *entry == handle;
 }
 
 void RoutineScheduler::GrowIncomingFrameWaits() {

@@ -48,6 +48,10 @@ public:
     // kept by every wait and resume would chain each resume to the one before through memory.)
     std::size_t WaitingCount() const;
 
+    // False while the routine (or one it waits for) is running: it is on the stack and its frame
+    // must not be destroyed. Asked only when routines are stopped, so that a step stores nothing.
+    bool IsSuspended(const Routine::promise_type& root) const;
+
 private:
     using Slot = std::uint32_t;
 
@@ -71,9 +75,7 @@ private:
     // Runs a routine that waits nowhere; the rare endings are settled out of line.
     void Step(Routine::Handle handle) {
         Routine::promise_type& root = *handle.promise().Root;
-        root.Running = true;
         handle.resume();
-        root.Running = false;
         if (root.Ended) [[unlikely]] {
             Settle(root);
         }

@@ -46,6 +46,36 @@ Routine WakesOnceThenEnds(std::vector<std::string>* journal) {
     journal->push_back("short woke");
 }
 
+Routine ChildThatWakesTwice(std::vector<std::string>* journal, std::function<void()> onWake) {
+    co_await WaitForFrame{};
+    journal->push_back("child woke");
+    onWake();
+    journal->push_back("child goes on");
+    co_await WaitForFrame{};
+    journal->push_back("child woke again");
+}
+
+Routine ParentOfChild(std::vector<std::string>* journal, std::function<void()> onWake) {
+    co_await ChildThatWakesTwice(journal, std::move(onWake));
+    journal->push_back("parent goes on");
+}
+
+Routine StopsAtOnce(std::vector<std::string>* journal, Owner* target) {
+    journal->push_back("inner starts");
+    target->StopAllRoutines();
+    co_await WaitForFrame{};
+    journal->push_back("inner woke");
+}
+
+Routine StartsAnother(std::vector<std::string>* journal, Owner* other, Owner* self) {
+    co_await WaitForFrame{};
+    journal->push_back("outer woke");
+    other->StartRoutine(StopsAtOnce(journal, self));
+    journal->push_back("outer goes on");
+    co_await WaitForFrame{};
+    journal->push_back("outer woke again");
+}
+
 struct FrameWaitTest : ::testing::Test {
     FrameWaitTest() { player.Start(); }
 
@@ -134,6 +164,27 @@ TEST_F(FrameWaitTest, AStopFindsItsWaitAfterTheListHasGrownPastIt) {
     player.Step(2);
     EXPECT_EQ(resumes, 2 * 299);
     EXPECT_EQ(std::ranges::count(journal, "first 0"), 0);
+}
+
+// A running routine is never destroyed under its feet, however deep it sits: it runs on to its next
+// wait and ends there.
+TEST_F(FrameWaitTest, ANestedRoutineThatStopsItsOwnChainRunsOnToItsNextWaitThenEnds) {
+    Owner& owner = NewOwner("Owner");
+    owner.StartRoutine(ParentOfChild(&journal, [&] { owner.StopAllRoutines(); }));
+    player.Step(3);
+    EXPECT_THAT(journal, ElementsAre("child woke", "child goes on"));
+    EXPECT_EQ(owner.RoutineCount(), 0u);
+    EXPECT_EQ(player.Scene().Routines().WaitingCount(), 0u);
+}
+
+TEST_F(FrameWaitTest, ARoutineStoppedByOneItStartedRunsOnToItsNextWaitThenEnds) {
+    Owner& outer = NewOwner("Outer");
+    Owner& inner = NewOwner("Inner");
+    outer.StartRoutine(StartsAnother(&journal, &inner, &outer));
+    player.Step(3);
+    EXPECT_THAT(journal, ElementsAre("outer woke", "inner starts", "outer goes on", "inner woke"));
+    EXPECT_EQ(outer.RoutineCount(), 0u);
+    EXPECT_EQ(inner.RoutineCount(), 0u);
 }
 
 } // namespace
