@@ -2,6 +2,6 @@
 
 #include "Platform/Core/Component.h"
 
-// A component that only owns routines. It has no OnUpdate of its own, but the engine still calls
-// the empty one every frame: that is part of what a routine costs in the engine.
+// A component that only owns routines. It has no OnUpdate of its own, so the frame never calls one:
+// the engine's routines are measured alone, as the bare loop's are.
 class RoutineHolder : public Platform::ComponentOf<RoutineHolder> {};

@@ -11,23 +11,25 @@ namespace Platform {
 
 Component::~Component() {
     // Destroying a routine's frame cancels its waits; none of them can be running here.
-    _routines.clear();
+    _book->Routines.clear();
 }
 
-Platform::Scene& Component::Scene() const {
-    if (_object == nullptr || _object->OwnerScene() == nullptr) {
-        throw GameError("The component is not part of a scene");
-    }
-    return *_object->OwnerScene();
+void Component::ThrowNotInScene() {
+    throw GameError("The component is not part of a scene");
 }
+
+void Component::OnUpdate() {}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) {
         return;
     }
     _enabled = enabled;
-    Platform::Scene* scene = _object != nullptr ? _object->OwnerScene() : nullptr;
-    if (scene == nullptr || !scene->Started() || !_created || !_object->ActiveInHierarchy()) {
+    Platform::Scene* scene = SceneOrNull();
+    if (scene != nullptr) {
+        scene->RefreshUpdating(*this);
+    }
+    if (scene == nullptr || !scene->Started() || !_book->Created || !_object->ActiveInHierarchy()) {
         return;
     }
     if (enabled) {
@@ -45,13 +47,13 @@ void Component::StartRoutine(Routine routine) {
     if (!routine) {
         return;
     }
-    Platform::Scene* scene = _object != nullptr ? _object->OwnerScene() : nullptr;
+    Platform::Scene* scene = SceneOrNull();
     if (scene == nullptr || !scene->Started() || !_object->ActiveInHierarchy()) {
         Log::Warning("A routine cannot start on the inactive object " +
                      (_object ? _object->Name() : std::string("?")));
         return;
     }
-    if (_removed || !scene->CanComeToLife(*_object)) {
+    if (_book->Removed || !scene->CanComeToLife(*_object)) {
         Log::Warning("A routine cannot start on the destroyed object " + _object->Name());
         return;
     }
@@ -59,25 +61,26 @@ void Component::StartRoutine(Routine routine) {
     auto& promise = handle.promise();
     promise.Scheduler = &scene->Routines();
     promise.Owner = this;
-    _routines.push_back(std::move(routine));
+    _book->Routines.push_back(std::move(routine));
     scene->Routines().Resume(handle);
 }
 
 void Component::StopAllRoutines() {
-    if (_routines.empty()) {
+    if (_book->Routines.empty()) {
         return;
     }
     // The frames are destroyed only once the list is settled: their locals' destructors are game code
     // and may start or stop routines of this very component.
     std::vector<Routine> stopping;
-    stopping.swap(_routines);
+    stopping.swap(_book->Routines);
     for (Routine& routine : stopping) {
         auto& promise = routine.GetHandle().promise();
-        if (promise.Running) {
+        if (promise.Scheduler != nullptr && !promise.Scheduler->IsSuspended(promise)) {
             // It is running right now (it stopped its own object): it ends at its next wait, its frame
             // is never destroyed under its feet.
             promise.StopRequested = true;
-            _routines.push_back(std::move(routine));
+            promise.Ended = true;
+            _book->Routines.push_back(std::move(routine));
         }
     }
     stopping.clear();
@@ -85,13 +88,13 @@ void Component::StopAllRoutines() {
 
 void Component::ReleaseRoutine(Routine::Handle root) {
     const auto found = std::ranges::find_if(
-        _routines, [root](const Routine& routine) { return routine.GetHandle() == root; });
-    if (found == _routines.end()) {
+        _book->Routines, [root](const Routine& routine) { return routine.GetHandle() == root; });
+    if (found == _book->Routines.end()) {
         return;
     }
     // Out of the list first, as above.
     Routine released = std::move(*found);
-    _routines.erase(found);
+    _book->Routines.erase(found);
 }
 
 } // namespace Platform

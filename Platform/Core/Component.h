@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Platform {
@@ -29,7 +31,12 @@ public:
 
     Platform::GameObject& GameObject() const { return *_object; }
     // The scene of this component's object; raises GameError for a template's component.
-    Platform::Scene& Scene() const;
+    Platform::Scene& Scene() const {
+        if (_scene == nullptr) {
+            ThrowNotInScene();
+        }
+        return *_scene;
+    }
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -39,7 +46,7 @@ public:
     // warning while the object is inactive or outside a running scene.
     void StartRoutine(Routine routine);
     void StopAllRoutines();
-    std::size_t RoutineCount() const { return _routines.size(); }
+    std::size_t RoutineCount() const { return _book->Routines.size(); }
 
     virtual std::unique_ptr<Component> Clone() const = 0;
 
@@ -57,7 +64,8 @@ protected:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
+    // Defined out of line: the frame never calls this empty one, and should not guess that it might.
+    virtual void OnUpdate();
     virtual void OnPause() {}
     virtual void OnResume() {}
     virtual void OnQuit() {}
@@ -75,25 +83,43 @@ private:
     friend class EnabledList;
 
     void ReleaseRoutine(Routine::Handle root);
+    Platform::Scene* SceneOrNull() const { return _scene; }
+    [[noreturn]] static void ThrowNotInScene();
+    // False when the class keeps Component's empty OnUpdate: the frame then never calls it.
+    virtual bool HasOwnUpdate() const { return true; }
+
+    static constexpr std::uint32_t NotUpdating = std::numeric_limits<std::uint32_t>::max();
 
     // Where this component sits in each list of enabled components of its types, while it is there.
     struct Listing {
         std::uint32_t List;
-        std::size_t Index;
+        std::uint32_t Index;
+    };
+
+    // What the scene keeps about a component, out of line: an update reads none of it, and the
+    // fields of a small component class then share the first cache line with what it does read.
+    struct Bookkeeping {
+        // Its place among the scene's created components.
+        std::uint32_t SceneIndex = 0;
+        // Its place in the scene's list of components that update (the order of OnUpdate), if its
+        // class has an OnUpdate.
+        std::uint32_t UpdateSlot = NotUpdating;
+        std::array<Listing, MaxListedTypes> Listings{};
+        std::uint8_t ListingCount = 0;
+        bool Created = false;
+        bool EnableDelivered = false;
+        bool StartQueued = false;
+        bool Started = false;
+        bool Removed = false;
+        std::vector<Routine> Routines;
     };
 
     Platform::GameObject* _object = nullptr;
-    // Its place among the scene's created components (the order of OnUpdate).
-    std::size_t _sceneIndex = 0;
-    std::array<Listing, MaxListedTypes> _listings{};
-    std::size_t _listingCount = 0;
+    // Its object's scene, kept here as well: an update reaches the scene without going through the
+    // object.
+    Platform::Scene* _scene = nullptr;
+    std::unique_ptr<Bookkeeping> _book = std::make_unique<Bookkeeping>();
     bool _enabled = true;
-    bool _created = false;
-    bool _enableDelivered = false;
-    bool _startQueued = false;
-    bool _started = false;
-    bool _removed = false;
-    std::vector<Routine> _routines;
 };
 
 // Gives a component type its Clone. Every concrete component derives from ComponentOf<Itself>, or
@@ -103,6 +129,17 @@ class ComponentOf : public Base {
 public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+
+private:
+    bool HasOwnUpdate() const override {
+        // An OnUpdate declared below Component is either of another type or out of reach from here
+        // (protected or private in Derived); only Component's own comes out as its member pointer.
+        if constexpr (requires { &Derived::OnUpdate; }) {
+            return !std::is_same_v<decltype(&Derived::OnUpdate), void (Component::*)()>;
+        } else {
+            return true;
+        }
     }
 };
 

@@ -15,10 +15,10 @@ std::uint32_t NextListedTypeId() {
 }
 } // namespace Detail
 
-std::size_t& EnabledList::PlaceOf(Component& component) const {
-    for (std::size_t i = 0; i < component._listingCount; ++i) {
-        if (component._listings[i].List == _id) {
-            return component._listings[i].Index;
+std::uint32_t& EnabledList::PlaceOf(Component& component) const {
+    for (std::size_t i = 0; i < component._book->ListingCount; ++i) {
+        if (component._book->Listings[i].List == _id) {
+            return component._book->Listings[i].Index;
         }
     }
     // Only the scene adds and removes, after noting the listing itself.
@@ -26,7 +26,7 @@ std::size_t& EnabledList::PlaceOf(Component& component) const {
 }
 
 void EnabledList::Add(Component& component) {
-    PlaceOf(component) = _entries.size();
+    PlaceOf(component) = static_cast<std::uint32_t>(_entries.size());
     _entries.push_back(&component);
 }
 
@@ -48,7 +48,7 @@ void EnabledList::CloseGapsIfSparse() {
     std::size_t kept = 0;
     for (Component* entry : _entries) {
         if (entry != nullptr) {
-            PlaceOf(*entry) = kept;
+            PlaceOf(*entry) = static_cast<std::uint32_t>(kept);
             _entries[kept++] = entry;
         }
     }

@@ -31,7 +31,7 @@ public:
     void EndWalk();
 
 private:
-    std::size_t& PlaceOf(Component& component) const;
+    std::uint32_t& PlaceOf(Component& component) const;
     void CloseGapsIfSparse();
 
     std::uint32_t _id;

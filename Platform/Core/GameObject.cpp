@@ -80,6 +80,11 @@ void GameObject::ApplyActivityChange(bool wasActive) {
 
 void GameObject::RefreshActiveInHierarchy() {
     _activeInHierarchy = _activeSelf && (_parent == nullptr || _parent->_activeInHierarchy);
+    if (_scene != nullptr) {
+        for (const auto& component : _components) {
+            _scene->RefreshUpdating(*component);
+        }
+    }
     for (auto& child : _children) {
         child->RefreshActiveInHierarchy();
     }
@@ -157,6 +162,9 @@ std::unique_ptr<GameObject> GameObject::ReleaseChild(GameObject& child) {
 
 void GameObject::SetSceneRecursive(Platform::Scene* scene) {
     _scene = scene;
+    for (auto& component : _components) {
+        component->_scene = scene;
+    }
     for (auto& child : _children) {
         child->SetSceneRecursive(scene);
     }
@@ -210,6 +218,7 @@ std::string GameObject::Path() const {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->_object = this;
+    component->_scene = _scene;
     Component& attached = *component;
     _components.push_back(std::move(component));
     if (_scene == nullptr) {

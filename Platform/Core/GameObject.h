@@ -156,8 +156,11 @@ private:
     void SetSceneRecursive(Platform::Scene* scene);
     void RefreshActiveInHierarchy();
 
-    std::string _name;
-    std::string _tag = "Untagged";
+    // What a component's frame reads and writes comes first, within one cache line.
+    Platform::Scene* _scene = nullptr;
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localPosition{0.0f};
+    glm::vec3 _localScale{1.0f};
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyQueued = false;
@@ -165,11 +168,9 @@ private:
     // Destroyed and waiting, still in its parent's list, to go at the end of the destruction phase.
     bool _released = false;
     bool _hasReleasedChildren = false;
-    glm::vec3 _localPosition{0.0f};
-    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 _localScale{1.0f};
     GameObject* _parent = nullptr;
-    Platform::Scene* _scene = nullptr;
+    std::string _name;
+    std::string _tag = "Untagged";
     std::vector<std::unique_ptr<GameObject>> _children;
     std::vector<std::unique_ptr<Component>> _components;
 };

@@ -39,6 +39,7 @@ public:
 
     struct FrameAwaiter {
         bool await_ready() const noexcept { return false; }
+        // Defined in RoutineScheduler.h.
         void await_suspend(Handle self) const;
         void await_resume() const noexcept {}
     };
@@ -54,9 +55,11 @@ public:
     // destroys the child with it.
     struct NestedAwaiter {
         Handle Child;
+        Handle Parent;
 
         explicit NestedAwaiter(Handle child) : Child(child) {}
-        NestedAwaiter(NestedAwaiter&& other) noexcept : Child(std::exchange(other.Child, {})) {}
+        NestedAwaiter(NestedAwaiter&& other) noexcept
+            : Child(std::exchange(other.Child, {})), Parent(std::exchange(other.Parent, {})) {}
         NestedAwaiter(const NestedAwaiter&) = delete;
         NestedAwaiter& operator=(const NestedAwaiter&) = delete;
         NestedAwaiter& operator=(NestedAwaiter&&) = delete;
@@ -72,19 +75,27 @@ public:
     };
 
     struct promise_type {
+        // What every step and wait touches comes first, next to the frame's own header.
         RoutineScheduler* Scheduler = nullptr;
         // The outermost routine of a chain of nested ones; its owner keeps that one.
         promise_type* Root = this;
+        // Where the scheduler keeps this routine while it waits, so that a stop cancels the wait at
+        // once. A frame wait points at its entry in the scheduler's list. It is not cleared on waking
+        // (that would cost every resume a store): the scheduler tells a stale one by where it points
+        // and what it finds there.
+        Handle* FrameEntry = nullptr;
+        // A timed wait holds a slot that the heap by wake time refers to.
+        std::uint32_t TimedSlot = 0;
+        bool WaitsTimed = false;
+        // Finished, failed or asked to stop: the one thing a step looks at afterwards.
+        bool Ended = false;
+        bool StopRequested = false;
         Component* Owner = nullptr;
         std::coroutine_handle<> Continuation;
+        // The nested routine this one is waiting for, while it does: the scheduler follows these to
+        // tell whether a routine is suspended or running.
+        promise_type* Awaiting = nullptr;
         std::exception_ptr Error;
-        // Where the scheduler keeps this routine while it waits (which list, and where in it), so
-        // that a stop cancels the wait at once.
-        enum class WaitList : std::uint8_t { None, Timed, Frame0, Frame1 };
-        WaitList Waiting = WaitList::None;
-        std::uint32_t WaitSlot = 0;
-        bool Running = false;
-        bool StopRequested = false;
 
         promise_type() = default;
         promise_type(const promise_type&) = delete;
@@ -97,6 +108,7 @@ public:
             struct FinalAwaiter {
                 bool await_ready() noexcept { return false; }
                 std::coroutine_handle<> await_suspend(Handle self) noexcept {
+                    self.promise().Ended = true;
                     auto next = self.promise().Continuation;
                     return next ? next : std::noop_coroutine();
                 }
@@ -105,7 +117,10 @@ public:
             return FinalAwaiter{};
         }
         void return_void() {}
-        void unhandled_exception() { Error = std::current_exception(); }
+        void unhandled_exception() {
+            Error = std::current_exception();
+            Ended = true;
+        }
 
         FrameAwaiter await_transform(const WaitForFrame&) { return {}; }
         SecondsAwaiter await_transform(const WaitForSeconds& wait) { return {wait.Seconds()}; }
@@ -126,3 +141,7 @@ private:
 };
 
 } // namespace Platform
+
+// The frame wait is defined inline there, so that a routine's wait costs no call. Included last: it
+// needs Routine complete.
+#include "Platform/Core/RoutineScheduler.h"

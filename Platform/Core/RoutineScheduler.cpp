@@ -5,6 +5,7 @@
 #include "Platform/Core/Time.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace Platform {
@@ -13,10 +14,6 @@ namespace {
 // Game time is a sum of frame durations; a wait that is due "now" must not slip a frame on rounding.
 constexpr double WakeTolerance = 1e-6;
 } // namespace
-
-void Routine::FrameAwaiter::await_suspend(Handle self) const {
-    self.promise().Scheduler->ScheduleEndOfFrame(self);
-}
 
 void Routine::SecondsAwaiter::await_suspend(Handle self) const {
     self.promise().Scheduler->ScheduleAfter(self, Seconds);
@@ -28,17 +25,22 @@ std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) {
     child.Root = parent.promise().Root;
     child.Owner = parent.promise().Owner;
     child.Continuation = parent;
+    parent.promise().Awaiting = &child;
+    Parent = parent;
     return Child;
 }
 
 void Routine::NestedAwaiter::await_resume() const {
+    if (Parent) {
+        Parent.promise().Awaiting = nullptr;
+    }
     if (Child && Child.promise().Error) {
         std::rethrow_exception(Child.promise().Error);
     }
 }
 
 Routine::promise_type::~promise_type() {
-    if (Waiting != WaitList::None && Scheduler != nullptr) {
+    if ((FrameEntry != nullptr || WaitsTimed) && Scheduler != nullptr) {
         Scheduler->Cancel(Handle::from_promise(*this));
     }
 }
@@ -55,9 +57,9 @@ RoutineScheduler::Slot RoutineScheduler::Occupy(Routine::Handle handle) {
         slot = static_cast<Slot>(_slots.size());
         _slots.push_back(handle);
     }
-    handle.promise().Waiting = WaitList::Timed;
-    handle.promise().WaitSlot = slot;
-    ++_waiting;
+    handle.promise().WaitsTimed = true;
+    handle.promise().TimedSlot = slot;
+    ++_timedWaiting;
     return slot;
 }
 
@@ -65,19 +67,10 @@ Routine::Handle RoutineScheduler::Vacate(Slot slot) {
     const Routine::Handle handle = std::exchange(_slots[slot], {});
     _freeSlots.push_back(slot);
     if (handle) {
-        handle.promise().Waiting = WaitList::None;
-        --_waiting;
+        handle.promise().WaitsTimed = false;
+        --_timedWaiting;
     }
     return handle;
-}
-
-void RoutineScheduler::ScheduleEndOfFrame(Routine::Handle handle) {
-    auto& list = _frameLists[_incomingFrameList];
-    auto& promise = handle.promise();
-    promise.Waiting = _incomingFrameList == 0 ? WaitList::Frame0 : WaitList::Frame1;
-    promise.WaitSlot = static_cast<std::uint32_t>(list.size());
-    list.push_back(handle);
-    ++_waiting;
 }
 
 void RoutineScheduler::ScheduleAfter(Routine::Handle handle, float seconds) {
@@ -86,33 +79,79 @@ void RoutineScheduler::ScheduleAfter(Routine::Handle handle, float seconds) {
 }
 
 void RoutineScheduler::Cancel(Routine::Handle handle) {
-    auto& promise = handle.promise();
     // The entry is blanked, not erased: a phase may be walking that list, and a timed slot stays
     // taken until the heap hands it back.
-    switch (promise.Waiting) {
-    case WaitList::None:
-        return;
-    case WaitList::Timed:
-        _slots[promise.WaitSlot] = {};
-        break;
-    case WaitList::Frame0:
-        _frameLists[0][promise.WaitSlot] = {};
-        break;
-    case WaitList::Frame1:
-        _frameLists[1][promise.WaitSlot] = {};
-        break;
-    }
-    promise.Waiting = WaitList::None;
-    --_waiting;
+    CancelFrameWait(handle);
+    CancelTimedWait(handle);
 }
 
-void RoutineScheduler::Resume(Routine::Handle handle) {
-    Cancel(handle);
-    Routine::promise_type& root = *handle.promise().Root;
+namespace {
+// Whether `entry` points into `list`; a stale pointer may lead anywhere, so it is compared, not
+// followed, until it is known to be inside.
+bool PointsInto(const std::vector<Routine::Handle>& list, const Routine::Handle* entry) {
+    const std::less<const Routine::Handle*> before;
+    return !list.empty() && !before(entry, list.data()) && before(entry, list.data() + list.size());
+}
+} // namespace
+
+void RoutineScheduler::CancelFrameWait(Routine::Handle handle) {
+    Routine::Handle* entry = std::exchange(handle.promise().FrameEntry, nullptr);
+    if (entry == nullptr) {
+        return;
+    }
+    // A stale one (the routine woke since) finds a blank or another routine, or points elsewhere.
+    if ((PointsInto(_incomingFrameWaits, entry) || PointsInto(_resumingFrameWaits, entry)) &&
+        *entry == handle) {
+        *entry = {};
+    }
+}
+
+bool RoutineScheduler::IsSuspended(const Routine::promise_type& root) const {
+    // A chain of nested routines is suspended when its innermost one waits: in a frame list (a
+    // running one's entry was blanked when it woke) or for game time. Otherwise it is on the stack.
+    const Routine::promise_type* innermost = &root;
+    while (innermost->Awaiting != nullptr) {
+        innermost = innermost->Awaiting;
+    }
+    if (innermost->WaitsTimed) {
+        return true;
+    }
+    const Routine::Handle* entry = innermost->FrameEntry;
+    const auto handle = Routine::Handle::from_promise(const_cast<Routine::promise_type&>(*innermost));
+    return entry != nullptr &&
+           (PointsInto(_incomingFrameWaits, entry) || PointsInto(_resumingFrameWaits, entry)) &&
+           *entry == handle;
+}
+
+void RoutineScheduler::GrowIncomingFrameWaits() {
+    _incomingFrameWaits.reserve(std::max<std::size_t>(64, _incomingFrameWaits.capacity() * 2));
+    for (Routine::Handle& entry : _incomingFrameWaits) {
+        if (entry) {
+            entry.promise().FrameEntry = &entry;
+        }
+    }
+}
+
+void RoutineScheduler::CancelTimedWait(Routine::Handle handle) {
+    auto& promise = handle.promise();
+    if (promise.WaitsTimed) {
+        promise.WaitsTimed = false;
+        _slots[promise.TimedSlot] = {};
+        --_timedWaiting;
+    }
+}
+
+std::size_t RoutineScheduler::WaitingCount() const {
+    std::size_t count = _timedWaiting;
+    for (const auto* list : {&_incomingFrameWaits, &_resumingFrameWaits}) {
+        count += static_cast<std::size_t>(
+            std::ranges::count_if(*list, [](Routine::Handle h) { return static_cast<bool>(h); }));
+    }
+    return count;
+}
+
+void RoutineScheduler::Settle(Routine::promise_type& root) {
     const auto rootHandle = Routine::Handle::from_promise(root);
-    root.Running = true;
-    handle.resume();
-    root.Running = false;
     if (root.Error) {
         try {
             std::rethrow_exception(root.Error);
@@ -151,16 +190,15 @@ void RoutineScheduler::ResumeTimed() {
 void RoutineScheduler::ResumeEndOfFrame() {
     // Routines that wait for a frame again during this phase land in the other list: the next
     // frame's.
-    auto& running = _frameLists[_incomingFrameList];
-    _incomingFrameList ^= 1;
-    for (Routine::Handle& entry : running) {
+    _incomingFrameWaits.swap(_resumingFrameWaits);
+    // A stop meanwhile blanks its entry; each is blanked as it wakes, so that only waiting routines
+    // are ever found in the lists.
+    for (Routine::Handle& entry : _resumingFrameWaits) {
         if (const Routine::Handle handle = std::exchange(entry, {})) {
-            handle.promise().Waiting = WaitList::None;
-            --_waiting;
-            Resume(handle);
+            Step(handle);
         }
     }
-    running.clear();
+    _resumingFrameWaits.clear();
 }
 
 } // namespace Platform

@@ -22,20 +22,35 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    void ScheduleEndOfFrame(Routine::Handle handle);
+    void ScheduleEndOfFrame(Routine::Handle handle) {
+        if (_incomingFrameWaits.size() == _incomingFrameWaits.capacity()) [[unlikely]] {
+            GrowIncomingFrameWaits();
+        }
+        _incomingFrameWaits.push_back(handle);
+        handle.promise().FrameEntry = &_incomingFrameWaits.back();
+    }
     void ScheduleAfter(Routine::Handle handle, float seconds);
     void Cancel(Routine::Handle handle);
 
     // Runs a routine from where it stands until it waits or ends, then settles its fate: a
     // finished, failed or stopped routine is released by its owner (a failure is logged).
-    void Resume(Routine::Handle handle);
+    void Resume(Routine::Handle handle) {
+        Cancel(handle);
+        Step(handle);
+    }
 
     // Timed waits that are over (one phase of the frame), in the order they began.
     void ResumeTimed();
     // Routines waiting for the end of the frame (a later phase).
     void ResumeEndOfFrame();
 
-    std::size_t WaitingCount() const { return _waiting; }
+    // Counts the frame waits one by one: for tests and diagnostics, not for the frame. (A counter
+    // kept by every wait and resume would chain each resume to the one before through memory.)
+    std::size_t WaitingCount() const;
+
+    // False while the routine (or one it waits for) is running: it is on the stack and its frame
+    // must not be destroyed. Asked only when routines are stopped, so that a step stores nothing.
+    bool IsSuspended(const Routine::promise_type& root) const;
 
 private:
     using Slot = std::uint32_t;
@@ -52,7 +67,20 @@ private:
         }
     };
 
-    using WaitList = Routine::promise_type::WaitList;
+    // Makes room in the incoming list and points its waiting routines at their moved entries.
+    void GrowIncomingFrameWaits();
+    void CancelFrameWait(Routine::Handle handle);
+    void CancelTimedWait(Routine::Handle handle);
+
+    // Runs a routine that waits nowhere; the rare endings are settled out of line.
+    void Step(Routine::Handle handle) {
+        Routine::promise_type& root = *handle.promise().Root;
+        handle.resume();
+        if (root.Ended) [[unlikely]] {
+            Settle(root);
+        }
+    }
+    void Settle(Routine::promise_type& root);
 
     Slot Occupy(Routine::Handle handle);
     // Frees a slot that a list hands back and returns the routine still waiting in it (none when
@@ -62,13 +90,19 @@ private:
     const Time& _time;
     std::vector<Routine::Handle> _slots;
     std::vector<Slot> _freeSlots;
-    // Frame waits: the list at _incomingFrameList takes new ones; the other is being resumed.
-    std::vector<Routine::Handle> _frameLists[2];
-    int _incomingFrameList = 0;
+    // Frame waits, in the order they began; a stopped one leaves a blank. New ones join the
+    // incoming list; the other is being resumed, or empty. The two trade places (and buffers, which
+    // stay where they are) at each end of a frame.
+    std::vector<Routine::Handle> _incomingFrameWaits;
+    std::vector<Routine::Handle> _resumingFrameWaits;
     std::vector<TimedEntry> _timed;
     std::vector<TimedEntry> _due;
     std::uint64_t _nextOrder = 0;
-    std::size_t _waiting = 0;
+    std::size_t _timedWaiting = 0;
 };
+
+inline void Routine::FrameAwaiter::await_suspend(Handle self) const {
+    self.promise().Scheduler->ScheduleEndOfFrame(self);
+}
 
 } // namespace Platform

@@ -53,6 +53,8 @@ Scene::~Scene() {
         TearDownNewcomers(*_graveyard[i]);
     }
     _components.clear();
+    _updaters.clear();
+    _updaterOwners.clear();
     _pendingStart.clear();
     _roots.clear();
     _graveyard.clear();
@@ -268,27 +270,32 @@ bool Scene::CanComeToLife(const GameObject& object) const {
 void Scene::BringToLife(Component& component) {
     CreateComponent(component);
     // OnCreate may have disabled it or deactivated its object.
-    if (component._created && component._enabled && !component._enableDelivered &&
+    if (component._book->Created && component._enabled && !component._book->EnableDelivered &&
         component._object->_activeInHierarchy) {
         EnableComponent(component);
     }
 }
 
 void Scene::CreateComponent(Component& component) {
-    if (component._created || !CanComeToLife(component.GameObject())) {
+    if (component._book->Created || !CanComeToLife(component.GameObject())) {
         return;
     }
-    component._created = true;
-    component._sceneIndex = _components.size();
+    component._book->Created = true;
+    component._book->SceneIndex = static_cast<std::uint32_t>(_components.size());
     _components.push_back(&component);
+    if (component.HasOwnUpdate()) {
+        component._book->UpdateSlot = static_cast<std::uint32_t>(_updaters.size());
+        _updaters.push_back(nullptr);
+        _updaterOwners.push_back(&component);
+    }
     Call(component, &Component::OnCreate);
 }
 
 void Scene::EnableComponent(Component& component) {
-    if (component._removed || !CanComeToLife(component.GameObject())) {
+    if (component._book->Removed || !CanComeToLife(component.GameObject())) {
         return;
     }
-    component._enableDelivered = true;
+    component._book->EnableDelivered = true;
     // Listed before its OnEnable, so that an OnEnable that disables it again leaves no trace.
     ListEnabled(component);
     Call(component, &Component::OnEnable);
@@ -296,18 +303,44 @@ void Scene::EnableComponent(Component& component) {
 }
 
 void Scene::DisableComponent(Component& component) {
-    if (!component._enableDelivered) {
+    if (!component._book->EnableDelivered) {
         return;
     }
-    component._enableDelivered = false;
+    component._book->EnableDelivered = false;
     UnlistEnabled(component);
     Call(component, &Component::OnDisable);
+}
+
+void Scene::RefreshUpdating(Component& component) {
+    if (component._book->UpdateSlot == Component::NotUpdating) {
+        return;
+    }
+    const bool due = component._book->Started && component._enabled && !component._book->Removed &&
+                     component._object->_activeInHierarchy;
+    _updaters[component._book->UpdateSlot] = due ? &component : nullptr;
+}
+
+void Scene::CloseUpdaterGapsIfSparse() {
+    if (_updaterBlanks * 2 <= _updaters.size()) {
+        return;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _updaterOwners.size(); ++i) {
+        if (Component* owner = _updaterOwners[i]) {
+            owner->_book->UpdateSlot = static_cast<std::uint32_t>(kept);
+            _updaters[kept] = _updaters[i];
+            _updaterOwners[kept++] = owner;
+        }
+    }
+    _updaters.resize(kept);
+    _updaterOwners.resize(kept);
+    _updaterBlanks = 0;
 }
 
 void Scene::ListEnabled(Component& component) {
     Component::ListedTypeIds types;
     component.CollectListedTypes(types);
-    component._listingCount = types.Count;
+    component._book->ListingCount = static_cast<std::uint8_t>(types.Count);
     for (std::size_t i = 0; i < types.Count; ++i) {
         const std::uint32_t id = types.Ids[i];
         if (id >= _enabledLists.size()) {
@@ -317,16 +350,16 @@ void Scene::ListEnabled(Component& component) {
         if (!_enabledLists[id]) {
             _enabledLists[id] = std::make_unique<EnabledList>(id);
         }
-        component._listings[i].List = id;
+        component._book->Listings[i].List = id;
         _enabledLists[id]->Add(component);
     }
 }
 
 void Scene::UnlistEnabled(Component& component) {
-    for (std::size_t i = 0; i < component._listingCount; ++i) {
-        _enabledLists[component._listings[i].List]->Remove(component);
+    for (std::size_t i = 0; i < component._book->ListingCount; ++i) {
+        _enabledLists[component._book->Listings[i].List]->Remove(component);
     }
-    component._listingCount = 0;
+    component._book->ListingCount = 0;
 }
 
 void Scene::NoteComponentsJoined() {
@@ -334,16 +367,22 @@ void Scene::NoteComponentsJoined() {
 }
 
 void Scene::Retire(Component& component) {
-    if (component._removed) {
+    if (component._book->Removed) {
         return;
     }
-    component._removed = true;
+    component._book->Removed = true;
     component.StopAllRoutines();
-    if (component._created) {
-        _components[component._sceneIndex] = nullptr;
+    if (component._book->Created) {
+        _components[component._book->SceneIndex] = nullptr;
         ++_componentBlanks;
     }
-    _pendingStartHasRetired = _pendingStartHasRetired || component._startQueued;
+    if (component._book->UpdateSlot != Component::NotUpdating) {
+        _updaters[component._book->UpdateSlot] = nullptr;
+        _updaterOwners[component._book->UpdateSlot] = nullptr;
+        component._book->UpdateSlot = Component::NotUpdating;
+        ++_updaterBlanks;
+    }
+    _pendingStartHasRetired = _pendingStartHasRetired || component._book->StartQueued;
 }
 
 void Scene::CloseComponentGapsIfSparse() {
@@ -353,7 +392,7 @@ void Scene::CloseComponentGapsIfSparse() {
     std::size_t kept = 0;
     for (Component* component : _components) {
         if (component != nullptr) {
-            component->_sceneIndex = kept;
+            component->_book->SceneIndex = static_cast<std::uint32_t>(kept);
             _components[kept++] = component;
         }
     }
@@ -362,8 +401,8 @@ void Scene::CloseComponentGapsIfSparse() {
 }
 
 void Scene::QueueStart(Component& component) {
-    if (!component._started && !component._startQueued) {
-        component._startQueued = true;
+    if (!component._book->Started && !component._book->StartQueued) {
+        component._book->StartQueued = true;
         _pendingStart.push_back(&component);
     }
 }
@@ -427,7 +466,7 @@ void Scene::Notify(void (Component::*hook)()) {
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = _components[i];
-        if (component != nullptr && !component->_removed && component->_object->_activeInHierarchy) {
+        if (component != nullptr && !component->_book->Removed && component->_object->_activeInHierarchy) {
             Call(*component, hook);
         }
     }
@@ -462,15 +501,16 @@ void Scene::RunStarts() {
         progressed = false;
         _startBatch.swap(_pendingStart);
         for (Component* component : _startBatch) {
-            component->_startQueued = false;
-            if (component->_started || component->_removed) {
+            component->_book->StartQueued = false;
+            if (component->_book->Started || component->_book->Removed) {
                 continue;
             }
             if (!component->IsActiveAndEnabled()) {
                 // Waits for its OnEnable, which queues it again.
                 continue;
             }
-            component->_started = true;
+            component->_book->Started = true;
+            RefreshUpdating(*component);
             progressed = true;
             Call(*component, &Component::OnStart);
         }
@@ -481,12 +521,23 @@ void Scene::RunStarts() {
 void Scene::RunUpdates() {
     // Components created during the updates start (and update) next frame.
     // One enabled by another's OnUpdate has not started yet: it waits for its OnStart next frame.
-    const std::size_t count = _components.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
-        if (component != nullptr && component->_started && component->_enabled &&
-            component->_object->_activeInHierarchy) {
-            Call(*component, &Component::OnUpdate);
+    // Hooks may add updaters (the list may move), never close its gaps: walk by index. The handler
+    // sits around the whole walk, which goes on after the call that threw.
+    const std::size_t count = _updaters.size();
+    std::size_t next = 0;
+    while (next < count) {
+        try {
+            for (; next < count; ++next) {
+                if (Component* component = _updaters[next]) {
+                    component->OnUpdate();
+                }
+            }
+        } catch (const std::exception& error) {
+            ++next;
+            Log::Error(error.what());
+        } catch (...) {
+            ++next;
+            Log::Error("A hook ended with an unknown exception");
         }
     }
 }
@@ -505,7 +556,7 @@ void Scene::TearDown(GameObject& object) {
     }
     for (std::size_t i = 0; i < object._components.size(); ++i) {
         Component& component = *object._components[i];
-        if (component._created && !component._removed) {
+        if (component._book->Created && !component._book->Removed) {
             Call(component, &Component::OnDestroy);
         }
         Retire(component);
@@ -602,9 +653,10 @@ void Scene::DestroyQueued() {
     }
     if (_pendingStartHasRetired) {
         _pendingStartHasRetired = false;
-        std::erase_if(_pendingStart, [](const Component* c) { return c->_removed; });
+        std::erase_if(_pendingStart, [](const Component* c) { return c->_book->Removed; });
     }
     CloseComponentGapsIfSparse();
+    CloseUpdaterGapsIfSparse();
     _graveyard.clear();
 }
 

@@ -162,6 +162,10 @@ private:
     void DisableComponent(Component& component);
     void QueueStart(Component& component);
     void Notify(void (Component::*hook)());
+    // Notes whether the component is due for OnUpdate (started, enabled, on an active object) after
+    // any of those changed.
+    void RefreshUpdating(Component& component);
+    void CloseUpdaterGapsIfSparse();
     void ListEnabled(Component& component);
     void UnlistEnabled(Component& component);
     void NoteComponentsJoined();
@@ -201,6 +205,13 @@ private:
     // (null) until the gaps are closed at the end of a frame.
     std::vector<Component*> _components;
     std::size_t _componentBlanks = 0;
+    // Created components whose class has an OnUpdate, in creation order, each in the same place of
+    // both lists: _updaters holds it while it is due (started, enabled, on an active object) and
+    // null otherwise, so the update walk reads that list alone; _updaterOwners always holds it. A
+    // destroyed one leaves a blank in both, as above.
+    std::vector<Component*> _updaters;
+    std::vector<Component*> _updaterOwners;
+    std::size_t _updaterBlanks = 0;
     std::vector<Component*> _pendingStart;
     std::vector<Component*> _startBatch;
     bool _pendingStartHasRetired = false;
