@@ -15,6 +15,9 @@ namespace Platform {
 class EnabledList;
 class GameObject;
 class Scene;
+namespace Detail {
+class ComponentHooks;
+}
 
 // Base of every behaviour. The engine calls the hooks at fixed moments of the frame (see Scene);
 // a hook that throws ends only that call.
@@ -73,6 +76,7 @@ private:
     friend class Platform::GameObject;
     friend class RoutineScheduler;
     friend class EnabledList;
+    friend class Detail::ComponentHooks;
 
     void ReleaseRoutine(Routine::Handle root);
 
