@@ -1,13 +1,19 @@
+#include "Platform/Assets/AssetLoader.h"
+#include "Platform/Assets/ComponentRegistry.h"
+#include "Platform/Assets/Template.h"
 #include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Physics/BoxCollider.h"
 #include "Platform/Physics/ContactBody.h"
+#include "Platform/Physics/PhysicsTypes.h"
 #include "Platform/Physics/SphereCollider.h"
+#include "Tests/Platform/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -266,6 +272,43 @@ TEST_F(ContactTest, AHandlerThatDeactivatesItsPartnerEndsTheContactItJustBegan) 
 
     EXPECT_THAT(journal, ElementsAre("Still begin Partner", "Still end Partner"));
     EXPECT_EQ(player.Host().Contacts().ContactCount(), 0u);
+}
+
+TEST(ContactClosing, AClosingSceneEndsNoContacts) {
+    std::vector<std::string> journal;
+    {
+        Platform::HeadlessPlayer player;
+        for (const char* name : {"One", "Two"}) {
+            Platform::GameObject& object = player.Scene().CreateObject(name);
+            object.AddComponent<Platform::SphereCollider>();
+            object.AddComponent<Platform::ContactBody>();
+            object.AddComponent<ContactProbe>().Journal = &journal;
+        }
+        player.Start();
+        player.Step();
+    }
+
+    EXPECT_THAT(journal, ElementsAre("One begin Two", "Two begin One"));
+}
+
+TEST(ContactBodyTemplate, ATemplateGivesABodyItsMaskOfLayers) {
+    Platform::TempFolder folder;
+    folder.Write("Prefabs/Tree.prefab.json", R"({
+      "name": "Tree",
+      "components": [
+        { "type": "SphereCollider", "Layer": 1, "Radius": 0.4 },
+        { "type": "ContactBody", "Mask": 6 }
+      ]
+    })");
+    auto registry = std::make_shared<Platform::ComponentRegistry>();
+    Platform::RegisterPhysicsTypes(*registry);
+    Platform::AssetLoader loader(folder.Path(), registry);
+
+    const auto tree = loader.Load<Platform::Template>("Prefabs/Tree");
+    ASSERT_NE(tree, nullptr) << loader.LastError();
+    const auto* body = tree->Root().GetComponent<Platform::ContactBody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->Mask(), Platform::LayerMask::Only(1).With(2));
 }
 
 } // namespace
