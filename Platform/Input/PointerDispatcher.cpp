@@ -38,6 +38,13 @@ PointerDispatcher::PointerDispatcher() {
 }
 
 void PointerDispatcher::Take(const PlatformEvent& event) {
+    // Only the last of several moves in a row matters: a mouse moved for long without a frame (a
+    // paused game) cannot grow the queue.
+    if (event.Type == PlatformEvent::Kind::PointerMove && !_queued.empty() &&
+        _queued.back().Type == PlatformEvent::Kind::PointerMove) {
+        _queued.back() = event;
+        return;
+    }
     _queued.push_back(event);
 }
 

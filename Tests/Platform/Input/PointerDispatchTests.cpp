@@ -1,4 +1,5 @@
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/LogCapture.h"
 #include "Platform/Input/PointerDispatcher.h"
 #include "Platform/Physics/BoxCollider.h"
 #include "Platform/Physics/SphereCollider.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,14 @@ private:
         Journal->push_back(GameObject().Name() + " " + what + " " +
                            std::to_string(int(event.ScreenPosition.x)) + "," +
                            std::to_string(int(event.ScreenPosition.y)));
+    }
+};
+
+// Fails every press it hears.
+class ThrowingProbe : public Platform::ComponentOf<ThrowingProbe> {
+protected:
+    void OnPointerDown(const Platform::PointerEvent&) override {
+        throw std::runtime_error("the press failed");
     }
 };
 
@@ -208,6 +218,24 @@ TEST_F(PointerDispatchTest, APressAndReleaseInOneFrameGiveBothInOrder) {
     ui.player.Step(2);
 
     EXPECT_THAT(journal, ElementsAre("Tree down 540,960", "Tree up 540,960"));
+}
+
+TEST_F(PointerDispatchTest, AHookThatThrowsEndsOnlyItsOwnCallAndThePressGoesOn) {
+    Platform::GameObject& tree = ui.scene.CreateObject("Tree");
+    tree.SetPosition({0, 0, 10});
+    tree.AddComponent<Platform::SphereCollider>();
+    tree.AddComponent<ThrowingProbe>();
+    tree.AddComponent<PointerProbe>().Journal = &journal;
+    ui.player.Start();
+    Platform::LogCapture log;
+
+    ui.player.SendPress(centre);
+    ui.player.Step(2);
+    ui.player.SendRelease(centre);
+    ui.player.Step();
+
+    EXPECT_THAT(journal, ElementsAre("Tree down 540,960", "Tree drag 540,960", "Tree up 540,960"));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "the press failed"));
 }
 
 enum class Ending { Destroyed, Deactivated, ParentDeactivated };
