@@ -17,6 +17,9 @@ namespace Platform {
 class EnabledList;
 class GameObject;
 class Scene;
+namespace Detail {
+class ComponentHooks;
+}
 
 // Base of every behaviour. The engine calls the hooks at fixed moments of the frame (see Scene);
 // a hook that throws ends only that call.
@@ -81,6 +84,7 @@ private:
     friend class Platform::GameObject;
     friend class RoutineScheduler;
     friend class EnabledList;
+    friend class Detail::ComponentHooks;
 
     void ReleaseRoutine(Routine::Handle root);
     Platform::Scene* SceneOrNull() const { return _scene; }

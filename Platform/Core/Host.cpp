@@ -57,11 +57,16 @@ Host::Host(std::unique_ptr<Platform::Backend> backend, const HostOptions& option
                         .Assets = _ownedAssets ? _ownedAssets.get() : options.Assets,
                         .Screen = &*_screen,
                         .Device = &_device,
-                        .Audio = &_audio});
+                        .Audio = &_audio,
+                        .Pointer = &_pointer,
+                        .Contacts = &_contacts});
 }
 
-// The scene goes first, as the members' order has it; nothing to add.
-Host::~Host() = default;
+// The scene goes first, as the members' order has it. A closing scene ends no contacts: what its
+// colliders touched is going too.
+Host::~Host() {
+    _contacts.Clear();
+}
 
 bool Host::RunFrame() {
     const bool ran = _player.RunFrame();

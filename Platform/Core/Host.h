@@ -8,6 +8,8 @@
 #include "Platform/Core/WallClock.h"
 #include "Platform/Device/Device.h"
 #include "Platform/Device/Screen.h"
+#include "Platform/Input/PointerDispatcher.h"
+#include "Platform/Physics/ContactPass.h"
 #include "Platform/Storage/PreferenceStore.h"
 
 #include <chrono>
@@ -62,6 +64,9 @@ public:
     Platform::Device& Device() { return _device; }
     // The audio device lent to the scene: nothing sounds, every play is recorded.
     HeadlessAudioDevice& HeadlessAudio() { return _audio; }
+    // The scene's pointer and contact phases.
+    PointerDispatcher& Pointer() { return _pointer; }
+    ContactPass& Contacts() { return _contacts; }
     // Null when the host was given none.
     PreferenceStore* Preferences() const { return _scene.Services().Preferences; }
 
@@ -97,6 +102,8 @@ private:
     std::unique_ptr<AssetLoader> _ownedAssets;
     Platform::Device _device;
     HeadlessAudioDevice _audio;
+    PointerDispatcher _pointer;
+    ContactPass _contacts;
     // Made on the scene's clocks once the scene exists, but declared before it to outlive it.
     std::optional<Platform::Screen> _screen;
     Platform::Scene _scene;

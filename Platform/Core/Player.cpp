@@ -1,6 +1,7 @@
 #include "Platform/Core/Player.h"
 
 #include "Platform/Core/Backend.h"
+#include "Platform/Core/PointerPhase.h"
 #include "Platform/Core/Scene.h"
 
 namespace Platform {
@@ -32,7 +33,9 @@ void Player::HandleEvents() {
         case PlatformEvent::Kind::PointerDown:
         case PlatformEvent::Kind::PointerMove:
         case PlatformEvent::Kind::PointerUp:
-            // Handed to pointer dispatch once input exists.
+            if (PointerPhase* pointer = _scene.Services().Pointer) {
+                pointer->Take(event);
+            }
             break;
         }
     }

@@ -1,8 +1,10 @@
 #include "Platform/Core/Scene.h"
 
+#include "Platform/Core/ContactPhase.h"
 #include "Platform/Core/Detail/CloneContext.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Core/PointerPhase.h"
 
 #include <algorithm>
 
@@ -487,11 +489,15 @@ void Scene::SendQuit() {
 // ---- the phases of a frame ----
 
 void Scene::DispatchPointer() {
-    // Pointer input joins here: it delivers OnPointerDown/Drag/Up before contacts and updates.
+    if (_services.Pointer != nullptr) {
+        _services.Pointer->Dispatch(*this);
+    }
 }
 
 void Scene::DispatchContacts() {
-    // Physics joins here: it delivers OnContactBegin/End before the updates.
+    if (_services.Contacts != nullptr) {
+        _services.Contacts->Dispatch(*this);
+    }
 }
 
 void Scene::RunStarts() {

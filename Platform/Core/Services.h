@@ -7,6 +7,8 @@ class AssetLoader;
 class Screen;
 class Device;
 class AudioDevice;
+class PointerPhase;
+class ContactPhase;
 
 // What the platform lends a scene, given to it once as a whole. Whoever gives them keeps them alive
 // until the scene is gone: components still reach them from OnDestroy while the scene closes.
@@ -17,6 +19,8 @@ struct Services {
     Platform::Screen* Screen = nullptr;
     Platform::Device* Device = nullptr;
     AudioDevice* Audio = nullptr;
+    PointerPhase* Pointer = nullptr;
+    ContactPhase* Contacts = nullptr;
 };
 
 } // namespace Platform

@@ -43,6 +43,14 @@ glm::mat4 BoxCollider::BoxToWorld() const {
     return GameObject().LocalToWorld() * glm::translate(glm::mat4(1.0f), _centre);
 }
 
+ColliderShape BoxCollider::WorldShape() const {
+    const glm::mat4 toWorld = BoxToWorld();
+    const glm::vec3 half = _size / 2.0f;
+    return ColliderShape::Box(
+        glm::vec3(toWorld[3]),
+        {glm::vec3(toWorld[0]) * half.x, glm::vec3(toWorld[1]) * half.y, glm::vec3(toWorld[2]) * half.z});
+}
+
 std::optional<RaycastHit> BoxCollider::CastShape(const Ray& ray) const {
     const glm::mat4 toWorld = BoxToWorld();
     const glm::mat3 linear(toWorld);

@@ -19,6 +19,8 @@ public:
     // Raises std::invalid_argument for a negative or non-finite side.
     void SetSize(const glm::vec3& size);
 
+    ColliderShape WorldShape() const override;
+
     static void Register(ComponentRegistry& registry);
 
 protected:

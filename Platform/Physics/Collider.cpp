@@ -1,7 +1,9 @@
 #include "Platform/Physics/Collider.h"
 
+#include "Platform/Core/ContactPhase.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/Scene.h"
 #include "Platform/Physics/LayerMask.h"
 
 #include <cmath>
@@ -21,6 +23,12 @@ void Collider::OnCreate() {
     if (!LayerMask::IsLayer(_layer) || !ShapeIsValid()) {
         throw GameError("collider of " + GameObject().Path() + ": layer " + std::to_string(_layer) +
                         " (0 to 31) or its size is out of range");
+    }
+}
+
+void Collider::OnDisable() {
+    if (ContactPhase* contacts = Scene().Services().Contacts) {
+        contacts->Depart(*this);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Assets/TypeRegistration.h"
 #include "Platform/Core/Listed.h"
+#include "Platform/Physics/ColliderShape.h"
 #include "Platform/Physics/RaycastHit.h"
 #include "Platform/Render/Ray.h"
 
@@ -30,6 +31,9 @@ public:
         return Raycast(ray, std::numeric_limits<float>::infinity(), hit);
     }
 
+    // The shape as its object stands now, in world space.
+    virtual ColliderShape WorldShape() const = 0;
+
 protected:
     Collider() = default;
     Collider(const Collider&) = default;
@@ -42,6 +46,8 @@ protected:
 
     // Reports settings out of range, naming the object.
     void OnCreate() override;
+    // Ends its contacts: what it touched is told while this object still exists.
+    void OnDisable() final;
 
     template <class T>
     static TypeRegistration<T>& RegisterColliderFields(TypeRegistration<T>& registration) {

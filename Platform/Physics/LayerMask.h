@@ -13,6 +13,8 @@ public:
     constexpr LayerMask() = default;
     static constexpr LayerMask Everything() { return LayerMask(~std::uint32_t{0}); }
     static constexpr LayerMask Nothing() { return LayerMask(0); }
+    // Bit n stands for layer n.
+    static constexpr LayerMask FromBits(std::uint32_t bits) { return LayerMask(bits); }
     // Raises std::invalid_argument outside 0..31.
     static constexpr LayerMask Only(int layer) { return LayerMask(BitOf(layer)); }
 

@@ -48,6 +48,10 @@ float SphereCollider::WorldRadius() const {
     return _radius * largest;
 }
 
+ColliderShape SphereCollider::WorldShape() const {
+    return ColliderShape::Sphere(WorldCentre(), WorldRadius());
+}
+
 std::optional<RaycastHit> SphereCollider::CastShape(const Ray& ray) const {
     const glm::vec3 centre = WorldCentre();
     const float radius = WorldRadius();

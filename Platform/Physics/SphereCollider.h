@@ -23,6 +23,8 @@ public:
     glm::vec3 WorldCentre() const;
     float WorldRadius() const;
 
+    ColliderShape WorldShape() const override;
+
     static void Register(ComponentRegistry& registry);
 
 protected:

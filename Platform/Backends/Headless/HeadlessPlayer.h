@@ -46,6 +46,10 @@ public:
     void SendPause() { Backend().Push({PlatformEvent::Kind::Pause}); }
     void SendResume() { Backend().Push({PlatformEvent::Kind::Resume}); }
     void SendQuit() { Backend().Push({PlatformEvent::Kind::Quit}); }
+    // The pointer at screen pixels (origin top left), as a mouse or finger would report it.
+    void SendPress(glm::vec2 position) { Backend().Push({PlatformEvent::Kind::PointerDown, position}); }
+    void SendMove(glm::vec2 position) { Backend().Push({PlatformEvent::Kind::PointerMove, position}); }
+    void SendRelease(glm::vec2 position) { Backend().Push({PlatformEvent::Kind::PointerUp, position}); }
 
     bool Paused() const { return _host.Paused(); }
     bool HasQuit() const { return _host.HasQuit(); }
