@@ -24,7 +24,7 @@ void Guarded(Call call) {
 } // namespace
 
 bool ComponentHooks::Receives(const Component& component) {
-    return component._enableDelivered && !component._removed && component.IsActiveAndEnabled();
+    return component._book->EnableDelivered && !component._book->Removed && component.IsActiveAndEnabled();
 }
 
 // By index: a hook may add components to the object.
