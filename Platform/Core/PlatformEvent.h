@@ -6,10 +6,12 @@ namespace Platform {
 
 // What a backend reports at the start of a frame.
 struct PlatformEvent {
-    enum class Kind { Pause, Resume, Quit, PointerDown, PointerMove, PointerUp };
+    enum class Kind { Pause, Resume, Quit, PointerDown, PointerMove, PointerUp, PointerWheel };
     Kind Type;
-    // Pointer events: screen pixels, origin at the top left.
+    // Pointer events: screen pixels, origin at the top left; for the wheel, where the pointer is.
     glm::vec2 Position{0.0f, 0.0f};
+    // The wheel: notches turned, positive away from the player (upwards); fractions from touchpads.
+    float Amount = 0.0f;
 };
 
 } // namespace Platform

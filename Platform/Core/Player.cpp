@@ -33,6 +33,7 @@ void Player::HandleEvents() {
         case PlatformEvent::Kind::PointerDown:
         case PlatformEvent::Kind::PointerMove:
         case PlatformEvent::Kind::PointerUp:
+        case PlatformEvent::Kind::PointerWheel:
             if (PointerPhase* pointer = _scene.Services().Pointer) {
                 pointer->Take(event);
             }

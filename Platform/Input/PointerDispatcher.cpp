@@ -8,6 +8,7 @@
 #include "Platform/Render/Camera.h"
 #include "Platform/Ui/Canvas.h"
 
+#include <cmath>
 #include <exception>
 
 namespace Platform {
@@ -45,6 +46,14 @@ void PointerDispatcher::Take(const PlatformEvent& event) {
         _queued.back() = event;
         return;
     }
+    // Nor can a wheel spun meanwhile: its turns add up.
+    if (event.Type == PlatformEvent::Kind::PointerWheel && !_queued.empty() &&
+        _queued.back().Type == PlatformEvent::Kind::PointerWheel) {
+        const float turned = _queued.back().Amount + event.Amount;
+        _queued.back() = event;
+        _queued.back().Amount = turned;
+        return;
+    }
     _queued.push_back(event);
 }
 
@@ -75,6 +84,9 @@ void PointerDispatcher::Dispatch(Scene& scene) {
         case PlatformEvent::Kind::PointerUp:
             Release(event.Position);
             pressedOrReleased = true;
+            break;
+        case PlatformEvent::Kind::PointerWheel:
+            Wheel(scene, event);
             break;
         default:
             break;
@@ -134,6 +146,15 @@ void PointerDispatcher::Drag() {
         Guarded([&] { widget->PointerDrag(event); });
     } else if (Platform::GameObject* object = _object.Get()) {
         Detail::ComponentHooks::PointerDrag(*object, event);
+    }
+}
+
+void PointerDispatcher::Wheel(Scene& scene, const PlatformEvent& event) {
+    if (event.Amount == 0.0f || !std::isfinite(event.Amount)) {
+        return;
+    }
+    if (Ui::PointerTarget* widget = Ui::Canvas::HitTest(scene, event.Position)) {
+        Guarded([&] { widget->PointerWheel(PointerEvent{event.Position}, event.Amount); });
     }
 }
 

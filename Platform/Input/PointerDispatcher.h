@@ -21,6 +21,9 @@ class Camera;
 // press that meets nothing starts nothing. A target that is destroyed, deactivated (or, for a
 // widget, disabled) during a press ends it quietly: no further calls, not even the release.
 //
+// The mouse wheel goes to the receiver of the topmost widget under the pointer, pressed or not;
+// colliders have no use for it.
+//
 // Events of one frame are handled in the order they came: a press and a release in the same frame
 // give the down and the up. The frame that presses or releases drags nothing.
 class PointerDispatcher : public PointerPhase {
@@ -43,6 +46,7 @@ private:
     void Press(Scene& scene, const glm::vec2& position);
     void Release(const glm::vec2& position);
     void Drag();
+    void Wheel(Scene& scene, const PlatformEvent& event);
     // Whether the target of the press can still hear it; ends the press quietly when not.
     bool TargetStillThere();
     void EndPress();

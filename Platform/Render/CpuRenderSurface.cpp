@@ -34,8 +34,14 @@ void CpuRenderSurface::Resize(int width, int height) {
 void CpuRenderSurface::Clear(const glm::vec4& colour) {
     const std::uint8_t bytes[4] = {ColourByte(colour.x), ColourByte(colour.y), ColourByte(colour.z),
                                    ColourByte(colour.w)};
-    for (std::size_t i = 0; i < _pixels.size(); i += 4) {
-        std::copy(bytes, bytes + 4, _pixels.begin() + static_cast<std::ptrdiff_t>(i));
+    // Every headless frame clears the whole screen: copy the filled part onto the rest, doubling,
+    // rather than pixel by pixel, which a debug build makes slow.
+    std::uint8_t* const pixels = _pixels.data();
+    std::copy(bytes, bytes + 4, pixels);
+    for (std::size_t filled = 4; filled < _pixels.size();) {
+        const std::size_t copied = std::min(filled, _pixels.size() - filled);
+        std::copy(pixels, pixels + copied, pixels + filled);
+        filled += copied;
     }
 }
 

@@ -1,18 +1,26 @@
 #include "Platform/Render/HeadlessRenderer.h"
 
+#include "Platform/Core/Scene.h"
 #include "Platform/Device/Screen.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/RenderTexture.h"
 
 namespace Platform {
 
-HeadlessRenderer::HeadlessRenderer(const Screen& screen)
+HeadlessRenderer::HeadlessRenderer(const Platform::Screen& screen)
     : _screen(screen), _screenSurface(screen.RenderWidth(), screen.RenderHeight()) {}
 
 void HeadlessRenderer::FollowScreenSize() {
     if (_screenSurface.Width() != _screen.RenderWidth() ||
         _screenSurface.Height() != _screen.RenderHeight()) {
         _screenSurface.Resize(_screen.RenderWidth(), _screen.RenderHeight());
+    }
+}
+
+void HeadlessRenderer::Render(const Scene& scene) {
+    FollowScreenSize();
+    for (const Camera* camera : scene.Enabled<Camera>()) {
+        Render(*camera);
     }
 }
 

@@ -7,6 +7,7 @@
 namespace Platform {
 
 class Camera;
+class Scene;
 class Screen;
 
 // The headless backend's renderer: it draws no triangles, but every camera clears its target as
@@ -14,19 +15,24 @@ class Screen;
 // screen's back buffer is a surface of its own that follows the screen's rendering resolution.
 class HeadlessRenderer {
 public:
-    explicit HeadlessRenderer(const Screen& screen);
+    explicit HeadlessRenderer(const Platform::Screen& screen);
 
+    // A frame: the back buffer takes the screen's rendering resolution (new pixels transparent
+    // black, as a resized GL buffer's), then every enabled camera of the scene renders in turn.
+    void Render(const Scene& scene);
     // Each enabled camera of an active object, in the order given, into its target.
     void Render(std::span<Camera* const> cameras);
     void Render(const Camera& camera);
 
     // The back buffer as the last frame left it.
     const CpuRenderSurface& ScreenSurface() const { return _screenSurface; }
+    // The screen this renderer follows.
+    const Platform::Screen& Screen() const { return _screen; }
 
 private:
     void FollowScreenSize();
 
-    const Screen& _screen;
+    const Platform::Screen& _screen;
     CpuRenderSurface _screenSurface;
 };
 

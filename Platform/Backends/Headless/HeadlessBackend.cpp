@@ -1,6 +1,7 @@
 #include "Platform/Backends/Headless/HeadlessBackend.h"
 
 #include "Platform/Core/GameError.h"
+#include "Platform/Core/Scene.h"
 #include "Platform/Core/Text.h"
 
 #include <cmath>
@@ -15,6 +16,25 @@ double HeadlessBackend::CheckedFrameSeconds(double seconds) {
                         ToText(seconds));
     }
     return seconds;
+}
+
+void HeadlessBackend::Render(Scene& scene) {
+    ++_framesRendered;
+    if (!scene.HasScreen()) {
+        return;
+    }
+    // A backend lent to another scene follows that scene's screen.
+    if (!_renderer || &_renderer->Screen() != &scene.Screen()) {
+        _renderer = std::make_unique<HeadlessRenderer>(scene.Screen());
+    }
+    _renderer->Render(scene);
+}
+
+const RenderSurface& HeadlessBackend::ScreenSurface() const {
+    if (!_renderer) {
+        throw GameError("The headless screen has no picture before the first frame has rendered");
+    }
+    return _renderer->ScreenSurface();
 }
 
 void HeadlessBackend::PollEvents(std::vector<PlatformEvent>& events) {

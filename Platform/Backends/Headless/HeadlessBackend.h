@@ -1,14 +1,19 @@
 #pragma once
 
 #include "Platform/Core/Backend.h"
+#include "Platform/Render/HeadlessRenderer.h"
+
+#include <memory>
 
 #include <vector>
 
 namespace Platform {
 
 // No window and no sound card: frames last a fixed time of game time, events come from the test or
-// script. Unpaced (tests, scripted runs) it runs as fast as it can; paced, the host keeps it to the
-// target frame rate, so that a windowless run of a player still keeps real time.
+// script. Rendering clears each enabled camera's target (or the screen's back buffer) to its clear
+// colour, so that picture sizes, targets and clear modes can be read back as the GL backend's. Unpaced
+// (tests, scripted runs) it runs as fast as it can; paced, the host keeps it to the target frame rate, so
+// that a windowless run of a player still keeps real time.
 class HeadlessBackend : public Backend {
 public:
     enum class Pacing { AsFastAsPossible, TargetFrameRate };
@@ -20,7 +25,7 @@ public:
     void Push(const PlatformEvent& event) { _queued.push_back(event); }
 
     void PollEvents(std::vector<PlatformEvent>& events) override;
-    void Render(Scene&) override { ++_framesRendered; }
+    void Render(Scene& scene) override;
     double EndFrame() override { return _frameSeconds; }
     double NominalFrameDuration() const override { return _frameSeconds; }
     bool Paced() const override { return _pacing == Pacing::TargetFrameRate; }
@@ -28,6 +33,9 @@ public:
     double FrameSeconds() const { return _frameSeconds; }
     void SetFrameSeconds(double seconds) { _frameSeconds = CheckedFrameSeconds(seconds); }
     long FramesRendered() const { return _framesRendered; }
+    // The screen's back buffer as the last frame left it. Raises GameError before the first frame
+    // of a scene with a screen has rendered.
+    const RenderSurface& ScreenSurface() const;
 
 private:
     static double CheckedFrameSeconds(double seconds);
@@ -36,6 +44,8 @@ private:
     Pacing _pacing;
     std::vector<PlatformEvent> _queued;
     long _framesRendered = 0;
+    // Made at the first frame: the screen is the scene's, which the backend does not know before.
+    std::unique_ptr<HeadlessRenderer> _renderer;
 };
 
 } // namespace Platform

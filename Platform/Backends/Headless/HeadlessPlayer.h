@@ -50,6 +50,10 @@ public:
     void SendPress(glm::vec2 position) { Backend().Push({PlatformEvent::Kind::PointerDown, position}); }
     void SendMove(glm::vec2 position) { Backend().Push({PlatformEvent::Kind::PointerMove, position}); }
     void SendRelease(glm::vec2 position) { Backend().Push({PlatformEvent::Kind::PointerUp, position}); }
+    // The mouse wheel turned `notches` (positive upwards) with the pointer at `position`.
+    void SendWheel(glm::vec2 position, float notches) {
+        Backend().Push({PlatformEvent::Kind::PointerWheel, position, notches});
+    }
 
     bool Paused() const { return _host.Paused(); }
     bool HasQuit() const { return _host.HasQuit(); }

@@ -100,6 +100,36 @@ TEST_F(ScrollViewTest, TheWheelScrollsByStepsWithinTheBounds) {
     EXPECT_FLOAT_EQ(view.ScrollPosition(), 1500);
 }
 
+// The wheel as the player sends it: through the frame's pointer phase to the list under the
+// pointer, over its gaps and its rows alike, and to nothing elsewhere.
+TEST_F(ScrollViewTest, TheWheelFromThePlayerScrollsTheListUnderThePointerAndClamps) {
+    struct Turn {
+        glm::vec2 Where;
+        float Notches;
+        float Scroll;
+    };
+    const glm::vec2 offTheList = Pixels({50, 100});
+    const Turn turns[] = {
+        {inFirstGap, -2, 240}, {Pixels(OnRow(3)), -1, 360},    {offTheList, -5, 360},    {inFirstGap, 1, 240},
+        {inFirstGap, 100, 0},  {Pixels(OnRow(5)), -100, 1500}, {inFirstGap, 0.5f, 1440},
+    };
+    for (const Turn& turn : turns) {
+        ui.player.SendWheel(turn.Where, turn.Notches);
+        ui.player.Step();
+        EXPECT_FLOAT_EQ(view.ScrollPosition(), turn.Scroll)
+            << "after " << turn.Notches << " at " << turn.Where.x << ", " << turn.Where.y;
+    }
+}
+
+TEST_F(ScrollViewTest, TurnsOfTheWheelWithinOneFrameAddUp) {
+    ui.player.SendWheel(inFirstGap, -1);
+    ui.player.SendWheel(inFirstGap, -2);
+    ui.player.SendMove(inFirstGap);
+    ui.player.SendWheel(inFirstGap, -1);
+    ui.player.Step();
+    EXPECT_FLOAT_EQ(view.ScrollPosition(), 480);
+}
+
 TEST_F(ScrollViewTest, ContentShrinkingUnderTheViewPullsItsPositionBack) {
     view.SetScrollPosition(1400);
     EXPECT_FLOAT_EQ(view.ScrollPosition(), 1400);
