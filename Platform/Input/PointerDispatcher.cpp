@@ -1,14 +1,12 @@
 #include "Platform/Input/PointerDispatcher.h"
 
 #include "Platform/Core/Detail/ComponentHooks.h"
-#include "Platform/Core/Log.h"
+#include "Platform/Core/Detail/Guarded.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Physics/Collider.h"
 #include "Platform/Physics/Physics.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Ui/Canvas.h"
-
-#include <exception>
 
 namespace Platform {
 
@@ -21,14 +19,8 @@ constexpr const char* MainCameraTag = "MainCamera";
 
 // A widget's entry point; as with hooks, an exception ends that call only.
 template <class Call>
-void Guarded(Call call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        Log::Error(error.what());
-    } catch (...) {
-        Log::Error("A pointer handler ended with an unknown exception");
-    }
+void Guarded(Call&& call) {
+    Detail::Guarded(call, "A pointer handler ended with an unknown exception");
 }
 
 } // namespace
