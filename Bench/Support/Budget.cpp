@@ -17,9 +17,10 @@ bool CheckTime(benchmark::State& state, double measured, double budget, std::str
     if (measured <= budget) {
         return true;
     }
-    const std::string in = " " + std::string(unit);
-    const std::string message = std::string(what) + " takes " + std::to_string(measured) + in + " (budget " +
-                                std::to_string(budget) + in + ")";
+    // Appended piece by piece: GCC 12 in Release warns falsely about " " + std::string.
+    std::string message(what);
+    message.append(" takes ").append(std::to_string(measured)).append(" ").append(unit);
+    message.append(" (budget ").append(std::to_string(budget)).append(" ").append(unit).append(")");
     state.SkipWithError(message.c_str());
     return false;
 }
