@@ -5,6 +5,7 @@
 // budget is the whole frame's.
 #include "Bench/Support/AllocationCounter.h"
 #include "Bench/Support/BareFrame.h"
+#include "Bench/Support/Budget.h"
 #include "Bench/Support/SpinnerScene.h"
 
 #include <algorithm>
@@ -110,10 +111,7 @@ void EngineBesideBareLoop(benchmark::State& state, FrameWork work) {
         state.SkipWithError("the bare loop did not update and resume every object once a frame");
         return;
     }
-    if (allocations != 0) {
-        state.SkipWithError(("steady frames allocated " + std::to_string(allocations) + " times in " +
-                             std::to_string(expected) + " frames of each")
-                                .c_str());
+    if (!CheckNoAllocations(state, allocations, "steady frames")) {
         return;
     }
     const double ratio = Median(ratios);

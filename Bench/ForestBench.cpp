@@ -1,13 +1,13 @@
 // The forest's queries and the gold figures run every frame or every second: each must run in a
 // single pass and allocate nothing once warm. A query that allocates fails its benchmark.
 #include "Bench/Support/AllocationCounter.h"
+#include "Bench/Support/Budget.h"
 #include "Platform/Core/Scene.h"
 #include "Source/Engine/Forest.h"
 #include "Source/Single/Gold.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
-#include <string>
 
 namespace {
 
@@ -30,11 +30,7 @@ void Measure(benchmark::State& state, Body body) {
     const std::uint64_t allocations = AllocationCount() - before;
     state.counters["allocs/iter"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-    if (allocations != 0) {
-        state.SkipWithError(("allocated " + std::to_string(allocations) + " times in " +
-                             std::to_string(state.iterations()) + " calls (budget 0)")
-                                .c_str());
-    }
+    CheckNoAllocations(state, allocations, "the calls");
 }
 
 void GetTreeData(benchmark::State& state) {

@@ -1,4 +1,5 @@
 #include "Bench/Support/AllocationCounter.h"
+#include "Bench/Support/Budget.h"
 #include "Bench/Support/FullBoardGame.h"
 #include "Platform/Core/Log.h"
 #include "Source/Action/Game.h"
@@ -8,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace {
@@ -81,17 +81,7 @@ void SteadyGameFrame(benchmark::State& state) {
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["worst_frame_allocations"] = static_cast<double>(worstFrame);
     state.counters["trees"] = 25;
-    if (allocations != 0) {
-        state.SkipWithError(("steady game frames allocated " + std::to_string(allocations) + " times in " +
-                             std::to_string(frames) + " frames (budget 0)")
-                                .c_str());
-        return;
-    }
-    if (median > FrameBudgetSeconds) {
-        state.SkipWithError(("a steady game frame takes " + std::to_string(median * 1e6) + " us (budget " +
-                             std::to_string(FrameBudgetSeconds * 1e6) + " us)")
-                                .c_str());
-    }
+    CheckBudget(state, median * 1e6, FrameBudgetSeconds * 1e6, allocations, "a steady game frame");
 }
 
 BENCHMARK(SteadyGameFrame)->Iterations(Games)->UseManualTime()->Unit(benchmark::kMicrosecond);

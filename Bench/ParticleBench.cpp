@@ -1,6 +1,7 @@
 // Three merge bursts of 64 particles each, simulated in a started headless scene: the frame's
 // time and heap allocations while all 192 particles live, and the cost of playing them again.
 #include "Bench/Support/AllocationCounter.h"
+#include "Bench/Support/Budget.h"
 #include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
@@ -92,17 +93,7 @@ void ThreeBurstsFrame(benchmark::State& state) {
     state.counters["median_us"] = median * 1e6;
     state.counters["particles"] = Systems * ParticlesPerBurst;
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / frames;
-    if (allocations != 0) {
-        state.SkipWithError(("plays and frames of three bursts allocated " + std::to_string(allocations) +
-                             " times (budget 0)")
-                                .c_str());
-        return;
-    }
-    if (median > FrameBudgetSeconds) {
-        state.SkipWithError(("a frame of three bursts takes " + std::to_string(median * 1e6) +
-                             " us (budget " + std::to_string(FrameBudgetSeconds * 1e6) + " us)")
-                                .c_str());
-    }
+    CheckBudget(state, median * 1e6, FrameBudgetSeconds * 1e6, allocations, "a frame of three bursts");
 }
 
 BENCHMARK(ThreeBurstsFrame)->Iterations(Plays)->UseManualTime()->Unit(benchmark::kMicrosecond);

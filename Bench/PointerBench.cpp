@@ -4,6 +4,7 @@
 // every collider: budget 5 us a press, no allocation. The contact pass over the same trees (bodies
 // that report trees, not the ground) is measured too: no allocation per frame.
 #include "Bench/Support/AllocationCounter.h"
+#include "Bench/Support/Budget.h"
 #include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
@@ -236,12 +237,8 @@ void PointerPress(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     if (wrong || !treeHeard) {
         state.SkipWithError("a press reached the wrong target");
-    } else if (allocations != 0) {
-        state.SkipWithError(("presses allocated " + std::to_string(allocations) + " times").c_str());
-    } else if (microseconds > PressBudgetMicroseconds) {
-        state.SkipWithError(("a press takes " + std::to_string(microseconds) + " us (budget " +
-                             std::to_string(PressBudgetMicroseconds) + " us)")
-                                .c_str());
+    } else {
+        CheckBudget(state, microseconds, PressBudgetMicroseconds, allocations, "a press and release");
     }
 }
 
@@ -262,8 +259,8 @@ void ContactPassFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     if (contacts == 0 || game.Contacts().ContactCount() != contacts) {
         state.SkipWithError("the trees stacked on each other should touch, and keep touching");
-    } else if (allocations != 0) {
-        state.SkipWithError(("the contact pass allocated " + std::to_string(allocations) + " times").c_str());
+    } else {
+        CheckNoAllocations(state, allocations, "the contact pass");
     }
 }
 

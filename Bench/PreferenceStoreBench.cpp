@@ -1,3 +1,4 @@
+#include "Bench/Support/Budget.h"
 #include "Platform/Storage/PreferenceStore.h"
 
 #include <benchmark/benchmark.h>
@@ -180,11 +181,7 @@ void FlushOfA2KbRecordBesideABareTransaction(benchmark::State& state) {
         benchmark::Counter(bareSeconds * 1e6 / static_cast<double>(state.iterations()));
     state.counters["ratio"] = benchmark::Counter(ratio);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * RecordBytes));
-    if (ratio > RatioBudget) {
-        state.SkipWithError(("the flush is " + std::to_string(ratio) + "x a bare transaction (budget " +
-                             std::to_string(RatioBudget) + "x)")
-                                .c_str());
-    }
+    CheckTime(state, ratio, RatioBudget, "the flush beside a bare transaction", "x");
 }
 BENCHMARK(FlushOfA2KbRecordBesideABareTransaction)
     ->UseManualTime()

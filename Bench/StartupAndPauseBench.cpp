@@ -1,4 +1,5 @@
 #include "App/MainScene.h"
+#include "Bench/Support/Budget.h"
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/Host.h"
@@ -118,11 +119,7 @@ void PauseSavesAndFlushes(benchmark::State& state) {
     // The median: one slow disk write on a shared machine is no missed budget.
     const double median = Median(pauses);
     state.counters["median_us"] = median * 1e6;
-    if (median > PauseBudgetSeconds) {
-        state.SkipWithError(("a pause takes " + std::to_string(median * 1e3) + " ms (budget " +
-                             std::to_string(PauseBudgetSeconds * 1e3) + " ms)")
-                                .c_str());
-    }
+    CheckTime(state, median * 1e3, PauseBudgetSeconds * 1e3, "a pause", "ms");
 }
 BENCHMARK(PauseSavesAndFlushes)->UseManualTime()->Iterations(Pauses)->Unit(benchmark::kMicrosecond);
 

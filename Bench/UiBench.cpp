@@ -2,6 +2,7 @@
 // with a scroll view of 25 rows): laying it all out again after one change (budget 20 us), and the
 // hit test that the pointer dispatch makes for a press. Neither allocates once warm.
 #include "Bench/Support/AllocationCounter.h"
+#include "Bench/Support/Budget.h"
 #include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
@@ -137,12 +138,8 @@ void CanvasLayoutAfterAChange(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     if (ui.Canvas().LayoutCount() - layoutsBefore != static_cast<std::uint64_t>(state.iterations())) {
         state.SkipWithError("a change did not lay the canvas out exactly once");
-    } else if (allocations != 0) {
-        state.SkipWithError(("laying out allocated " + std::to_string(allocations) + " times").c_str());
-    } else if (microseconds > LayoutBudgetMicroseconds) {
-        state.SkipWithError(("a layout takes " + std::to_string(microseconds) + " us (budget " +
-                             std::to_string(LayoutBudgetMicroseconds) + " us)")
-                                .c_str());
+    } else {
+        CheckBudget(state, microseconds, LayoutBudgetMicroseconds, allocations, "a layout");
     }
 }
 
@@ -176,8 +173,8 @@ void CanvasHitTest(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     if (wrong) {
         state.SkipWithError("a press found the wrong widget");
-    } else if (allocations != 0) {
-        state.SkipWithError(("hit tests allocated " + std::to_string(allocations) + " times").c_str());
+    } else {
+        CheckNoAllocations(state, allocations, "hit tests");
     }
 }
 

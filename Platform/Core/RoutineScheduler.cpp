@@ -1,7 +1,7 @@
 #include "Platform/Core/RoutineScheduler.h"
 
 #include "Platform/Core/Component.h"
-#include "Platform/Core/Log.h"
+#include "Platform/Core/Detail/Guarded.h"
 #include "Platform/Core/Time.h"
 
 #include <algorithm>
@@ -153,13 +153,8 @@ std::size_t RoutineScheduler::WaitingCount() const {
 void RoutineScheduler::Settle(Routine::promise_type& root) {
     const auto rootHandle = Routine::Handle::from_promise(root);
     if (root.Error) {
-        try {
-            std::rethrow_exception(root.Error);
-        } catch (const std::exception& error) {
-            Log::Error(error.what());
-        } catch (...) {
-            Log::Error("A routine ended with an unknown exception");
-        }
+        Detail::Guarded([&] { std::rethrow_exception(root.Error); },
+                        "A routine ended with an unknown exception");
     }
     if (rootHandle.done() || root.StopRequested || root.Error) {
         if (root.Owner != nullptr) {

@@ -2,8 +2,8 @@
 
 #include "Platform/Core/ContactPhase.h"
 #include "Platform/Core/Detail/CloneContext.h"
+#include "Platform/Core/Detail/Guarded.h"
 #include "Platform/Core/GameError.h"
-#include "Platform/Core/Log.h"
 #include "Platform/Core/PointerPhase.h"
 
 #include <algorithm>
@@ -24,13 +24,7 @@ std::vector<Scene*>& LiveScenes() {
 
 template <class Hook, class... Args>
 void Scene::Call(Component& component, Hook hook, Args&... args) {
-    try {
-        (component.*hook)(args...);
-    } catch (const std::exception& error) {
-        Log::Error(error.what());
-    } catch (...) {
-        Log::Error("A hook ended with an unknown exception");
-    }
+    Detail::Guarded([&] { (component.*hook)(args...); });
 }
 
 Scene::Scene() : _componentGeneration(++lastComponentGeneration) {
@@ -532,18 +526,15 @@ void Scene::RunUpdates() {
     const std::size_t count = _updaters.size();
     std::size_t next = 0;
     while (next < count) {
-        try {
+        const bool walked = Detail::Guarded([&] {
             for (; next < count; ++next) {
                 if (Component* component = _updaters[next]) {
                     component->OnUpdate();
                 }
             }
-        } catch (const std::exception& error) {
-            ++next;
-            Log::Error(error.what());
-        } catch (...) {
-            ++next;
-            Log::Error("A hook ended with an unknown exception");
+        });
+        if (!walked) {
+            ++next; // past the hook that threw
         }
     }
 }

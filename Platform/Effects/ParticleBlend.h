@@ -1,7 +1,6 @@
 #pragma once
 
-#include <optional>
-#include <string_view>
+#include "Platform/Assets/EnumName.h"
 
 namespace Platform {
 
@@ -9,7 +8,8 @@ namespace Platform {
 // what is there (glows and sparks).
 enum class ParticleBlend { Alpha, Additive };
 
-// "Alpha" or "Additive" as files write them; nothing for another name.
-std::optional<ParticleBlend> ParticleBlendNamed(std::string_view name);
+// The names files write.
+inline constexpr EnumName<ParticleBlend> ParticleBlendNames[] = {{"Alpha", ParticleBlend::Alpha},
+                                                                 {"Additive", ParticleBlend::Additive}};
 
 } // namespace Platform

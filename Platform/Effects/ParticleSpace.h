@@ -1,7 +1,6 @@
 #pragma once
 
-#include <optional>
-#include <string_view>
+#include "Platform/Assets/EnumName.h"
 
 namespace Platform {
 
@@ -9,7 +8,8 @@ namespace Platform {
 // as smoke is) or in the object's frame (carried along with it).
 enum class ParticleSpace { World, Local };
 
-// "World" or "Local" as files write them; nothing for another name.
-std::optional<ParticleSpace> ParticleSpaceNamed(std::string_view name);
+// The names files write.
+inline constexpr EnumName<ParticleSpace> ParticleSpaceNames[] = {{"World", ParticleSpace::World},
+                                                                 {"Local", ParticleSpace::Local}};
 
 } // namespace Platform

@@ -1,7 +1,7 @@
 #include "Platform/Input/PointerDispatcher.h"
 
 #include "Platform/Core/Detail/ComponentHooks.h"
-#include "Platform/Core/Log.h"
+#include "Platform/Core/Detail/Guarded.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Physics/Collider.h"
 #include "Platform/Physics/Physics.h"
@@ -9,7 +9,6 @@
 #include "Platform/Ui/Canvas.h"
 
 #include <cmath>
-#include <exception>
 
 namespace Platform {
 
@@ -22,14 +21,8 @@ constexpr const char* MainCameraTag = "MainCamera";
 
 // A widget's entry point; as with hooks, an exception ends that call only.
 template <class Call>
-void Guarded(Call call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        Log::Error(error.what());
-    } catch (...) {
-        Log::Error("A pointer handler ended with an unknown exception");
-    }
+void Guarded(Call&& call) {
+    Detail::Guarded(call, "A pointer handler ended with an unknown exception");
 }
 
 } // namespace

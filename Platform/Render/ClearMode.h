@@ -1,7 +1,6 @@
 #pragma once
 
-#include <optional>
-#include <string_view>
+#include "Platform/Assets/EnumName.h"
 
 namespace Platform {
 
@@ -9,7 +8,8 @@ namespace Platform {
 // what is there (a camera drawn over another's picture).
 enum class ClearMode { SolidColour, Nothing };
 
-// "SolidColour" or "Nothing" as files write them; nothing for another name.
-std::optional<ClearMode> ClearModeNamed(std::string_view name);
+// The names files write.
+inline constexpr EnumName<ClearMode> ClearModeNames[] = {{"SolidColour", ClearMode::SolidColour},
+                                                         {"Nothing", ClearMode::Nothing}};
 
 } // namespace Platform

@@ -1,31 +1,19 @@
 #include "Platform/Render/CpuRenderSurface.h"
 
-#include "Platform/Device/Screen.h"
 #include "Platform/Render/ColourByte.h"
+#include "Platform/Render/PictureSize.h"
 
 #include <algorithm>
 #include <stdexcept>
-#include <string>
 
 namespace Platform {
-
-namespace {
-
-void CheckSize(int width, int height) {
-    if (width < 1 || height < 1 || width > Screen::MaxDimension || height > Screen::MaxDimension) {
-        throw std::invalid_argument("a render surface of " + std::to_string(width) + " x " +
-                                    std::to_string(height) + " pixels is not possible");
-    }
-}
-
-} // namespace
 
 CpuRenderSurface::CpuRenderSurface(int width, int height) {
     Resize(width, height);
 }
 
 void CpuRenderSurface::Resize(int width, int height) {
-    CheckSize(width, height);
+    CheckPictureSize(width, height, "a render surface");
     _width = width;
     _height = height;
     _pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);

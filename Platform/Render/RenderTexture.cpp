@@ -1,8 +1,8 @@
 #include "Platform/Render/RenderTexture.h"
 
 #include "Platform/Assets/ComponentRegistry.h"
-#include "Platform/Device/Screen.h"
 #include "Platform/Render/CpuRenderSurface.h"
+#include "Platform/Render/PictureSize.h"
 
 #include <stdexcept>
 #include <string>
@@ -20,10 +20,7 @@ RenderTexture::RenderTexture(int width, int height, int depthBits)
 RenderTexture::~RenderTexture() = default;
 
 void RenderTexture::CheckSettings() const {
-    if (_width < 1 || _height < 1 || _width > Screen::MaxDimension || _height > Screen::MaxDimension) {
-        throw std::invalid_argument("a render texture of " + std::to_string(_width) + " x " +
-                                    std::to_string(_height) + " pixels is not possible");
-    }
+    CheckPictureSize(_width, _height, "a render texture");
     if (_depthBits != 0 && _depthBits != 16 && _depthBits != 24 && _depthBits != 32) {
         throw std::invalid_argument("a render texture's depth buffer has 0, 16, 24 or 32 bits, not " +
                                     std::to_string(_depthBits));

@@ -1,6 +1,6 @@
 #include "Platform/Render/Texture2D.h"
 
-#include "Platform/Device/Screen.h"
+#include "Platform/Render/PictureSize.h"
 #include "Platform/Render/PngWriter.h"
 #include "Platform/Render/RenderSurface.h"
 
@@ -11,10 +11,7 @@
 namespace Platform {
 
 Texture2D::Texture2D(int width, int height) : _width(width), _height(height) {
-    if (width < 1 || height < 1 || width > Screen::MaxDimension || height > Screen::MaxDimension) {
-        throw std::invalid_argument("a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                                    " pixels is not possible");
-    }
+    CheckPictureSize(width, height, "a picture");
     _pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
 }
 

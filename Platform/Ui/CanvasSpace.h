@@ -1,7 +1,6 @@
 #pragma once
 
-#include <optional>
-#include <string_view>
+#include "Platform/Assets/EnumName.h"
 
 namespace Platform::Ui {
 
@@ -9,7 +8,8 @@ namespace Platform::Ui {
 // its object's transform (labels above the trees).
 enum class CanvasSpace { Screen, World };
 
-// "Screen" or "World" as files write them; nothing for another name.
-std::optional<CanvasSpace> CanvasSpaceNamed(std::string_view name);
+// The names files write.
+inline constexpr EnumName<CanvasSpace> CanvasSpaceNames[] = {{"Screen", CanvasSpace::Screen},
+                                                             {"World", CanvasSpace::World}};
 
 } // namespace Platform::Ui

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "Platform/Assets/NamedEnumCodec.h"
 #include "Platform/Ui/CanvasSpace.h"
-#include "Platform/Ui/NamedEnumCodec.h"
 
 namespace Platform {
 
 // A canvas's space in a file: "Screen" or "World".
 template <>
-struct FieldCodec<Ui::CanvasSpace> {
-    static void Read(const nlohmann::json& value, Ui::CanvasSpace& out, ValueReader& reader) {
-        Ui::Detail::ReadNamed(value, out, reader, &Ui::CanvasSpaceNamed, "\"Screen\" or \"World\"");
-    }
-};
+struct FieldCodec<Ui::CanvasSpace> : NamedEnumCodec<Ui::CanvasSpace, Ui::CanvasSpaceNames> {};
 
 } // namespace Platform

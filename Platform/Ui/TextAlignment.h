@@ -1,7 +1,6 @@
 #pragma once
 
-#include <optional>
-#include <string_view>
+#include "Platform/Assets/EnumName.h"
 
 namespace Platform::Ui {
 
@@ -9,8 +8,14 @@ namespace Platform::Ui {
 enum class HorizontalAlignment { Left, Centre, Right };
 enum class VerticalAlignment { Top, Middle, Bottom };
 
-// The names files use ("Left", "Centre", "Right"; "Top", "Middle", "Bottom"); nothing for another.
-std::optional<HorizontalAlignment> HorizontalAlignmentNamed(std::string_view name);
-std::optional<VerticalAlignment> VerticalAlignmentNamed(std::string_view name);
+// The names files use.
+inline constexpr EnumName<HorizontalAlignment> HorizontalAlignmentNames[] = {
+    {"Left", HorizontalAlignment::Left},
+    {"Centre", HorizontalAlignment::Centre},
+    {"Right", HorizontalAlignment::Right}};
+inline constexpr EnumName<VerticalAlignment> VerticalAlignmentNames[] = {
+    {"Top", VerticalAlignment::Top},
+    {"Middle", VerticalAlignment::Middle},
+    {"Bottom", VerticalAlignment::Bottom}};
 
 } // namespace Platform::Ui

@@ -1,27 +1,10 @@
 #include "Platform/Core/Detail/ComponentHooks.h"
 
 #include "Platform/Core/Component.h"
+#include "Platform/Core/Detail/Guarded.h"
 #include "Platform/Core/GameObject.h"
-#include "Platform/Core/Log.h"
-
-#include <exception>
 
 namespace Platform::Detail {
-
-namespace {
-
-template <class Call>
-void Guarded(Call call) {
-    try {
-        call();
-    } catch (const std::exception& error) {
-        Log::Error(error.what());
-    } catch (...) {
-        Log::Error("A hook ended with an unknown exception");
-    }
-}
-
-} // namespace
 
 bool ComponentHooks::Receives(const Component& component) {
     return component._book->EnableDelivered && !component._book->Removed && component.IsActiveAndEnabled();

@@ -10,7 +10,7 @@
 #include "Platform/Core/LogCapture.h"
 #include "Platform/Core/Scene.h"
 #include "Tests/Platform/Assets/AssetTestFiles.h"
-#include "Tests/Platform/TempFolder.h"
+#include "Tests/Platform/Assets/TemplateTestFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,29 +29,24 @@ constexpr const char* Radio = R"({
   "children": [ { "name": "Coin", "components": [ { "type": "AudioSource", "enabled": false } ] } ]
 })";
 
-std::shared_ptr<ComponentRegistry> AudioRegistry() {
-    auto registry = std::make_shared<ComponentRegistry>();
-    RegisterAudioTypes(*registry);
-    return registry;
-}
+// 1.25 s of 16-bit mono at 8 kHz; the headless loader reads only the header.
+const std::string Theme = AssetTests::Wav({.Rate = 8000}, std::string(20000, '\0'));
 
 class AudioTemplateTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // 1.25 s of 16-bit mono at 8 kHz; the headless loader reads only the header.
-        folder.Write("Sounds/Theme.wav", AssetTests::Wav({.Rate = 8000}, std::string(20000, '\0')));
-        folder.Write("Texts/Readme.txt", "not a sound");
-        folder.Write("Prefabs/Radio.prefab.json", Radio);
-        folder.Write("Prefabs/Loud.prefab.json",
-                     R"({ "components": [ { "type": "AudioSource", "Volume": 1.5 } ] })");
-        folder.Write("Prefabs/Wordy.prefab.json",
-                     R"({ "components": [ { "type": "AudioSource", "Clip": "@Texts/Readme" } ] })");
-        folder.Write("Prefabs/Vague.prefab.json",
-                     R"({ "components": [ { "type": "AudioSource", "Loop": "often" } ] })");
-    }
-
-    TempFolder folder;
-    AssetLoader loader{folder.Path(), AudioRegistry(), AssetLoader::DecodeMode::HeaderOnly};
+    TemplateTestFolder assets{
+        {&RegisterAudioTypes},
+        {{"Sounds/Theme.wav", Theme},
+         {"Texts/Readme.txt", "not a sound"},
+         {"Prefabs/Radio.prefab.json", Radio},
+         {"Prefabs/Loud.prefab.json", R"({ "components": [ { "type": "AudioSource", "Volume": 1.5 } ] })"},
+         {"Prefabs/Wordy.prefab.json",
+          R"({ "components": [ { "type": "AudioSource", "Clip": "@Texts/Readme" } ] })"},
+         {"Prefabs/Vague.prefab.json",
+          R"({ "components": [ { "type": "AudioSource", "Loop": "often" } ] })"}},
+        AssetLoader::DecodeMode::HeaderOnly};
+    TempFolder& folder = assets.Folder;
+    AssetLoader& loader = assets.Loader;
     HeadlessPlayer player{{.Assets = &loader}};
     Scene& scene = player.Scene();
 };

@@ -6,7 +6,7 @@
 #include "Platform/Core/Scene.h"
 #include "Platform/Effects/EffectsTypes.h"
 #include "Platform/Effects/ParticleSystem.h"
-#include "Tests/Platform/TempFolder.h"
+#include "Tests/Platform/Assets/TemplateTestFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -38,18 +38,11 @@ constexpr const char* Merge = R"({
   ]
 })";
 
-std::shared_ptr<ComponentRegistry> EffectsRegistry() {
-    auto registry = std::make_shared<ComponentRegistry>();
-    RegisterEffectsTypes(*registry);
-    return registry;
-}
-
 class ParticleTemplateTest : public ::testing::Test {
 protected:
-    void SetUp() override { folder.Write("Effects/Merge.prefab.json", Merge); }
-
-    TempFolder folder;
-    AssetLoader loader{folder.Path(), EffectsRegistry()};
+    TemplateTestFolder assets{{&RegisterEffectsTypes}, {{"Effects/Merge.prefab.json", Merge}}};
+    TempFolder& folder = assets.Folder;
+    AssetLoader& loader = assets.Loader;
     HeadlessPlayer player;
     Scene& scene = player.Scene();
 };

@@ -14,7 +14,7 @@
 #include "Platform/Render/MeshRenderer.h"
 #include "Platform/Render/RenderTexture.h"
 #include "Platform/Render/RenderTypes.h"
-#include "Tests/Platform/TempFolder.h"
+#include "Tests/Platform/Assets/TemplateTestFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -62,27 +62,17 @@ constexpr const char* Stage = R"({
   ]
 })";
 
-std::shared_ptr<ComponentRegistry> RenderAndPhysicsRegistry() {
-    auto registry = std::make_shared<ComponentRegistry>();
-    RegisterRenderTypes(*registry);
-    RegisterPhysicsTypes(*registry);
-    return registry;
-}
-
 class RenderTemplateTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder.Write("Models/Pine.json", PineModel);
-        folder.Write(
-            "Materials/Leaf.json",
-            R"({ "type": "Material", "BaseColour": [1, 1, 1, 0.5], "Lit": false, "Transparent": true })");
-        folder.Write("Targets/Card.json",
-                     R"({ "type": "RenderTexture", "Width": 128, "Height": 64, "DepthBits": 16 })");
-        folder.Write("Prefabs/Stage.prefab.json", Stage);
-    }
-
-    TempFolder folder;
-    AssetLoader loader{folder.Path(), RenderAndPhysicsRegistry()};
+    TemplateTestFolder assets{
+        {&RegisterRenderTypes, &RegisterPhysicsTypes},
+        {{"Models/Pine.json", PineModel},
+         {"Materials/Leaf.json",
+          R"({ "type": "Material", "BaseColour": [1, 1, 1, 0.5], "Lit": false, "Transparent": true })"},
+         {"Targets/Card.json", R"({ "type": "RenderTexture", "Width": 128, "Height": 64, "DepthBits": 16 })"},
+         {"Prefabs/Stage.prefab.json", Stage}}};
+    TempFolder& folder = assets.Folder;
+    AssetLoader& loader = assets.Loader;
     HeadlessPlayer player{{.ScreenWidth = 540, .ScreenHeight = 960}};
     Scene& scene = player.Scene();
 };

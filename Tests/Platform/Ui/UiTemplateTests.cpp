@@ -12,7 +12,7 @@
 #include "Platform/Ui/ScrollView.h"
 #include "Platform/Ui/Text.h"
 #include "Platform/Ui/UiTypes.h"
-#include "Tests/Platform/TempFolder.h"
+#include "Tests/Platform/Assets/TemplateTestFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -70,23 +70,20 @@ constexpr const char* Store = R"({
                     { "type": "Image", "enabled": false, "RaycastTarget": false } ] } ] } ] } ] } ]
 })";
 
+// A 4 x 4 grey picture.
+std::string PanelPng() {
+    const std::vector<std::uint8_t> pixels(4 * 4 * 4, 200);
+    const std::vector<std::uint8_t> png = PngWriter::Encode(4, 4, pixels);
+    return {png.begin(), png.end()};
+}
+
 class UiTemplateTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const std::vector<std::uint8_t> pixels(4 * 4 * 4, 200);
-        const std::vector<std::uint8_t> png = PngWriter::Encode(4, 4, pixels);
-        folder.Write("Pictures/Panel.png", std::string(png.begin(), png.end()));
-        folder.Write("Prefabs/Store.prefab.json", Store);
-    }
-
-    std::shared_ptr<ComponentRegistry> Registry() {
-        auto registry = std::make_shared<ComponentRegistry>();
-        RegisterUiTypes(*registry);
-        return registry;
-    }
-
-    TempFolder folder;
-    AssetLoader loader{folder.Path(), Registry()};
+    const std::string panelPng = PanelPng();
+    TemplateTestFolder assets{{&RegisterUiTypes},
+                              {{"Pictures/Panel.png", panelPng}, {"Prefabs/Store.prefab.json", Store}}};
+    TempFolder& folder = assets.Folder;
+    AssetLoader& loader = assets.Loader;
     HeadlessPlayer player{{.ScreenWidth = 540, .ScreenHeight = 960}};
 };
 
