@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Time.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -30,7 +31,16 @@ std::int64_t Clock::NowTicks() const {
 }
 
 void Clock::MoveBySeconds(double seconds) {
-    _offsetTicks += static_cast<std::int64_t>(std::llround(seconds * TicksPerSecond));
+    // A jump stops at the ends of the calendar rather than overflowing the tick count.
+    const std::int64_t now = NowTicks();
+    const double wanted = static_cast<double>(now) + seconds * TicksPerSecond;
+    std::int64_t target = LastTick;
+    if (std::isnan(wanted) || wanted <= 0.0) {
+        target = std::isnan(wanted) ? now : 0;
+    } else if (wanted < static_cast<double>(LastTick)) {
+        target = std::min(LastTick, static_cast<std::int64_t>(std::llround(wanted)));
+    }
+    _offsetTicks += target - now;
 }
 
 std::int64_t Clock::RealLocalTicks() {

@@ -16,6 +16,7 @@ namespace Platform {
 namespace {
 
 constexpr std::string_view Blanks = " \t\r";
+constexpr double MaxClockJumpSeconds = 100.0 * 365.25 * 86'400.0;
 
 std::string_view Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(Blanks);
@@ -109,6 +110,12 @@ private:
             const std::optional<double> number = NumberOf<double>(seconds);
             if (!number) {
                 throw LineFault{"clock needs a jump in seconds, such as +3600, not " + Quoted(seconds)};
+            }
+            // A century either way is far more than any test of idle time needs, and keeps the
+            // clock's tick arithmetic far from its limits.
+            if (std::abs(*number) > MaxClockJumpSeconds) {
+                throw LineFault{"clock jumps at most 100 years (3155760000 seconds) either way, not " +
+                                Quoted(seconds)};
             }
             _command.Seconds = *number;
         } else if (word == "pause" || word == "resume" || word == "quit") {
