@@ -176,5 +176,10 @@ int Run(const Options& options) {
         return Fail(session, 1, error.what());
     } catch (const std::invalid_argument& error) {
         return Fail(session, 2, error.what());
+    } catch (const std::exception& error) {
+        // A failure of the system (a folder, a file) ends the run as a game error does.
+        return Fail(session, 1, error.what());
+    } catch (...) {
+        return Fail(session, 1, "The run ended on a failure of unknown kind");
     }
 }
