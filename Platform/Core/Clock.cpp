@@ -31,15 +31,17 @@ std::int64_t Clock::NowTicks() const {
 }
 
 void Clock::MoveBySeconds(double seconds) {
-    // A jump stops at the ends of the calendar rather than overflowing the tick count.
-    const std::int64_t now = NowTicks();
-    const double wanted = static_cast<double>(now) + seconds * TicksPerSecond;
-    std::int64_t target = LastTick;
-    if (std::isnan(wanted) || wanted <= 0.0) {
-        target = std::isnan(wanted) ? now : 0;
-    } else if (wanted < static_cast<double>(LastTick)) {
-        target = std::min(LastTick, static_cast<std::int64_t>(std::llround(wanted)));
+    if (std::isnan(seconds)) {
+        return;
     }
+    // A jump stops at the ends of the calendar rather than overflowing the tick count. Clamped to
+    // the calendar's length first, the jump and the sum below stay far inside 64 bits.
+    constexpr double LongestJump = static_cast<double>(LastTick / TicksPerSecond + 1);
+    const std::int64_t jump = std::llround(std::clamp(seconds, -LongestJump, LongestJump) * TicksPerSecond);
+    const std::int64_t now = NowTicks();
+    // A clock that game time has carried past an end is not pulled back by a jump.
+    const std::int64_t target =
+        std::clamp<std::int64_t>(now + jump, std::min<std::int64_t>(now, 0), std::max(now, LastTick));
     _offsetTicks += target - now;
 }
 
