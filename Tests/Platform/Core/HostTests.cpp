@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,6 +122,28 @@ private:
 std::string NotSavedMessage(const PreferenceStore& store) {
     return "The progress of this session was NOT saved: the preference store " + store.File().string() +
            " could not be written";
+}
+
+// A backend whose frames last whatever the test says.
+class FrameLengthBackend : public Platform::HeadlessBackend {
+public:
+    explicit FrameLengthBackend(double seconds) : _seconds(seconds) {}
+    double NominalFrameDuration() const override { return _seconds; }
+
+private:
+    double _seconds;
+};
+
+TEST(Host, RefusesABackendWhoseFramesLastNoFiniteTimeAboveZero) {
+    for (const double seconds : {0.0, -0.02, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(seconds);
+        EXPECT_THROW(Host(std::make_unique<FrameLengthBackend>(seconds), {}), Platform::GameError);
+    }
+    // The tiniest duration still makes a rate, capped at a million frames a second.
+    Host tiny(std::make_unique<FrameLengthBackend>(std::numeric_limits<double>::denorm_min()), {});
+    EXPECT_EQ(tiny.Scene().Time().TargetFrameRate(), 1'000'000);
+    Host slow(std::make_unique<FrameLengthBackend>(10.0), {});
+    EXPECT_EQ(slow.Scene().Time().TargetFrameRate(), 1);
 }
 
 TEST(Host, ServicesOutliveTheSceneSoOnDestroyStillReachesThem) {
