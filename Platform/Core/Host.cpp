@@ -131,6 +131,12 @@ void Host::SettleQuit() {
 }
 
 bool Host::FlushWithRetries(PreferenceStore& store) {
+    // A flush would only write into the removed file, and waiting cannot bring it back.
+    if (!StillOnDisk(store)) {
+        Log::Error("The preference store " + store.File().string() +
+                   " is no longer on disk, so saving again is not tried");
+        return false;
+    }
     for (int attempt = 0;; ++attempt) {
         if (store.Flush() && StillOnDisk(store)) {
             return true;

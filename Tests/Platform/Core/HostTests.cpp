@@ -329,12 +329,24 @@ TEST_F(QuitSaveTest, AQueuedQuitIsSettledByTheFrameThatDeliversIt) {
     EXPECT_EQ(log.CountText(NotSavedMessage(*store)), 1u);
 }
 
+TEST_F(QuitSaveTest, AVanishedStoreLosesTheSessionWithoutSpendingTheRetries) {
+    auto host = MakeHost(2);
+    std::filesystem::remove(store->File());
+    host->QuitNow();
+    EXPECT_EQ(host->Result(), Host::Ending::ProgressLost);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "The preference store " + store->File().string() +
+                                                  " is no longer on disk, so saving again is not tried"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, NotSavedMessage(*store)));
+    EXPECT_THAT(clock.Sleeps, IsEmpty());
+}
+
 TEST_F(QuitSaveTest, AVanishedDataFolderLosesTheSession) {
     auto host = MakeHost(2);
     std::filesystem::remove_all(folder.Path());
     host->QuitNow();
     EXPECT_EQ(host->Result(), Host::Ending::ProgressLost);
     EXPECT_TRUE(log.Contains(LogLevel::Error, NotSavedMessage(*store)));
+    EXPECT_THAT(clock.Sleeps, IsEmpty());
 }
 
 // Raises the signal from inside a frame, as the system would deliver it to a running game.
