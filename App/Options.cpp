@@ -1,12 +1,12 @@
 #include "App/Options.h"
 
 #include "Platform/Core/Clock.h"
+#include "Platform/Core/Text.h"
 #include "Platform/Device/LanguageNames.h"
 #include "Platform/Device/Locale.h"
 #include "Platform/Scripting/ScriptError.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <iostream>
 
 namespace {
@@ -21,12 +21,7 @@ std::optional<std::pair<std::string, std::string>> SplitAssignment(const std::st
 }
 
 std::optional<int> ParseInt(const std::string& text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
-        return std::nullopt;
-    }
-    return value;
+    return Platform::ParseWhole<int>(text, Platform::Sign::Minus);
 }
 
 std::string CheckTextPref(const std::string& text) {
@@ -52,10 +47,8 @@ std::string CheckLanguage(const std::string& text) {
 // A whole number of frames that the loop can count; CLI11's own range check would take "1.5" and
 // name a bound some 300 digits long.
 std::string CheckFrames(const std::string& text) {
-    long frames = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), frames);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty() || frames < 0 ||
-        frames > Options::MaxFrames) {
+    const std::optional<long> frames = Platform::ParseWhole<long>(text);
+    if (!frames || *frames > Options::MaxFrames) {
         return "expected a whole number of frames from 0 to " + std::to_string(Options::MaxFrames) +
                " (0: until the game quits, which a headless run never does)";
     }

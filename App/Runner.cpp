@@ -1,6 +1,7 @@
 #include "App/Runner.h"
 
 #include "App/DataFolderSession.h"
+#include "App/FailureExitCode.h"
 #include "App/MainScene.h"
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Backends/Headless/HeadlessBackend.h"
@@ -172,9 +173,9 @@ int Run(const Options& options) {
                       << "; the log beside it says why\n";
         }
         return 1;
-    } catch (const Platform::GameError& error) {
-        return Fail(session, 1, error.what());
-    } catch (const std::invalid_argument& error) {
-        return Fail(session, 2, error.what());
+    } catch (const std::exception& error) {
+        return Fail(session, FailureExitCode(error), error.what());
+    } catch (...) {
+        return Fail(session, 1, "The run ended on a failure of unknown kind");
     }
 }

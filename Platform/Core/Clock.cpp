@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Time.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -30,7 +31,18 @@ std::int64_t Clock::NowTicks() const {
 }
 
 void Clock::MoveBySeconds(double seconds) {
-    _offsetTicks += static_cast<std::int64_t>(std::llround(seconds * TicksPerSecond));
+    if (std::isnan(seconds)) {
+        return;
+    }
+    // A jump stops at the ends of the calendar rather than overflowing the tick count. Clamped to
+    // the calendar's length first, the jump and the sum below stay far inside 64 bits.
+    constexpr double LongestJump = static_cast<double>(LastTick / TicksPerSecond + 1);
+    const std::int64_t jump = std::llround(std::clamp(seconds, -LongestJump, LongestJump) * TicksPerSecond);
+    const std::int64_t now = NowTicks();
+    // A clock that game time has carried past an end is not pulled back by a jump.
+    const std::int64_t target =
+        std::clamp<std::int64_t>(now + jump, std::min<std::int64_t>(now, 0), std::max(now, LastTick));
+    _offsetTicks += target - now;
 }
 
 std::int64_t Clock::RealLocalTicks() {

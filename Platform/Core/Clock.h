@@ -14,6 +14,8 @@ class Time;
 class Clock {
 public:
     static constexpr std::int64_t TicksPerSecond = 10'000'000;
+    // 9999-12-31 23:59:59.9999999, the last tick of the calendar.
+    static constexpr std::int64_t LastTick = 3'155'378'975'999'999'999;
 
     // The real local date-time.
     Clock() = default;
@@ -22,6 +24,7 @@ public:
 
     std::int64_t NowTicks() const;
     void MoveBy(std::int64_t ticks) { _offsetTicks += ticks; }
+    // Saturates at tick 0 and LastTick.
     void MoveBySeconds(double seconds);
     std::int64_t OffsetTicks() const { return _offsetTicks; }
 

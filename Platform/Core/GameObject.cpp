@@ -2,9 +2,9 @@
 
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Scene.h"
+#include "Platform/Core/Text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -17,11 +17,9 @@ std::pair<std::string_view, std::size_t> SplitIndexedName(std::string_view segme
     if (!segment.empty() && segment.back() == ']') {
         const auto open = segment.rfind('[');
         if (open != std::string_view::npos) {
-            std::size_t index = 0;
             const auto digits = segment.substr(open + 1, segment.size() - open - 2);
-            auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
-            if (error == std::errc() && end == digits.data() + digits.size() && !digits.empty()) {
-                return {segment.substr(0, open), index};
+            if (const std::optional<std::size_t> index = ParseWhole<std::size_t>(digits)) {
+                return {segment.substr(0, open), *index};
             }
         }
     }

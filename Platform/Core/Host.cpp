@@ -8,6 +8,7 @@
 #include "Platform/Storage/PreferenceStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -18,8 +19,9 @@ namespace Platform {
 namespace {
 
 // Frames slower than two a second still make a rate of one: a target rate is always positive.
+// Rates beyond a million a second are capped there, so that a tiny duration still makes an int.
 int TargetFrameRateFor(double frameSeconds) {
-    return std::max(1, static_cast<int>(1.0 / frameSeconds + 0.5));
+    return std::max(1, static_cast<int>(std::min(1.0 / frameSeconds + 0.5, 1e6)));
 }
 
 std::string SignalName(int signal) {
@@ -37,6 +39,11 @@ bool StillOnDisk(const PreferenceStore& store) {
 std::unique_ptr<Backend> Checked(std::unique_ptr<Backend> backend) {
     if (!backend) {
         throw GameError("A host needs a backend");
+    }
+    const double frameSeconds = backend->NominalFrameDuration();
+    if (!std::isfinite(frameSeconds) || frameSeconds <= 0.0) {
+        throw GameError("A host needs a backend whose frames last a finite time above 0 seconds, not " +
+                        std::to_string(frameSeconds));
     }
     return backend;
 }
@@ -124,6 +131,12 @@ void Host::SettleQuit() {
 }
 
 bool Host::FlushWithRetries(PreferenceStore& store) {
+    // A flush would only write into the removed file, and waiting cannot bring it back.
+    if (!StillOnDisk(store)) {
+        Log::Error("The preference store " + store.File().string() +
+                   " is no longer on disk, so saving again is not tried");
+        return false;
+    }
     for (int attempt = 0;; ++attempt) {
         if (store.Flush() && StillOnDisk(store)) {
             return true;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 
 namespace Platform {
 
@@ -48,5 +49,34 @@ std::string ToText(float value) {
 std::string ToText(std::int64_t value) {
     return std::to_string(value);
 }
+
+template <class T>
+std::optional<T> ParseWhole(std::string_view text, Sign sign) {
+    if (sign == Sign::PlusOrMinus && text.starts_with('+')) {
+        text.remove_prefix(1);
+        sign = Sign::None;
+    }
+    if (text.empty() || text.front() == '+' || (sign == Sign::None && text.front() == '-')) {
+        return std::nullopt;
+    }
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(value)) {
+            return std::nullopt;
+        }
+    }
+    return value;
+}
+
+template std::optional<int> ParseWhole<int>(std::string_view, Sign);
+template std::optional<long> ParseWhole<long>(std::string_view, Sign);
+template std::optional<long long> ParseWhole<long long>(std::string_view, Sign);
+template std::optional<unsigned long> ParseWhole<unsigned long>(std::string_view, Sign);
+template std::optional<float> ParseWhole<float>(std::string_view, Sign);
+template std::optional<double> ParseWhole<double>(std::string_view, Sign);
 
 } // namespace Platform

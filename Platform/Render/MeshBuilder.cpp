@@ -33,17 +33,18 @@ bool IsFinite(const glm::mat4& matrix) {
 
 } // namespace
 
-std::uint32_t MeshBuilder::NextIndex() const {
-    if (_vertices.size() >= std::numeric_limits<std::uint32_t>::max()) {
+std::uint32_t MeshBuilder::FirstIndexOf(std::size_t vertices, std::size_t adding) {
+    constexpr std::size_t Reach = std::numeric_limits<std::uint32_t>::max();
+    if (vertices > Reach || adding > Reach - vertices) {
         throw std::length_error("a mesh has more vertices than 32-bit indices reach");
     }
-    return static_cast<std::uint32_t>(_vertices.size());
+    return static_cast<std::uint32_t>(vertices);
 }
 
 void MeshBuilder::AddTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
                               const glm::vec4& colour) {
     const glm::vec3 normal = FaceNormal(a, b, c);
-    const std::uint32_t first = NextIndex();
+    const std::uint32_t first = NextIndex(3);
     _vertices.push_back({a, normal, colour});
     _vertices.push_back({b, normal, colour});
     _vertices.push_back({c, normal, colour});
@@ -53,7 +54,7 @@ void MeshBuilder::AddTriangle(const glm::vec3& a, const glm::vec3& b, const glm:
 void MeshBuilder::AddQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                           const glm::vec4& colour) {
     const glm::vec3 normal = FaceNormal(a, b, c);
-    const std::uint32_t first = NextIndex();
+    const std::uint32_t first = NextIndex(4);
     _vertices.push_back({a, normal, colour});
     _vertices.push_back({b, normal, colour});
     _vertices.push_back({c, normal, colour});
@@ -67,7 +68,7 @@ void MeshBuilder::AddMesh(const Mesh& mesh, const glm::mat4& transform, const gl
         throw std::invalid_argument("a mesh part's transform must be finite and not flatten it");
     }
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
-    const std::uint32_t first = NextIndex();
+    const std::uint32_t first = NextIndex(mesh.Vertices().size());
     for (const MeshVertex& vertex : mesh.Vertices()) {
         MeshVertex moved;
         moved.Position = glm::vec3(transform * glm::vec4(vertex.Position, 1.0f));

@@ -27,8 +27,12 @@ public:
     std::size_t VertexCount() const { return _vertices.size(); }
     std::shared_ptr<Mesh> Build();
 
+    // The index of the first of `adding` vertices after `vertices` of them; std::length_error when
+    // the last of them would lie beyond what a 32-bit index reaches.
+    static std::uint32_t FirstIndexOf(std::size_t vertices, std::size_t adding);
+
 private:
-    std::uint32_t NextIndex() const;
+    std::uint32_t NextIndex(std::size_t adding) const { return FirstIndexOf(_vertices.size(), adding); }
 
     std::vector<MeshVertex> _vertices;
     std::vector<std::uint32_t> _indices;

@@ -1,9 +1,9 @@
 #include "Platform/Scripting/Script.h"
 
+#include "Platform/Core/Text.h"
 #include "Platform/Scripting/ScriptError.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -16,6 +16,7 @@ namespace Platform {
 namespace {
 
 constexpr std::string_view Blanks = " \t\r";
+constexpr double MaxClockJumpSeconds = 100.0 * 365.25 * 86'400.0;
 
 std::string_view Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(Blanks);
@@ -32,24 +33,6 @@ std::string_view NextWord(std::string_view& text) {
     const std::string_view word = text.substr(0, end);
     text = Trimmed(text.substr(end));
     return word;
-}
-
-template <class Number>
-std::optional<Number> NumberOf(std::string_view word) {
-    if (!word.empty() && word.front() == '+') {
-        word.remove_prefix(1);
-    }
-    Number value{};
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size()) {
-        return std::nullopt;
-    }
-    if constexpr (std::is_floating_point_v<Number>) {
-        if (!std::isfinite(value)) {
-            return std::nullopt;
-        }
-    }
-    return value;
 }
 
 std::string Quoted(std::string_view text) {
@@ -71,8 +54,8 @@ public:
             throw LineFault{std::string("expected \"at FRAME COMMAND\"")};
         }
         const std::string_view frame = NextWord(_rest);
-        const std::optional<long> number = NumberOf<long>(frame);
-        if (!number || *number < 0 || *number > Script::MaxFrame || frame.front() == '+') {
+        const std::optional<long> number = ParseWhole<long>(frame);
+        if (!number || *number > Script::MaxFrame) {
             throw LineFault{"not a frame number from 0 to " + std::to_string(Script::MaxFrame) + ": " +
                             Quoted(frame)};
         }
@@ -106,9 +89,15 @@ private:
         } else if (word == "clock") {
             _command.Type = Kind::Clock;
             const std::string_view seconds = NextWord(_rest);
-            const std::optional<double> number = NumberOf<double>(seconds);
+            const std::optional<double> number = ParseWhole<double>(seconds, Sign::PlusOrMinus);
             if (!number) {
                 throw LineFault{"clock needs a jump in seconds, such as +3600, not " + Quoted(seconds)};
+            }
+            // A century either way is far more than any test of idle time needs, and keeps the
+            // clock's tick arithmetic far from its limits.
+            if (std::abs(*number) > MaxClockJumpSeconds) {
+                throw LineFault{"clock jumps at most 100 years (3155760000 seconds) either way, not " +
+                                Quoted(seconds)};
             }
             _command.Seconds = *number;
         } else if (word == "pause" || word == "resume" || word == "quit") {
@@ -123,7 +112,7 @@ private:
 
     float Coordinate(std::string_view command) {
         const std::string_view word = NextWord(_rest);
-        const std::optional<float> number = NumberOf<float>(word);
+        const std::optional<float> number = ParseWhole<float>(word, Sign::PlusOrMinus);
         if (!number) {
             throw LineFault{std::string(command) + " needs X Y in screen pixels, not " + Quoted(word)};
         }
@@ -132,8 +121,8 @@ private:
 
     int Slot() {
         const std::string_view word = NextWord(_rest);
-        const std::optional<int> number = NumberOf<int>(word);
-        if (!number || *number < 0 || word.front() == '+') {
+        const std::optional<int> number = ParseWhole<int>(word);
+        if (!number) {
             throw LineFault{"drag needs FROM TO as board slot numbers (0, 1, ...), not " + Quoted(word)};
         }
         return *number;

@@ -8,12 +8,11 @@ namespace Platform {
 // A script that cannot be played: a line that cannot be read (found before the first frame) or a
 // command that cannot be carried out at its frame (a path that names no object). Its message is
 // "FILE:LINE: reason", or "FILE: reason" for the file as a whole. Runs stop on it with exit code 2,
-// which is why it is an invalid argument rather than a game error.
-class ScriptError : public std::invalid_argument {
+// and are caught by this very type: a setter's invalid argument is a fault of the game instead.
+class ScriptError : public std::runtime_error {
 public:
     ScriptError(const std::string& file, int line, const std::string& reason)
-        : std::invalid_argument(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " +
-                                reason),
+        : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + reason),
           _line(line) {}
 
     // 0 for the file as a whole.

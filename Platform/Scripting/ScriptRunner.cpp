@@ -71,8 +71,13 @@ bool ScriptRunner::Turn() {
     }
     try {
         RunDue();
-    } catch (const ScriptError&) {
+    } catch (const ScriptError& error) {
         _host.QuitNow();
+        if (_host.Result() == Host::Ending::ProgressLost) {
+            // A lost session is what the run must end on; the script's fault stays in the log.
+            Log::Error(error.what());
+            return false;
+        }
         throw;
     }
     if (_host.HasQuit()) {

@@ -32,7 +32,8 @@ class LogCapture;
 //
 // A command that cannot be carried out (a path that names no active object with a rect, a single
 // name that several active objects share, a drag without the game's slot points) raises
-// ScriptError at its frame; the host quits first, so the game saves as at any ending.
+// ScriptError at its frame; the host quits first, so the game saves as at any ending. When that
+// save is lost, the run ends as a lost session instead, with the script's fault in the log.
 class ScriptRunner {
 public:
     // The screen point of a board slot, filled by the game; nothing for a slot it does not have.

@@ -3,6 +3,7 @@
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Text.h"
+#include "Platform/Storage/RenameWithoutReplacing.h"
 #include "Platform/Storage/SqliteError.h"
 
 #include <algorithm>
@@ -288,14 +289,21 @@ void RemoveQuietly(const std::string& file) {
 }
 
 // link() gives the store its name without replacing one that another copy of the game made
-// meanwhile (that one is used); a file system without hard links gets a rename instead.
+// meanwhile (that one is used); a file system without hard links gets a rename that refuses to
+// replace either.
 void PutInPlace(const std::string& temporary, const std::filesystem::path& file) {
     if (::link(temporary.c_str(), file.c_str()) == 0 || errno == EEXIST) {
         ::unlink(temporary.c_str());
         return;
     }
-    if ((errno == EPERM || errno == EOPNOTSUPP) && ::rename(temporary.c_str(), file.c_str()) == 0) {
-        return;
+    if (errno == EPERM || errno == EOPNOTSUPP) {
+        if (RenameWithoutReplacing(temporary, file)) {
+            return;
+        }
+        if (errno == EEXIST) {
+            RemoveQuietly(temporary);
+            return;
+        }
     }
     const int error = errno;
     RemoveQuietly(temporary);

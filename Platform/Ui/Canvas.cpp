@@ -60,6 +60,9 @@ void Canvas::SetMatch(float match) {
 }
 
 void Canvas::SetWorldSize(const glm::vec2& size) {
+    if (!ValidWorldLength(size.x) || !ValidWorldLength(size.y)) {
+        throw std::invalid_argument("a world canvas has a finite size above 0 in both directions");
+    }
     if (size != _worldSize) {
         _worldSize = size;
         MarkLayoutDirty();
@@ -78,6 +81,13 @@ void Canvas::CheckSettings() const {
         std::ostringstream message;
         message << "canvas " << GameObject().Path() << ": a match of " << _match
                 << " (0..1) or a world unit of " << _worldUnitsPerUnit << " (above 0) lays nothing out";
+        throw GameError(message.str());
+    }
+    // A template sets the size without the setter's check.
+    if (!ValidWorldLength(_worldSize.x) || !ValidWorldLength(_worldSize.y)) {
+        std::ostringstream message;
+        message << "canvas " << GameObject().Path() << ": a world size of " << _worldSize.x << " x "
+                << _worldSize.y << " (finite, above 0) lays nothing out";
         throw GameError(message.str());
     }
 }

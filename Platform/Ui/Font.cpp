@@ -46,10 +46,12 @@ Font::Font(std::string path) : _path(std::move(path)), _info(std::make_unique<In
     }
     stbtt_GetFontVMetrics(&_info->Face, &_ascent, &_descent, &_lineGap);
     const float scale = stbtt_ScaleForMappingEmToPixels(&_info->Face, 1.0f);
-    if (!(scale > 0.0f)) {
+    // An em of no units (0 in the font's header) would divide every text size by zero.
+    const float units = 1.0f / scale + 0.5f;
+    if (!(scale > 0.0f) || !(units >= 1.0f)) {
         throw GameError("the font " + _path + " gives no size to its em");
     }
-    _unitsPerEm = static_cast<int>(1.0f / scale + 0.5f);
+    _unitsPerEm = static_cast<int>(units);
 }
 
 Font::~Font() = default;

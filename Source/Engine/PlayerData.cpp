@@ -1,11 +1,11 @@
 #include "Source/Engine/PlayerData.h"
 
+#include "Platform/Core/Text.h"
 #include "Platform/Storage/JsonRecord.h"
 #include "Source/Engine/Forest.h"
 #include "Source/Engine/Tree.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -162,12 +162,8 @@ PlayerData::FromJsonEmptyingBadSlots(std::string_view text, std::vector<std::str
 }
 
 std::optional<std::int64_t> PlayerData::ParseTicks(std::string_view text) {
-    if (text.empty() || text.front() < '0' || text.front() > '9') {
-        return std::nullopt;
-    }
-    std::int64_t ticks = 0;
-    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), ticks);
-    if (failure != std::errc() || end != text.data() + text.size() || ticks > MaxTicks) {
+    const std::optional<std::int64_t> ticks = Platform::ParseWhole<std::int64_t>(text);
+    if (!ticks || *ticks > MaxTicks) {
         return std::nullopt;
     }
     return ticks;

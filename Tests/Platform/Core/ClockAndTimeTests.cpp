@@ -69,6 +69,23 @@ TEST(Clock, TheHeadlessClockAdvancesWithGameTimeAndItsOffset) {
     EXPECT_EQ(clock.NowTicks(), start + 3601 * TicksPerSecond - 5);
 }
 
+TEST(Clock, JumpsStopAtTheFirstAndLastTickOfTheCalendar) {
+    const std::int64_t start = *Clock::ParseLocalDateTime("2024-05-01T08:00:00");
+    Platform::HeadlessPlayer player({.LocalTimeTicks = start});
+    Clock& clock = player.Scene().Clock();
+    clock.MoveBySeconds(9e11);
+    clock.MoveBySeconds(9e11);
+    EXPECT_EQ(clock.NowTicks(), Clock::LastTick);
+    clock.MoveBySeconds(1e300);
+    EXPECT_EQ(clock.NowTicks(), Clock::LastTick);
+    clock.MoveBySeconds(-1e300);
+    EXPECT_EQ(clock.NowTicks(), 0);
+    clock.MoveBySeconds(-9e11);
+    EXPECT_EQ(clock.NowTicks(), 0);
+    clock.MoveBySeconds(60);
+    EXPECT_EQ(clock.NowTicks(), 60 * TicksPerSecond);
+}
+
 TEST(Clock, TheRealClockIsTheLocalTimeOfNow) {
     using namespace std::chrono;
     const std::int64_t unixTicks = duration_cast<duration<std::int64_t, std::ratio<1, TicksPerSecond>>>(

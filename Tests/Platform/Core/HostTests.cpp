@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,6 +122,28 @@ private:
 std::string NotSavedMessage(const PreferenceStore& store) {
     return "The progress of this session was NOT saved: the preference store " + store.File().string() +
            " could not be written";
+}
+
+// A backend whose frames last whatever the test says.
+class FrameLengthBackend : public Platform::HeadlessBackend {
+public:
+    explicit FrameLengthBackend(double seconds) : _seconds(seconds) {}
+    double NominalFrameDuration() const override { return _seconds; }
+
+private:
+    double _seconds;
+};
+
+TEST(Host, RefusesABackendWhoseFramesLastNoFiniteTimeAboveZero) {
+    for (const double seconds : {0.0, -0.02, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(seconds);
+        EXPECT_THROW(Host(std::make_unique<FrameLengthBackend>(seconds), {}), Platform::GameError);
+    }
+    // The tiniest duration still makes a rate, capped at a million frames a second.
+    Host tiny(std::make_unique<FrameLengthBackend>(std::numeric_limits<double>::denorm_min()), {});
+    EXPECT_EQ(tiny.Scene().Time().TargetFrameRate(), 1'000'000);
+    Host slow(std::make_unique<FrameLengthBackend>(10.0), {});
+    EXPECT_EQ(slow.Scene().Time().TargetFrameRate(), 1);
 }
 
 TEST(Host, ServicesOutliveTheSceneSoOnDestroyStillReachesThem) {
@@ -305,12 +329,24 @@ TEST_F(QuitSaveTest, AQueuedQuitIsSettledByTheFrameThatDeliversIt) {
     EXPECT_EQ(log.CountText(NotSavedMessage(*store)), 1u);
 }
 
+TEST_F(QuitSaveTest, AVanishedStoreLosesTheSessionWithoutSpendingTheRetries) {
+    auto host = MakeHost(2);
+    std::filesystem::remove(store->File());
+    host->QuitNow();
+    EXPECT_EQ(host->Result(), Host::Ending::ProgressLost);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "The preference store " + store->File().string() +
+                                                  " is no longer on disk, so saving again is not tried"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, NotSavedMessage(*store)));
+    EXPECT_THAT(clock.Sleeps, IsEmpty());
+}
+
 TEST_F(QuitSaveTest, AVanishedDataFolderLosesTheSession) {
     auto host = MakeHost(2);
     std::filesystem::remove_all(folder.Path());
     host->QuitNow();
     EXPECT_EQ(host->Result(), Host::Ending::ProgressLost);
     EXPECT_TRUE(log.Contains(LogLevel::Error, NotSavedMessage(*store)));
+    EXPECT_THAT(clock.Sleeps, IsEmpty());
 }
 
 // Raises the signal from inside a frame, as the system would deliver it to a running game.

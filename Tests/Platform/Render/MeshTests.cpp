@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/epsilon.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -230,6 +232,30 @@ TEST(MergedMesh, RefusesAPartFlattenedToNothing) {
     flat.Scale = {1, 0, 1};
     const MeshPart parts[] = {flat};
     EXPECT_THROW(Mesh::Merged(parts), std::invalid_argument);
+}
+
+} // namespace
+} // namespace Platform
+
+namespace Platform {
+namespace {
+
+// Every index a builder writes is the first index plus less than the count added, so the count
+// added must fit too, not only the vertices already there.
+TEST(MeshBuilder, TheVerticesAddedMustAllLieWithinReachOfA32BitIndex) {
+    constexpr std::size_t Reach = std::numeric_limits<std::uint32_t>::max();
+    EXPECT_EQ(MeshBuilder::FirstIndexOf(0, 3), 0u);
+    EXPECT_EQ(MeshBuilder::FirstIndexOf(Reach - 4, 4), Reach - 4);
+    EXPECT_EQ(MeshBuilder::FirstIndexOf(Reach, 0), Reach);
+    struct Case {
+        std::size_t Vertices;
+        std::size_t Adding;
+    };
+    for (const Case c : {Case{Reach - 2, 3}, Case{Reach - 3, 4}, Case{Reach, 1}, Case{Reach + 1, 0},
+                         Case{10, Reach}, Case{1, std::numeric_limits<std::size_t>::max()}}) {
+        EXPECT_THROW(MeshBuilder::FirstIndexOf(c.Vertices, c.Adding), std::length_error)
+            << c.Vertices << " + " << c.Adding;
+    }
 }
 
 } // namespace

@@ -12,8 +12,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -176,6 +179,31 @@ TEST(ScriptRunner, ACommandThatCannotBeCarriedOutStopsTheRunAtItsFrameWithItsLin
         EXPECT_TRUE(run.host.HasQuit());
         EXPECT_EQ(run.host.Preferences()->GetInt("Updates"), 4);
     }
+}
+
+// The save file held by another program while a bad command quits the run.
+TEST(ScriptRunner, ALostSaveWinsOverTheCommandThatEndedTheRun) {
+    const Platform::TempFolder folder;
+    Platform::LogCapture log;
+    std::vector<SeenEvent> seen;
+    Host host(std::make_unique<RecordingBackend>(seen),
+              Platform::HostOptions{.LocalTimeTicks = StartTicks,
+                                    .QuitSaveRetryWait = std::chrono::milliseconds(0)},
+              Platform::PreferenceStore::Open(folder.Path(), std::chrono::milliseconds(0)));
+    Platform::ScriptRunner runner(host, static_cast<Platform::HeadlessBackend&>(host.Backend()),
+                                  Platform::Script::Parse("at 4 click Nowhere", "test.script"), log);
+    host.Scene().CreateObject("Probe").AddComponent<Probe>();
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(host.Preferences()->File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(runner.Run(10), Host::Ending::ProgressLost);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_TRUE(host.HasQuit());
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
+                             "test.script:1: no object at the path \"Nowhere\" at frame 4"));
 }
 
 TEST(ScriptRunner, ADragToASlotTheBoardLacksIsAnErrorOfItsLine) {

@@ -84,6 +84,10 @@ TEST(Script, ALineThatCannotBeReadNamesTheFileItsLineAndTheReason) {
         {"at 3 dump", "s.txt:1: dump needs a file"},
         {"at 3 clock", "s.txt:1: clock needs a jump in seconds, such as +3600, not \"\""},
         {"at 3 clock +1h", "s.txt:1: clock needs a jump in seconds, such as +3600, not \"+1h\""},
+        {"at 0 clock 9e11",
+         "s.txt:1: clock jumps at most 100 years (3155760000 seconds) either way, not \"9e11\""},
+        {"at 0 clock -3155760001",
+         "s.txt:1: clock jumps at most 100 years (3155760000 seconds) either way, not \"-3155760001\""},
         {"at 3 quit now", "s.txt:1: quit takes nothing more: \"now\""},
     };
     for (const Case& c : cases) {

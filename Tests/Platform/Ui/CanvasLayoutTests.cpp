@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -214,6 +216,21 @@ TEST(WorldCanvas, PlacesItsUnitsAroundItsObjectAndHasNoScreenRects) {
     EXPECT_TRUE(canvas.FaceCamera());
     EXPECT_EQ(canvas.HitTest({0, 0}), nullptr);
     EXPECT_THROW(text.ScreenRect(), Platform::GameError);
+}
+
+TEST(WorldCanvas, RefusesASizeThatIsNotFiniteAndAboveZeroAndKeepsItsOwn) {
+    Platform::HeadlessPlayer player;
+    auto& canvas = player.Scene().CreateObject("Label").AddComponent<Platform::Ui::Canvas>();
+    canvas.SetSpace(Platform::Ui::CanvasSpace::World);
+    canvas.SetWorldSize({200, 100});
+    const float nan = std::nanf("");
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (const glm::vec2 size : {glm::vec2(nan, 100), glm::vec2(200, nan), glm::vec2(-200, 100),
+                                 glm::vec2(200, 0), glm::vec2(infinity, 100)}) {
+        SCOPED_TRACE(testing::PrintToString(std::vector<float>{size.x, size.y}));
+        EXPECT_THROW(canvas.SetWorldSize(size), std::invalid_argument);
+    }
+    EXPECT_EQ(canvas.WorldSize(), glm::vec2(200, 100));
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 #include "Platform/Ui/Text.h"
 #include "Platform/Ui/TextLayout.h"
 #include "Platform/Ui/Utf8.h"
+#include "Tests/Platform/TempFolder.h"
 #include "Tests/Platform/Ui/UiTestScene.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -74,6 +77,30 @@ TEST(Font, AMissingFileIsAnErrorThatNamesIt) {
                 ::testing::ThrowsMessage<Platform::GameError>(
                     ::testing::HasSubstr("cannot open the font /no/such/folder/DejaVuSans.ttf")));
     EXPECT_EQ(Font::PathOf(FontFace::Regular), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+}
+
+// A copy of the regular face whose header gives its em 0 units.
+TEST(Font, AFontWithAnEmOfNoUnitsIsAnErrorThatNamesIt) {
+    std::ifstream in(Font::PathOf(FontFace::Regular), std::ios::binary);
+    std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto tables = static_cast<std::size_t>(static_cast<unsigned char>(data[4]) << 8 |
+                                                 static_cast<unsigned char>(data[5]));
+    std::size_t head = 0;
+    for (std::size_t entry = 12; entry < 12 + 16 * tables; entry += 16) {
+        if (data.compare(entry, 4, "head") == 0) {
+            for (std::size_t i = 8; i < 12; ++i) {
+                head = head << 8 | static_cast<unsigned char>(data[entry + i]);
+            }
+        }
+    }
+    ASSERT_GT(head, 0u);
+    data[head + 18] = '\0'; // unitsPerEm, big-endian
+    data[head + 19] = '\0';
+    const Platform::TempFolder folder;
+    const std::string path = (folder.Path() / "NoEm.ttf").string();
+    std::ofstream(path, std::ios::binary) << data;
+    EXPECT_THAT([&] { Font font(path); }, ::testing::ThrowsMessage<Platform::GameError>(
+                                              ::testing::HasSubstr("the font " + path + " gives no size")));
 }
 
 TEST(Utf8, BadBytesBecomeReplacementCharacters) {

@@ -156,7 +156,8 @@ TEST_F(UiTemplateTest, ACopyLaysItselfOutOnTheScreenAndScrollsItsOwnContent) {
 
 TEST_F(UiTemplateTest, SettingsOutOfRangeAndUnknownNamesAreReported) {
     folder.Write("Prefabs/Bad.prefab.json", R"({ "components": [ { "type": "Canvas", "Match": 2 } ],
-        "children": [ { "name": "Label", "components": [ { "type": "Text", "FontSize": -3 } ] } ] })");
+        "children": [ { "name": "Label", "components": [ { "type": "Text", "FontSize": -3 } ] },
+                      { "name": "Sign", "components": [ { "type": "Canvas", "WorldSize": [-4, 1] } ] } ] })");
     folder.Write("Prefabs/Misnamed.prefab.json",
                  R"({ "components": [ { "type": "Text", "HorizontalAlignment": "Center" } ] })");
     EXPECT_EQ(loader.Load<Template>("Prefabs/Misnamed"), nullptr);
@@ -174,6 +175,7 @@ TEST_F(UiTemplateTest, SettingsOutOfRangeAndUnknownNamesAreReported) {
     };
     EXPECT_TRUE(logged("canvas Bad(Clone): a match of 2"));
     EXPECT_TRUE(logged("text Bad(Clone)/Label: a font size of -3"));
+    EXPECT_TRUE(logged("canvas Bad(Clone)/Sign: a world size of -4 x 1"));
 }
 
 } // namespace
