@@ -132,7 +132,14 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
         _host.QuitNow();
         break;
     case Kind::Dump:
-        _dump.Write(_frame, command.Text);
+        // A dump that cannot be written is this line's failure: the game saves and the run ends
+        // as for any command that cannot be carried out.
+        try {
+            _dump.Write(_frame, command.Text);
+        } catch (const GameError& error) {
+            throw ScriptError(_script.File(), command.Line,
+                              std::string(error.what()) + " at frame " + std::to_string(_frame));
+        }
         break;
     }
 }

@@ -288,20 +288,23 @@ TEST(ScriptRunner, DumpsShowTheStateAsTheirFrameBeginsAndTheLastFrameDumpsToo) {
     EXPECT_TRUE(run.host.HasQuit());
 }
 
-TEST(ScriptRunner, ADumpThatCannotBeWrittenNamesItsFile) {
+// Like any command that cannot be carried out: the game saves, the run ends at that line.
+TEST(ScriptRunner, ADumpThatCannotBeWrittenStopsTheRunAtItsLineAfterTheGameHasSaved) {
     const Platform::TempFolder folder;
     const std::string file = (folder.Path() / "no such folder" / "state.json").string();
     ScriptedHost run("at 1 dump " + file + "\n");
-    EXPECT_THROW(
-        {
-            try {
-                run.runner.Run(3);
-            } catch (const Platform::GameError& error) {
-                EXPECT_EQ(std::string(error.what()), "The state dump could not be written to " + file);
-                throw;
-            }
-        },
-        Platform::GameError);
+    auto& probe = run.Scene().CreateObject("Probe").AddComponent<Probe>();
+    try {
+        run.runner.Run(3);
+        ADD_FAILURE() << "the run went on past a dump that could not be written";
+    } catch (const Platform::ScriptError& error) {
+        EXPECT_THAT(
+            std::string(error.what()),
+            ::testing::EndsWith(":1: The state dump could not be written to " + file + " at frame 1"));
+    }
+    EXPECT_EQ(probe.Quits, 1);
+    EXPECT_EQ(run.host.Preferences()->GetInt("Updates"), 1);
+    EXPECT_FALSE(run.host.Preferences()->HasUnflushedChanges());
 }
 
 } // namespace
