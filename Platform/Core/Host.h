@@ -3,6 +3,7 @@
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Audio/HeadlessAudioDevice.h"
 #include "Platform/Core/Backend.h"
+#include "Platform/Core/HostOptions.h"
 #include "Platform/Core/Player.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Core/WallClock.h"
@@ -18,24 +19,6 @@
 #include <optional>
 
 namespace Platform {
-
-struct HostOptions {
-    std::uint32_t Seed = 1;
-    // The local date-time at game time 0, in ticks; the real one when not given.
-    std::optional<std::int64_t> LocalTimeTicks = std::nullopt;
-    int ScreenWidth = 1080;
-    int ScreenHeight = 1920;
-    // Services that outlive the host (a test's store across several runs), used when the host is
-    // not given its own.
-    PreferenceStore* Preferences = nullptr;
-    AssetLoader* Assets = nullptr;
-    // At quit, a store that cannot be written (another program holds it, its folder is gone) is
-    // tried again this many times, this long apart, before the session is reported lost.
-    int QuitSaveRetries = 3;
-    std::chrono::milliseconds QuitSaveRetryWait{200};
-    // The real clock unless a test steps its own.
-    WallClock Clock = WallClock::Real();
-};
 
 // Runs the game on any backend: owns the scene and everything the scene is lent (preference store,
 // asset loader, screen, device, audio device), the frame loop and its pacing. The services are members

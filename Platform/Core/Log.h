@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Core/LogFileLimits.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -16,12 +18,6 @@ std::string_view ToString(LogLevel level);
 struct LogEntry {
     LogLevel Level;
     std::string Text;
-};
-
-// How much of the log a data folder keeps: the file and its rotated predecessors.
-struct LogFileLimits {
-    std::size_t MaxBytes = 1024 * 1024;
-    std::size_t MaxFiles = 3;
 };
 
 class LogCapture;

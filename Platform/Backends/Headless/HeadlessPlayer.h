@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Backends/Headless/HeadlessBackend.h"
+#include "Platform/Backends/Headless/HeadlessOptions.h"
 #include "Platform/Core/Host.h"
 
 #include <chrono>
@@ -8,20 +9,6 @@
 #include <optional>
 
 namespace Platform {
-
-struct HeadlessOptions {
-    double FrameSeconds = 1.0 / 30.0;
-    std::uint32_t Seed = 1;
-    // The local date-time at game time 0, in ticks; the real one when not given.
-    std::optional<std::int64_t> LocalTimeTicks = std::nullopt;
-    int ScreenWidth = 1080;
-    int ScreenHeight = 1920;
-    // Lent to the scene; they must outlive the player.
-    PreferenceStore* Preferences = nullptr;
-    AssetLoader* Assets = nullptr;
-    // A quit whose save fails tries again at once: tests never wait on the wall clock.
-    int QuitSaveRetries = 3;
-};
 
 // A host on the headless backend, stepped by tests and scripted runs. The local date-time advances
 // with game time, so a run repeats exactly. Its screen has the options' size and its device knows

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace Platform {
+
+class AssetLoader;
+class PreferenceStore;
+
+// How a HeadlessPlayer sets up its host: the fixed frame time, then what HostOptions has.
+struct HeadlessOptions {
+    double FrameSeconds = 1.0 / 30.0;
+    std::uint32_t Seed = 1;
+    // The local date-time at game time 0, in ticks; the real one when not given.
+    std::optional<std::int64_t> LocalTimeTicks = std::nullopt;
+    int ScreenWidth = 1080;
+    int ScreenHeight = 1920;
+    // Lent to the scene; they must outlive the player.
+    PreferenceStore* Preferences = nullptr;
+    AssetLoader* Assets = nullptr;
+    // A quit whose save fails tries again at once: tests never wait on the wall clock.
+    int QuitSaveRetries = 3;
+};
+
+} // namespace Platform
