@@ -1,3 +1,4 @@
+#include "Bench/Support/AllocationCounter.h"
 #include "Platform/Assets/PngReader.h"
 #include "Platform/Render/PngWriter.h"
 #include "Platform/Ui/Font.h"
@@ -61,7 +62,7 @@ bool IsPowerOfTwo(int n) {
     return n > 0 && (n & (n - 1)) == 0;
 }
 
-TEST_F(GlyphAtlasTest, HoldsEveryLetterOfTheTranslationTableAsciiAndTheEllipsis) {
+TEST_F(GlyphAtlasTest, HoldsTheTranslationTableAsciiAndEveryLetterOfTheLanguages) {
     for (const char32_t c : Table()) {
         if (c >= U' ') {
             EXPECT_TRUE(Atlas().Holds(c)) << "U+" << std::hex << static_cast<unsigned>(c);
@@ -80,7 +81,7 @@ TEST_F(GlyphAtlasTest, HoldsEveryLetterOfTheTranslationTableAsciiAndTheEllipsis)
     EXPECT_NE(g.Glyph, 0);
     EXPECT_GT(g.Texels.Width, 0);
     EXPECT_GT(g.Advance, 0.0f);
-    // Line feeds and the table's separators are no letters to draw, but '|' is printable ASCII.
+    // Line feeds are no letters to draw.
     EXPECT_FALSE(Atlas().Holds(U'\n'));
 }
 
@@ -158,6 +159,17 @@ TEST_F(GlyphAtlasTest, ALetterTheFontLacksGetsTheMissingGlyphBox) {
     EXPECT_GT(atlas.Fallback().Texels.Width, 0) << "the missing glyph is a box to see";
     EXPECT_GT(atlas.Fallback().Advance, 0.0f);
     EXPECT_EQ(&atlas.Find(U'\u4E2D'), &atlas.Fallback());
+}
+
+TEST_F(GlyphAtlasTest, LooksLettersUpWithoutAllocating) {
+    const std::u32string text = U"Zarobione podczas nieobecności \uE123…";
+    float advance = 0.0f;
+    const std::uint64_t before = AllocationCount();
+    for (const char32_t c : text) {
+        advance += Atlas().Find(c).Advance;
+    }
+    EXPECT_EQ(AllocationCount(), before);
+    EXPECT_GT(advance, 0.0f);
 }
 
 TEST_F(GlyphAtlasTest, BuildingTwiceGivesTheSameBytes) {
