@@ -93,4 +93,19 @@ Font::GlyphBox Font::Box(int glyph) const {
     return box;
 }
 
+Font::DistanceField Font::GlyphDistanceField(int glyph, const DistanceFieldSettings& settings) const {
+    const float scale = stbtt_ScaleForMappingEmToPixels(&_info->Face, settings.PixelsPerEm);
+    DistanceField field;
+    unsigned char* values = stbtt_GetGlyphSDF(&_info->Face, scale, glyph, settings.Padding, settings.OnEdge,
+                                              settings.ValuesPerPixel, &field.Width, &field.Height,
+                                              &field.OffsetX, &field.OffsetY);
+    if (values == nullptr) {
+        return {};
+    }
+    const auto count = static_cast<std::size_t>(field.Width) * static_cast<std::size_t>(field.Height);
+    field.Values.assign(values, values + count);
+    stbtt_FreeSDF(values, nullptr);
+    return field;
+}
+
 } // namespace Platform::Ui

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Platform::Ui {
 
@@ -44,6 +46,27 @@ public:
     int Kerning(int left, int right) const;
     // Empty (all zero) for a glyph with no outline, such as a space.
     GlyphBox Box(int glyph) const;
+
+    // A glyph's signed distance field: one byte a pixel, rows from the top, `OnEdge` on the
+    // outline, more inside and less outside. The offset places its top-left pixel from the pen on
+    // the baseline (y downwards).
+    struct DistanceField {
+        int Width = 0;
+        int Height = 0;
+        int OffsetX = 0;
+        int OffsetY = 0;
+        std::vector<std::uint8_t> Values;
+    };
+    struct DistanceFieldSettings {
+        float PixelsPerEm = 48.0f;
+        // Pixels of field around the outline.
+        int Padding = 6;
+        std::uint8_t OnEdge = 128;
+        // How much the value changes for a pixel of distance.
+        float ValuesPerPixel = 21.0f;
+    };
+    // Empty (no pixels) for a glyph with no outline.
+    DistanceField GlyphDistanceField(int glyph, const DistanceFieldSettings& settings) const;
 
 private:
     struct Info;
