@@ -5,6 +5,7 @@
 // that report trees, not the ground) is measured too: no allocation per frame.
 #include "Bench/Support/AllocationCounter.h"
 #include "Bench/Support/Budget.h"
+#include "Bench/Support/GameSizedCanvas.h"
 #include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
@@ -17,16 +18,13 @@
 #include "Platform/Render/Camera.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/Canvas.h"
-#include "Platform/Ui/Image.h"
-#include "Platform/Ui/RectTransform.h"
-#include "Platform/Ui/ScrollView.h"
-#include "Platform/Ui/Text.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
+#include <optional>
 #include <string>
 
 namespace {
@@ -34,8 +32,7 @@ namespace {
 using Platform::Ui::RectTransform;
 
 constexpr double PressBudgetMicroseconds = 5.0;
-constexpr std::size_t WidgetCount = 60;
-constexpr int RowCount = 25;
+constexpr std::size_t WidgetCount = GameSizedCanvas::WidgetCount;
 constexpr int TreeCount = 52;
 constexpr int TreeLayer = 1;
 constexpr int GroundLayer = 2;
@@ -67,8 +64,8 @@ public:
     Platform::Scene& Scene() { return _scene; }
     Platform::PointerDispatcher& Pointer() { return _player.Host().Pointer(); }
     Platform::ContactPass& Contacts() { return _player.Host().Contacts(); }
-    Platform::Ui::Canvas& Canvas() { return *_canvas; }
-    Platform::Ui::Button& Row(int index) { return *_rows[static_cast<std::size_t>(index)]; }
+    Platform::Ui::Canvas& Canvas() { return _ui->Canvas(); }
+    Platform::Ui::Button& Row(int index) { return _ui->Row(index); }
     Platform::GameObject& Tree(int index) { return *_trees[static_cast<std::size_t>(index)]; }
     Platform::GameObject& Ground() { return *_ground; }
 
@@ -76,8 +73,7 @@ public:
         return glm::vec2(_camera->WorldToScreenPoint(world));
     }
     static glm::vec2 CentreOf(const Platform::Component& component) {
-        const Platform::Ui::Rect rect = component.GameObject().GetComponent<RectTransform>()->ScreenRect();
-        return (rect.Min + rect.Max) / 2.0f;
+        return GameSizedCanvas::CentreOf(component);
     }
 
 private:
@@ -110,77 +106,21 @@ private:
         }
     }
 
+    // After the world, so that the objects are made in the same order as before.
     void MakeInterface() {
-        _canvas = &_scene.CreateObject("Interface").AddComponent<Platform::Ui::Canvas>();
-        Platform::GameObject& root = _canvas->GameObject();
-        RectTransform& top = Widget("Top", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-80, 160});
-        for (int i = 0; i < 4; ++i) {
-            const float left = 0.25f * static_cast<float>(i);
-            RectTransform& readout = Widget("Readout", top.GameObject(), {left, 0}, {left + 0.25f, 1},
-                                            {0.5f, 0.5f}, {0, 0}, {-20, -20});
-            readout.GameObject().AddComponent<Platform::Ui::Image>().SetRaycastTarget(false);
-            Widget("Amount", readout.GameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
-                .GameObject()
-                .AddComponent<Platform::Ui::Text>()
-                .SetString("12 345");
-            Widget("Coin", readout.GameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {64, 64})
-                .GameObject()
-                .AddComponent<Platform::Ui::Image>()
-                .SetRaycastTarget(false);
-        }
-        RectTransform& bottom = Widget("Bottom", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 200});
-        for (int i = 0; i < 4; ++i) {
-            const float left = 0.25f * static_cast<float>(i);
-            RectTransform& button =
-                Widget("Button", bottom.GameObject(), {left, 0}, {left, 0}, {0, 0}, {20, 20}, {200, 160});
-            button.GameObject().AddComponent<Platform::Ui::Image>();
-            button.GameObject().AddComponent<Platform::Ui::Button>();
-            Widget("Label", button.GameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-        }
-        // The store over the top half of the screen, below the read-outs.
-        RectTransform& panel = Widget("Store", root, {0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 120}, {-80, -240});
-        panel.GameObject().AddComponent<Platform::Ui::Image>();
-        Widget("Title", panel.GameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 20}, {-40, 100});
-        for (int i = 0; i < 8; ++i) {
-            const float left = 0.125f * static_cast<float>(i);
-            Widget("Tab", panel.GameObject(), {left, 0}, {left + 0.125f, 0}, {0.5f, 0}, {0, 130}, {-10, 60})
-                .GameObject()
-                .AddComponent<Platform::Ui::Image>();
-        }
-        Widget("Close", panel.GameObject(), {1, 0}, {1, 0}, {1, 0}, {-20, 20}, {140, 140})
-            .GameObject()
-            .AddComponent<Platform::Ui::Button>();
-        RectTransform& list =
-            Widget("List", panel.GameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 100}, {-40, -220});
-        auto& view = list.GameObject().AddComponent<Platform::Ui::ScrollView>();
-        RectTransform& content =
-            Widget("Content", list.GameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 200.0f * RowCount});
-        view.SetContent(&content);
-        for (int i = 0; i < RowCount; ++i) {
-            RectTransform& row = Widget("Row", content.GameObject(), {0, 0}, {1, 0}, {0.5f, 0},
-                                        {0, 200.0f * static_cast<float>(i)}, {-20, 180});
-            row.GameObject().AddComponent<Platform::Ui::Image>();
-            _rows[static_cast<std::size_t>(i)] = &row.GameObject().AddComponent<Platform::Ui::Button>();
-        }
-    }
-
-    RectTransform& Widget(const std::string& name, Platform::GameObject& parent, glm::vec2 anchorMin,
-                          glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-        auto& transform = _scene.CreateObject(name, &parent).AddComponent<RectTransform>();
-        transform.SetAnchors(anchorMin, anchorMax);
-        transform.SetPivot(pivot);
-        transform.SetAnchoredPosition(position);
-        transform.SetSize(size);
-        return transform;
+        _ui.emplace(_scene, StorePlacement{.AnchorMax = {1, 0.5f},
+                                           .Position = {0, 120},
+                                           .Size = {-80, -240},
+                                           .ListPosition = {0, 100},
+                                           .ListSize = {-40, -220}});
     }
 
     Platform::HeadlessPlayer _player;
     Platform::Scene& _scene;
     Platform::Camera* _camera = nullptr;
     Platform::GameObject* _ground = nullptr;
-    Platform::Ui::Canvas* _canvas = nullptr;
     std::array<Platform::GameObject*, TreeCount> _trees{};
-    std::array<Platform::Ui::Button*, RowCount> _rows{};
+    std::optional<GameSizedCanvas> _ui;
 };
 
 // Presses and releases, in turn, on a row of the store's list, on a tree stacked on the front row, on the

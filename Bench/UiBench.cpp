@@ -3,16 +3,14 @@
 // hit test that the pointer dispatch makes for a press. Neither allocates once warm.
 #include "Bench/Support/AllocationCounter.h"
 #include "Bench/Support/Budget.h"
+#include "Bench/Support/GameSizedCanvas.h"
 #include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/Canvas.h"
-#include "Platform/Ui/Image.h"
 #include "Platform/Ui/RectTransform.h"
-#include "Platform/Ui/ScrollView.h"
-#include "Platform/Ui/Text.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -25,89 +23,30 @@ namespace {
 using Platform::Ui::RectTransform;
 
 constexpr double LayoutBudgetMicroseconds = 20.0;
-constexpr std::size_t WidgetCount = 60;
-constexpr int RowCount = 25;
+constexpr std::size_t WidgetCount = GameSizedCanvas::WidgetCount;
 
-// The store's list, and the canvas around it, on a phone-sized screen.
+// The game-sized canvas with its store over the whole of a phone-sized screen.
 class GameCanvas {
 public:
     GameCanvas()
         : _player({.ScreenWidth = 540, .ScreenHeight = 960}),
-          _canvas(_player.Scene().CreateObject("Interface").AddComponent<Platform::Ui::Canvas>()) {
-        Platform::GameObject& root = _canvas.GameObject();
-        RectTransform& top = Widget("Top", root, {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-80, 160});
-        for (int i = 0; i < 4; ++i) {
-            RectTransform& readout = Widget("Readout", top.GameObject(), {0.25f * i, 0}, {0.25f * (i + 1), 1},
-                                            {0.5f, 0.5f}, {0, 0}, {-20, -20});
-            readout.GameObject().AddComponent<Platform::Ui::Image>().SetRaycastTarget(false);
-            Widget("Amount", readout.GameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0})
-                .GameObject()
-                .AddComponent<Platform::Ui::Text>()
-                .SetString("12 345");
-            Widget("Coin", readout.GameObject(), {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {64, 64})
-                .GameObject()
-                .AddComponent<Platform::Ui::Image>()
-                .SetRaycastTarget(false);
-        }
-        RectTransform& bottom = Widget("Bottom", root, {0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 200});
-        for (int i = 0; i < 4; ++i) {
-            RectTransform& button = Widget("Button", bottom.GameObject(), {0.25f * i, 0}, {0.25f * i, 0},
-                                           {0, 0}, {20, 20}, {200, 160});
-            button.GameObject().AddComponent<Platform::Ui::Image>();
-            _buttons[static_cast<std::size_t>(i)] = &button.GameObject().AddComponent<Platform::Ui::Button>();
-            Widget("Label", button.GameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-        }
-        RectTransform& panel = Widget("Store", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-80, -480});
-        panel.GameObject().AddComponent<Platform::Ui::Image>();
-        Widget("Title", panel.GameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 20}, {-40, 100});
-        for (int i = 0; i < 8; ++i) {
-            Widget("Tab", panel.GameObject(), {0.125f * i, 0}, {0.125f * (i + 1), 0}, {0.5f, 0}, {0, 130},
-                   {-10, 60})
-                .GameObject()
-                .AddComponent<Platform::Ui::Image>();
-        }
-        _close = &Widget("Close", panel.GameObject(), {1, 0}, {1, 0}, {1, 0}, {-20, 20}, {140, 140});
-        _close->GameObject().AddComponent<Platform::Ui::Button>();
-        _list = &Widget("List", panel.GameObject(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 80}, {-40, -200});
-        auto& view = _list->GameObject().AddComponent<Platform::Ui::ScrollView>();
-        RectTransform& content =
-            Widget("Content", _list->GameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 200.0f * RowCount});
-        view.SetContent(&content);
-        for (int i = 0; i < RowCount; ++i) {
-            RectTransform& row =
-                Widget("Row", content.GameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 200.0f * i}, {-20, 180});
-            row.GameObject().AddComponent<Platform::Ui::Image>();
-            _rows[static_cast<std::size_t>(i)] = &row.GameObject().AddComponent<Platform::Ui::Button>();
-        }
+          _ui(_player.Scene(), {.AnchorMax = {1, 1},
+                                .Position = {0, 0},
+                                .Size = {-80, -480},
+                                .ListPosition = {0, 80},
+                                .ListSize = {-40, -200}}) {
         _player.Start();
     }
 
-    Platform::Ui::Canvas& Canvas() { return _canvas; }
-    RectTransform& Close() { return *_close; }
-    Platform::Ui::Button& Row(int index) { return *_rows[static_cast<std::size_t>(index)]; }
-    Platform::Ui::Button& BottomButton(int index) { return *_buttons[static_cast<std::size_t>(index)]; }
-    glm::vec2 CentreOf(const Platform::Component& component) {
-        const Platform::Ui::Rect rect = component.GameObject().GetComponent<RectTransform>()->ScreenRect();
-        return (rect.Min + rect.Max) / 2.0f;
-    }
+    Platform::Ui::Canvas& Canvas() { return _ui.Canvas(); }
+    RectTransform& Close() { return _ui.Close(); }
+    Platform::Ui::Button& Row(int index) { return _ui.Row(index); }
+    Platform::Ui::Button& BottomButton(int index) { return _ui.BottomButton(index); }
+    glm::vec2 CentreOf(const Platform::Component& component) { return GameSizedCanvas::CentreOf(component); }
 
 private:
-    RectTransform& Widget(const std::string& name, Platform::GameObject& parent, glm::vec2 anchorMin,
-                          glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position, glm::vec2 size) {
-        auto& transform = _player.Scene().CreateObject(name, &parent).AddComponent<RectTransform>();
-        transform.SetAnchors(anchorMin, anchorMax);
-        transform.SetPivot(pivot);
-        transform.SetAnchoredPosition(position);
-        transform.SetSize(size);
-        return transform;
-    }
-
     Platform::HeadlessPlayer _player;
-    Platform::Ui::Canvas& _canvas;
-    RectTransform* _close = nullptr;
-    RectTransform* _list = nullptr;
-    std::array<Platform::Ui::Button*, 4> _buttons{};
-    std::array<Platform::Ui::Button*, RowCount> _rows{};
+    GameSizedCanvas _ui;
 };
 
 void CanvasLayoutAfterAChange(benchmark::State& state) {
