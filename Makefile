@@ -23,6 +23,7 @@ build-test: setup
 # Any sanitizer report aborts the test process, so it fails the run.
 test: build-test
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/Tests/Support/lsan.supp:fast_unwind_on_malloc=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 

@@ -3,6 +3,7 @@
 #include "Platform/Audio/VoiceStart.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace Platform {
 
@@ -23,6 +24,16 @@ public:
     virtual void Stop(Voice voice) = 0;
     // Gain in 0..1 from now on.
     virtual void SetVolume(Voice voice, float volume) = 0;
+
+    // Once a frame, with the game time: a real device starts the voices whose time has come, feeds
+    // its streams and takes back the sources of voices that ended.
+    virtual void Update(double /*gameTime*/) {}
+    // While the game is paused nothing sounds; a resume goes on where the pause left off.
+    virtual void Pause() {}
+    virtual void Resume() {}
+    // Whether the voice sounds now as the device hears it; nothing when the device cannot tell
+    // (the headless one), and the source then keeps its own account.
+    virtual std::optional<bool> Sounding(Voice /*voice*/) const { return std::nullopt; }
 };
 
 } // namespace Platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Platform/Render/RenderStats.h"
+
+#include <glm/mat4x4.hpp>
+#include <memory>
+
+namespace Platform {
+
+class Camera;
+class Scene;
+
+// Draws every playing particle system of a scene with OpenGL ES 3.0 as camera-facing quads, alpha
+// or additively blended, depth-tested without writing depth. Needs a current GL ES 3.0 context for
+// its whole life; its buffers grow to the largest frame seen and are reused.
+class GlParticleRenderer {
+public:
+    GlParticleRenderer();
+    ~GlParticleRenderer();
+    GlParticleRenderer(const GlParticleRenderer&) = delete;
+    GlParticleRenderer& operator=(const GlParticleRenderer&) = delete;
+
+    void Draw(const Scene& scene, const Camera& camera, const glm::mat4& viewProjection, RenderStats& stats);
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+};
+
+} // namespace Platform

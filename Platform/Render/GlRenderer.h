@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Platform/Render/RenderStats.h"
+
+#include <glm/vec2.hpp>
+#include <memory>
+
+namespace Platform {
+
+class RenderSurface;
+class Scene;
+class Texture2D;
+
+// Draws a scene with OpenGL ES 3.0 (portable: no window system, so a web backend reuses it). Needs a
+// current GL ES 3.0 context for its whole life.
+//
+// A frame: every enabled camera with a render texture draws into that texture's framebuffer; the
+// screen's cameras draw the 3D scene into the scene picture at the screen's rendering resolution;
+// that picture is scaled onto the window's framebuffer (0), and the screen-space canvases are drawn
+// over it at the window's own resolution, so that text stays sharp whatever the rendering resolution.
+class GlRenderer {
+public:
+    struct Settings {
+        // Multisampling of the scene picture; fewer when the context has fewer.
+        int Samples = 4;
+    };
+
+    // Raises GameError naming what the context lacks.
+    explicit GlRenderer(const Settings& settings);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Draws one frame onto the window's framebuffer of `windowSize` pixels (the drawable size).
+    void Render(Scene& scene, glm::ivec2 windowSize);
+
+    // The window's framebuffer as the last Render left it (before the swap), rows from the top.
+    Texture2D ReadWindow(glm::ivec2 windowSize) const;
+    // The scene picture at the rendering resolution, as the screen's cameras drew it: what the
+    // game's captures read.
+    RenderSurface& ScreenSurface();
+
+    const RenderStats& LastFrameStats() const { return _stats; }
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+    RenderStats _stats;
+};
+
+} // namespace Platform

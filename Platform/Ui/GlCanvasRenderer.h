@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Platform/Render/RenderStats.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <memory>
+
+namespace Platform {
+class Camera;
+class Scene;
+} // namespace Platform
+
+namespace Platform::Ui {
+
+// Draws canvases with OpenGL ES 3.0 as batched textured quads: one draw for each change of texture
+// (sprite, glyph atlas), not for each widget. Images are their sprite (or a plain rect) tinted by
+// their colour; texts come from the signed-distance glyph atlases of the font's faces; a scroll
+// view's contents are clipped to its viewport with the scissor. Needs a current GL ES 3.0 context
+// for its whole life; sprites are uploaded once, the first time they are drawn.
+class GlCanvasRenderer {
+public:
+    GlCanvasRenderer();
+    ~GlCanvasRenderer();
+    GlCanvasRenderer(const GlCanvasRenderer&) = delete;
+    GlCanvasRenderer& operator=(const GlCanvasRenderer&) = delete;
+
+    // Every enabled screen-space canvas, in sort order, over the bound framebuffer of `windowSize`
+    // pixels. The layout is in pixels of the screen's rendering resolution `renderSize`; the
+    // drawing scales it to the window.
+    void DrawScreen(Scene& scene, glm::ivec2 renderSize, glm::ivec2 windowSize, RenderStats& stats);
+    // Every enabled world-space canvas, as seen by `camera` (turned to it where the canvas faces the
+    // camera), into the bound framebuffer: after the scene's transparent meshes, depth-tested
+    // without writing depth.
+    void DrawWorld(Scene& scene, const Camera& camera, const glm::mat4& viewProjection, RenderStats& stats);
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+};
+
+} // namespace Platform::Ui
