@@ -60,7 +60,9 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
         End(voice);
     }
     _voices.clear();
-    alDeleteSources(static_cast<ALsizei>(_allSources.size()), _allSources.data());
+    for (const SourceSlot& slot : _allSources) {
+        alDeleteSources(1, &slot.Source);
+    }
     _errors.Check("alDeleteSources");
     _buffers.Clear();
 }
@@ -83,7 +85,7 @@ ALuint OpenAlAudioDevice::NewSource() {
         return 0;
     }
     alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-    _allSources.push_back(source);
+    _allSources.push_back({source, 0});
     return source;
 }
 
@@ -144,7 +146,7 @@ void OpenAlAudioDevice::Update(double gameTime) {
             }
         }
         ForgetEnded();
-        _buffers.ForgetGoneClips();
+        _buffers.ForgetGoneClips([this](ALuint buffer) { LetGoOf(buffer); });
     } catch (const std::exception& error) {
         _errors.WarnOnce("update", std::string("The sound's update failed: ") + error.what());
     }
@@ -213,7 +215,11 @@ bool OpenAlAudioDevice::Begin(VoiceState& voice) {
 }
 
 bool OpenAlAudioDevice::AttachClip(VoiceState& voice) {
+    ALuint& held = SlotOf(voice.Source).Buffer;
     if (voice.Clip->Streamed()) {
+        // A source that holds a clip's buffer takes no queue.
+        alSourcei(voice.Source, AL_BUFFER, 0);
+        held = 0;
         alSourcei(voice.Source, AL_LOOPING, AL_FALSE);
         voice.Stream = OpenAlStream::Start(voice.Clip, voice.Loop, voice.Source, _errors, _scratch);
         return voice.Stream != nullptr;
@@ -222,9 +228,17 @@ bool OpenAlAudioDevice::AttachClip(VoiceState& voice) {
     if (buffer == 0) {
         return false;
     }
-    alSourcei(voice.Source, AL_BUFFER, static_cast<ALint>(buffer));
+    // A source playing the clip it played before keeps it: each change of buffer costs OpenAL an
+    // allocation.
+    if (held != buffer) {
+        alSourcei(voice.Source, AL_BUFFER, static_cast<ALint>(buffer));
+        held = _errors.Check("alSourcei(AL_BUFFER)") ? buffer : 0;
+        if (held == 0) {
+            return false;
+        }
+    }
     alSourcei(voice.Source, AL_LOOPING, voice.Loop ? AL_TRUE : AL_FALSE);
-    return _errors.Check("alSourcei(AL_BUFFER)");
+    return _errors.Check("alSourcei(AL_LOOPING)");
 }
 
 ALuint OpenAlAudioDevice::TakeSource(bool oneShot) {
@@ -264,10 +278,14 @@ void OpenAlAudioDevice::CutOldestOneShot() {
 // that a loop over the voices may end any of them.
 void OpenAlAudioDevice::End(VoiceState& voice) {
     voice.Ended = true;
-    voice.Stream.reset();
+    if (voice.Stream) {
+        // It takes its queue off the source.
+        voice.Stream.reset();
+        SlotOf(voice.Source).Buffer = 0;
+    }
     if (voice.Source != 0) {
+        // A clip's buffer stays on the idle source for its next play, until the clip is gone.
         alSourceStop(voice.Source);
-        alSourcei(voice.Source, AL_BUFFER, 0);
         _errors.Check("alSourceStop");
         (voice.OneShot ? _freeOneShotSources : _freeClipSources).push_back(voice.Source);
         voice.Source = 0;
@@ -323,6 +341,20 @@ const OpenAlAudioDevice::VoiceState* OpenAlAudioDevice::Find(Voice voice) const 
 
 void OpenAlAudioDevice::ForgetEnded() {
     std::erase_if(_voices, [](const VoiceState& voice) { return voice.Ended; });
+}
+
+OpenAlAudioDevice::SourceSlot& OpenAlAudioDevice::SlotOf(ALuint source) {
+    return *std::ranges::find(_allSources, source, &SourceSlot::Source);
+}
+
+void OpenAlAudioDevice::LetGoOf(ALuint buffer) {
+    for (SourceSlot& slot : _allSources) {
+        if (slot.Buffer == buffer) {
+            alSourcei(slot.Source, AL_BUFFER, 0);
+            slot.Buffer = 0;
+        }
+    }
+    _errors.Check("alSourcei(AL_BUFFER)");
 }
 
 std::span<const ALuint> OpenAlAudioDevice::SourcesIn(ALint state) {

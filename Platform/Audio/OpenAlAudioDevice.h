@@ -70,6 +70,12 @@ private:
         bool Ended = false;
     };
 
+    // An AL source and the clip buffer it holds (0 for none).
+    struct SourceSlot {
+        ALuint Source;
+        ALuint Buffer;
+    };
+
     explicit OpenAlAudioDevice(std::unique_ptr<OpenAlContext> context);
     static std::unique_ptr<OpenAlAudioDevice> Ready(std::unique_ptr<OpenAlContext> context);
     bool MakeOneShotSources();
@@ -89,6 +95,9 @@ private:
     VoiceState* Find(Voice voice);
     const VoiceState* Find(Voice voice) const;
     void ForgetEnded();
+    SourceSlot& SlotOf(ALuint source);
+    // Takes `buffer` off the idle sources that hold it, so that it can be freed.
+    void LetGoOf(ALuint buffer);
     // AL sources of playing voices in `state`, into the reused list.
     std::span<const ALuint> SourcesIn(ALint state);
 
@@ -98,7 +107,7 @@ private:
     bool _directChannels = false;
     std::vector<ALuint> _freeOneShotSources;
     std::vector<ALuint> _freeClipSources;
-    std::vector<ALuint> _allSources;
+    std::vector<SourceSlot> _allSources;
     std::vector<VoiceState> _voices;
     std::vector<ALuint> _listed;
     std::vector<std::int16_t> _scratch;

@@ -73,17 +73,9 @@ ALuint OpenAlBufferCache::Upload(const AudioClip& clip) {
     return buffer;
 }
 
-void OpenAlBufferCache::ForgetGoneClips() {
-    std::erase_if(_entries, [this](const Entry& entry) {
-        if (!entry.Clip.expired()) {
-            return false;
-        }
-        if (entry.Buffer != 0) {
-            alDeleteBuffers(1, &entry.Buffer);
-            _errors.Check("alDeleteBuffers");
-        }
-        return true;
-    });
+void OpenAlBufferCache::Delete(ALuint buffer) {
+    alDeleteBuffers(1, &buffer);
+    _errors.Check("alDeleteBuffers");
 }
 
 void OpenAlBufferCache::Clear() {

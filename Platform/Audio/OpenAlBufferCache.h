@@ -26,9 +26,21 @@ public:
     // The buffer of the clip's samples; 0 for a clip that cannot sound here (the log says why, once
     // a clip).
     ALuint BufferOf(const std::shared_ptr<const AudioClip>& clip);
-    // Frees the buffers of clips that are gone. Their voices have ended (a voice holds its clip), so
-    // no source holds the buffers.
-    void ForgetGoneClips();
+    // Frees the buffers of clips that are gone, each after `release(buffer)` has taken it off every
+    // source (their voices have ended: a voice holds its clip).
+    template <typename Release>
+    void ForgetGoneClips(Release release) {
+        std::erase_if(_entries, [&](const Entry& entry) {
+            if (!entry.Clip.expired()) {
+                return false;
+            }
+            if (entry.Buffer != 0) {
+                release(entry.Buffer);
+                Delete(entry.Buffer);
+            }
+            return true;
+        });
+    }
     // Frees every buffer; no source may hold one.
     void Clear();
     std::size_t Size() const { return _entries.size(); }
@@ -40,6 +52,7 @@ private:
     };
 
     ALuint Upload(const AudioClip& clip);
+    void Delete(ALuint buffer);
 
     OpenAlErrorLog& _errors;
     std::vector<Entry> _entries;

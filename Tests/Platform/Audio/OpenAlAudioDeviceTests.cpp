@@ -1,8 +1,11 @@
+#include "Bench/Support/AllocationCounter.h"
 #include "Platform/Assets/AudioClip.h"
 #include "Platform/Assets/OggReader.h"
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Audio/OpenAlAudioDevice.h"
+#include "Platform/Audio/OpenAlErrorLog.h"
 #include "Platform/Backends/Headless/HeadlessPlayer.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Core/LogCapture.h"
 #include "Platform/Core/Scene.h"
 #include "Tests/Platform/Audio/StereoMix.h"
@@ -231,6 +234,7 @@ TEST_F(OpenAlDeviceTest, StereoClipKeepsItsSides) {
 }
 
 TEST_F(OpenAlDeviceTest, ClipIsUploadedOnceAndFreedWhenGone) {
+    LogCapture log;
     AudioSource& source = AddSource("Source");
     auto low = Sine("Sounds/Low", 600, 0.05);
     source.PlayOneShot(low);
@@ -246,6 +250,8 @@ TEST_F(OpenAlDeviceTest, ClipIsUploadedOnceAndFreedWhenGone) {
     RunFor(0.1);
     EXPECT_GT(Left(1500, from), Heard);
     EXPECT_LT(Left(600, from), Silent);
+    // The idle sources let go of the old buffer before it was freed.
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
 }
 
 TEST_F(OpenAlDeviceTest, ClipWithoutSamplesStaysSilentWithOneWarning) {
@@ -260,6 +266,22 @@ TEST_F(OpenAlDeviceTest, ClipWithoutSamplesStaysSilentWithOneWarning) {
     EXPECT_EQ(log.CountText("audio clip Sounds/HeaderOnly stays silent: it was loaded without its samples"),
               1u);
     EXPECT_LT(mix.Peak(0, mix.Seconds()), 1e-4);
+}
+
+TEST_F(OpenAlDeviceTest, AnAlErrorIsLoggedOnceWithItsCall) {
+    LogCapture log;
+    OpenAlErrorLog errors;
+    EXPECT_TRUE(errors.Check("alSourcePlay"));
+    device->Update(0); // makes the device's context current
+    const ALuint noSource = 4242;
+    for (int i = 0; i < 3; ++i) {
+        alSourcePlay(noSource);
+        EXPECT_FALSE(errors.Check("alSourcePlay"));
+    }
+    EXPECT_EQ(log.Entries().size(), 1u);
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning,
+                     "OpenAL: alSourcePlay failed with AL_INVALID_NAME (said once; sound may be missing)"));
 }
 
 // Tone.ogg: 0.5 s of a 440 Hz sine at 22050 Hz, streamed as music is.
@@ -316,6 +338,43 @@ TEST_F(OpenAlStreamTest, LoopingStreamGoesOnFromItsStart) {
     source.Stop();
     RunFor(0.1);
     EXPECT_LT(mix.Peak(1.6, 1.7), 1e-4);
+}
+
+TEST_F(OpenAlStreamTest, SteadyPlayAllocatesNothingButOpenAlsQueueEntries) {
+    AudioSource& loop = AddSource("Loop", Sine("Sounds/Hum", 600, 0.05));
+    loop.SetLoop(true);
+    loop.Play();
+    AudioSource& coins = AddSource("Coins");
+    const auto coin = Sine("Sounds/Coin", 1500, 0.1);
+    AudioSource& music = AddSource("Music", tone);
+    music.SetLoop(true);
+    const auto playFrames = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (scene.Time().FrameCount() % 4 == 0) {
+                coins.PlayOneShot(coin);
+                coins.PlayOneShot(coin, 0.5f);
+            }
+            RunFrames(1);
+        }
+    };
+    constexpr int Frames = 120;
+    mix.Samples().reserve(mix.Samples().size() + 4 * Frames * FrameOfSound * 2);
+    playFrames(30);
+    std::uint64_t before = AllocationCount();
+    playFrames(Frames);
+    // One-shots replay on sources that keep their clip's buffer.
+    EXPECT_EQ(AllocationCount() - before, 0u);
+
+    music.Play();
+    playFrames(30);
+    before = AllocationCount();
+    playFrames(Frames);
+    // The stream decodes into the device's one buffer; OpenAL Soft itself takes an entry for each
+    // buffer queued again, one a chunk.
+    const double chunks = Frames * Frame * tone->SampleRate() / OpenAlStream::ChunkFrames;
+    EXPECT_LE(AllocationCount() - before, static_cast<std::uint64_t>(std::ceil(chunks)));
+    EXPECT_GT(Left(440, mix.Seconds() - Window), Heard);
+    EXPECT_GT(Left(1500, mix.Seconds() - 4 * Frame), Heard);
 }
 
 TEST_F(OpenAlStreamTest, StreamThatRanDryPlaysOnAtTheNextUpdate) {
