@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,20 @@ TEST_F(OpenAlDeviceTest, FullPoolCutsTheOldestOneShot) {
     EXPECT_TRUE(last.IsPlaying());
 }
 
+TEST_F(OpenAlDeviceTest, StopCutsWhatSoundsAndWhatWaits) {
+    AudioSource& source = AddSource("Source", Sine("Sounds/Low", 600, 1.0));
+    AudioSource& waiting = AddSource("Waiting", Sine("Sounds/High", 1000, 0.1));
+    source.Play();
+    source.PlayOneShot(Sine("Sounds/Coin", 1500, 1.0));
+    waiting.Play(4410); // 0.1 s
+    RunFrames(1);
+    source.Stop();
+    waiting.Stop();
+    RunFor(0.3);
+    EXPECT_GT(Left(600, 0.0) + Left(1500, 0.0), 2 * Heard);
+    EXPECT_LT(mix.Peak(Frame, 0.3), 1e-4);
+}
+
 TEST_F(OpenAlDeviceTest, PauseHoldsWhatSoundsAndWhatWaits) {
     AudioSource& playing = AddSource("Playing", Sine("Sounds/Low", 600, 0.3));
     AudioSource& waiting = AddSource("Waiting", Sine("Sounds/High", 1000, 0.1));
@@ -338,6 +353,39 @@ TEST_F(OpenAlStreamTest, LoopingStreamGoesOnFromItsStart) {
     source.Stop();
     RunFor(0.1);
     EXPECT_LT(mix.Peak(1.6, 1.7), 1e-4);
+}
+
+TEST_F(OpenAlStreamTest, DamagedStreamPlaysWhatItCanAndEnds) {
+    // The file without its last tenth (most of it is headers): 0.14 s of sound, which claims the
+    // whole length as a damaged file's last page might.
+    const std::span<const std::uint8_t> whole = tone->EncodedBytes();
+    const auto cut = std::make_shared<AudioClip>(
+        "Sounds/Cut", 1, 22050, 11025,
+        std::vector<std::uint8_t>(whole.begin(), whole.begin() + whole.size() * 9 / 10));
+    AudioSource& source = AddSource("Music", cut);
+    source.Play();
+    RunFor(0.6);
+    EXPECT_GT(Left(440, 0.05), Heard);
+    EXPECT_LT(mix.Peak(0.2, 0.6), 1e-4);
+    // Its game-time account would have it sound to 0.5 s; the device knows better.
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(OpenAlStreamTest, StreamThatCannotBeOpenedStaysSilentWithOneWarning) {
+    LogCapture log;
+    const auto garbage = std::make_shared<AudioClip>("Sounds/Garbage", 1, 22050, 11025,
+                                                     std::vector<std::uint8_t>(4096, std::uint8_t{0x5A}));
+    AudioSource& source = AddSource("Music", garbage);
+    for (int i = 0; i < 3; ++i) {
+        source.Play();
+        RunFrames(1);
+    }
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.ContainsText(
+        "audio clip Sounds/Garbage stays silent: the Vorbis stream cannot be opened (decoder error 30)"))
+        << (log.Entries().empty() ? "" : log.Entries().front().Text);
+    EXPECT_LT(mix.Peak(0, mix.Seconds()), 1e-4);
 }
 
 TEST_F(OpenAlStreamTest, SteadyPlayAllocatesNothingButOpenAlsQueueEntries) {
