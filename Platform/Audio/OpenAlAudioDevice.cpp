@@ -91,7 +91,8 @@ ALuint OpenAlAudioDevice::NewSource() {
 
 AudioDevice::Voice OpenAlAudioDevice::Start(const VoiceStart& start) {
     const Voice id = ++_lastVoice;
-    _now = std::max(_now, start.RequestTime);
+    // The request's time is the game's time now, also before this frame's update.
+    _now = start.RequestTime;
     if (!start.Clip) {
         return id;
     }
@@ -135,7 +136,7 @@ void OpenAlAudioDevice::Update(double gameTime) {
     // A fault in the sound must not end the frame: it is logged and the game plays on.
     try {
         _context->MakeCurrent();
-        _now = std::max(_now, gameTime);
+        _now = gameTime;
         if (_paused) {
             return;
         }

@@ -113,6 +113,7 @@ private:
     std::vector<std::int16_t> _scratch;
     Voice _lastVoice = 0;
     std::uint64_t _begun = 0;
+    // The game time as last told, by an update or a request.
     double _now = 0;
     bool _paused = false;
 };
