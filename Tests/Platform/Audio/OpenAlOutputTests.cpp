@@ -113,14 +113,28 @@ TEST(OpenAlOutputTest, NullDriverPlaysSilentlyInRealTime) {
     });
 }
 
-TEST(OpenAlOutputTest, WaveWriterRecordsTheClip) {
+// The file's samples, full scale ±1.
+GroveTests::StereoMix MixOf(const AudioClip& recorded) {
+    GroveTests::StereoMix mix(recorded.SampleRate());
+    mix.Samples().reserve(recorded.Samples().size());
+    for (const std::int16_t sample : recorded.Samples()) {
+        mix.Samples().push_back(static_cast<float>(sample) / 32768.0f);
+    }
+    return mix;
+}
+
+// A clip from 0 s, a one-shot over it from 0.1 s and a start delayed to 0.35 s, with game time
+// taken from the wall clock as a real frame loop would. The writer's clock and the loop's differ by
+// its mixing period and the loop's pace, so times are checked with a few tens of milliseconds to
+// spare.
+TEST(OpenAlOutputTest, WaveWriterRecordsAClipAOneShotOverItAndADelayedStart) {
     RunInFreshProcess([](std::ostream& problems) {
         const std::filesystem::path folder =
             std::filesystem::temp_directory_path() / ("grove-wave-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         const std::filesystem::path wave = folder / "out.wav";
         std::ofstream(folder / "alsoft.conf") << "[general]\nfrequency = 44100\nchannels = stereo\n"
-                                                 "sample-type = int16\n[wave]\nfile = "
+                                                 "sample-type = int16\nperiod_size = 256\n[wave]\nfile = "
                                               << wave.string() << "\n";
         setenv("ALSOFT_DRIVERS", "wave", 1);
         setenv("ALSOFT_CONF", (folder / "alsoft.conf").c_str(), 1);
@@ -130,19 +144,33 @@ TEST(OpenAlOutputTest, WaveWriterRecordsTheClip) {
             problems << "the wave writer opened no device\n";
             return;
         }
-        const AudioDevice::Voice voice = device->Start(StartNow(Sine(1000, 0.1)));
-        // The writer mixes at the pace of real time: 0.4 s of stereo 16-bit has the clip and some
-        // silence after it.
+        const auto began = Clock::now();
+        const auto gameTime = [&] { return std::chrono::duration<double>(Clock::now() - began).count(); };
+        const AudioDevice::Voice clip = device->Start(StartNow(Sine(600, 0.3)));
+        VoiceStart delayed = StartNow(Sine(1000, 0.15));
+        delayed.DelaySamples = 15435;
+        delayed.StartTime = 0.35;
+        device->Start(delayed);
+        bool oneShotStarted = false;
+        // 0.8 s of stereo 16-bit holds all three and some silence after them.
         const auto written = [&] {
+            const double now = gameTime();
+            device->Update(now);
+            if (!oneShotStarted && now >= 0.1) {
+                VoiceStart oneShot = StartNow(Sine(1500, 0.3));
+                oneShot.OneShot = true;
+                oneShot.RequestTime = oneShot.StartTime = now;
+                device->Start(oneShot);
+                oneShotStarted = true;
+            }
             std::error_code error;
-            return std::filesystem::file_size(wave, error) >= 44 + 4 * Rate * 4 / 10 && !error;
+            return std::filesystem::file_size(wave, error) >= 44 + 4 * Rate * 8 / 10 && !error;
         };
         if (!WaitFor(written)) {
             problems << "the wave writer wrote too little in " << Patience.count() << " s\n";
         }
-        device->Update(0);
-        if (device->Sounding(voice) != false) {
-            problems << "the voice still sounds after its clip has been written\n";
+        if (device->Sounding(clip) != false) {
+            problems << "the clip still sounds after it has been written\n";
         }
         // Closing the device completes the file.
         device.reset();
@@ -154,18 +182,40 @@ TEST(OpenAlOutputTest, WaveWriterRecordsTheClip) {
                      << " Hz\n";
             return;
         }
-        GroveTests::StereoMix mix(Rate);
-        for (const std::int16_t sample : recorded->Samples()) {
-            mix.Samples().push_back(static_cast<float>(sample) / 32768.0f);
+        const GroveTests::StereoMix mix = MixOf(*recorded);
+        // Time 0 of the game is where the clip begins in the file.
+        const double zero = mix.Onset(0, 0.01);
+        const auto level = [&](double frequency, double from) {
+            return mix.Amplitude(GroveTests::StereoMix::Left, frequency, zero + from, zero + from + 0.05);
+        };
+        constexpr double Heard = 0.3 * 0.25;
+        constexpr double Silent = 0.01 * 0.25;
+        struct Expectation {
+            const char* What;
+            double Frequency;
+            double From;
+            bool Sounds;
+        };
+        const Expectation expectations[] = {
+            {"the clip", 600, 0.02, true},
+            {"the one-shot before its time", 1500, 0.0, false},
+            {"the clip under the one-shot", 600, 0.2, true},
+            {"the one-shot over the clip", 1500, 0.2, true},
+            {"the clip after its end", 600, 0.36, false},
+            {"the delayed start before its time", 1000, 0.0, false},
+            {"the delayed start before its time", 1000, 0.25, false},
+            {"the delayed start", 1000, 0.42, true},
+            {"the delayed start after its end", 1000, 0.62, false},
+        };
+        if (zero >= mix.Seconds()) {
+            problems << "the file is silent\n";
+            return;
         }
-        const double onset = mix.Onset(0, 0.01);
-        const double tone = mix.Amplitude(GroveTests::StereoMix::Left, 1000, onset + 0.02, onset + 0.07);
-        const double after = mix.Peak(onset + 0.11, mix.Seconds());
-        if (onset >= mix.Seconds() || tone < 0.3 * 0.25) {
-            problems << "the tone is missing from the file (amplitude " << tone << ")\n";
-        }
-        if (after > 0.01) {
-            problems << "the file is not silent after the clip (peak " << after << ")\n";
+        for (const Expectation& expected : expectations) {
+            const double heard = level(expected.Frequency, expected.From);
+            if (expected.Sounds ? heard < Heard : heard > Silent) {
+                problems << expected.What << ": amplitude " << heard << " at " << expected.From << " s\n";
+            }
         }
     });
 }
