@@ -206,6 +206,26 @@ TEST_F(OpenAlDeviceTest, StopCutsWhatSoundsAndWhatWaits) {
     EXPECT_LT(mix.Peak(Frame, 0.3), 1e-4);
 }
 
+TEST_F(OpenAlDeviceTest, StopReachesWhatStillSoundsPastItsGameTime) {
+    AudioSource& source = AddSource("Source", Sine("Sounds/Low", 600, 0.2));
+    source.Play();
+    // The game runs ahead of the sound card: 0.3 s of game time while nothing was mixed.
+    for (int i = 0; i < 9; ++i) {
+        device->Update(scene.Time().GameTime());
+        player.Step(1);
+    }
+    EXPECT_TRUE(source.IsPlaying());
+    RenderFor(Window);
+    source.SetVolume(0.5f);
+    // OpenAL glides to a new gain over its next mixing step.
+    RenderFor(2 * Window);
+    source.Stop();
+    RunFor(0.2);
+    EXPECT_GT(Left(600, 0.0), Heard);
+    EXPECT_NEAR(Left(600, 2 * Window), 0.5 * Left(600, 0.0), 0.02 * Left(600, 0.0));
+    EXPECT_LT(mix.Peak(3 * Window, 0.4), 1e-4);
+}
+
 TEST_F(OpenAlDeviceTest, PauseHoldsWhatSoundsAndWhatWaits) {
     AudioSource& playing = AddSource("Playing", Sine("Sounds/Low", 600, 0.3));
     AudioSource& waiting = AddSource("Waiting", Sine("Sounds/High", 1000, 0.1));
