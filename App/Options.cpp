@@ -7,7 +7,11 @@
 #include "Platform/Scripting/ScriptError.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 namespace {
 
@@ -57,6 +61,27 @@ std::string CheckFrames(const std::string& text) {
 
 std::string CheckNotEmpty(const std::string& text) {
     return text.empty() ? "may not be empty" : std::string();
+}
+
+// A PNG file that can be made: its name ends in .png and its folder exists, checked before anything
+// runs rather than after a whole session.
+std::string CheckScreenshot(const std::string& text) {
+    const std::filesystem::path file(text);
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension != ".png" || file.stem().empty()) {
+        return "expected a file name ending in .png, not \"" + text + "\"";
+    }
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        return "the folder " + folder.string() + " does not exist";
+    }
+    if (std::filesystem::is_directory(file, error)) {
+        return text + " is a folder";
+    }
+    return {};
 }
 
 // Whether the run ends without a player to close it. Only a script with a quit counts: one without
@@ -126,6 +151,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
         ->check(CheckNotEmpty);
     app.add_option("--dump-state", options.DumpState, "Write the state of the last frame to this JSON file")
         ->check(CheckNotEmpty);
+    app.add_option("--screenshot", options.Screenshot,
+                   "When the run ends, write the last frame drawn to this PNG file (with "
+                   "SDL_VIDEODRIVER=offscreen no display is needed)")
+        ->check(CheckScreenshot);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
