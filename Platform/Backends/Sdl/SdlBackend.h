@@ -56,6 +56,7 @@ public:
     glm::ivec2 DrawableSize() const;
     bool FullScreen() const;
     void SetFullScreen(bool fullScreen);
+    const SdlGlWindow& Window() const { return _window; }
     GlRenderer& Renderer() { return *_renderer; }
     long FramesDrawn() const { return _framesDrawn; }
 

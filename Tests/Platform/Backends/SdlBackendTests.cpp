@@ -135,6 +135,31 @@ TEST_F(SdlBackendTest, TheScreenTakesTheDrawableSizeBeforeTheFirstFrame) {
     EXPECT_EQ(_host->Screen().Height(), _backend->DrawableSize().y);
 }
 
+TEST_F(SdlBackendTest, TheScreenFollowsTheWindowsSize) {
+    SDL_SetWindowSize(_backend->Window().Window(), 300, 500);
+    Poll();
+    EXPECT_EQ(_host->Screen().Width(), _backend->DrawableSize().x);
+    EXPECT_EQ(_host->Screen().Height(), _backend->DrawableSize().y);
+    EXPECT_EQ(_backend->DrawableSize(), glm::ivec2(300, 500));
+}
+
+TEST_F(SdlBackendTest, F11SwitchesFullScreenOnAndOff) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F11;
+    Push(key);
+    Poll();
+    EXPECT_TRUE(_backend->FullScreen());
+    key.key.repeat = 1;
+    Push(key);
+    Poll();
+    EXPECT_TRUE(_backend->FullScreen()) << "a held key switches once";
+    key.key.repeat = 0;
+    Push(key);
+    Poll();
+    EXPECT_FALSE(_backend->FullScreen());
+}
+
 // Window points reach the game in the pixels of the rendering resolution, half the window's here.
 TEST_F(SdlBackendTest, TheLeftMouseButtonIsThePointer) {
     _host->Screen().SetResolution(270, 480, false);
