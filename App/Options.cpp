@@ -4,6 +4,7 @@
 #include "Platform/Core/Text.h"
 #include "Platform/Device/LanguageNames.h"
 #include "Platform/Device/Locale.h"
+#include "Platform/Device/Screen.h"
 #include "Platform/Scripting/ScriptError.h"
 
 #include <CLI/CLI.hpp>
@@ -84,6 +85,29 @@ std::string CheckScreenshot(const std::string& text) {
     return {};
 }
 
+// "WIDTHxHEIGHT" in points, each within what a screen can be.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+    const auto cross = text.find('x');
+    if (cross == std::string::npos) {
+        return std::nullopt;
+    }
+    const auto width = Platform::ParseWhole<int>(text.substr(0, cross));
+    const auto height = Platform::ParseWhole<int>(text.substr(cross + 1));
+    const auto fits = [](const std::optional<int>& side) {
+        return side && *side >= 1 && *side <= Platform::Screen::MaxDimension;
+    };
+    if (!fits(width) || !fits(height)) {
+        return std::nullopt;
+    }
+    return std::pair{*width, *height};
+}
+
+std::string CheckWindowSize(const std::string& text) {
+    return ParseWindowSize(text) ? std::string()
+                                 : "expected WIDTHxHEIGHT in points, each from 1 to " +
+                                       std::to_string(Platform::Screen::MaxDimension) + ", such as 540x960";
+}
+
 // Whether the run ends without a player to close it. Only a script with a quit counts: one without
 // would leave a headless run going for ever once its last command has run.
 bool EndsByItself(const Options& options) {
@@ -99,6 +123,9 @@ std::optional<std::string> RefusalOf(const Options& options) {
     // The window's backend takes no scripted pointer yet, and its runs are paced for a player.
     if (!options.Headless && (options.Script || options.DumpState)) {
         return "--script and --dump-state need --headless";
+    }
+    if (options.Headless && options.WindowSize) {
+        return "--window-size needs the window (a run without --headless)";
     }
     return std::nullopt;
 }
@@ -155,10 +182,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
                    "When the run ends, write the last frame drawn to this PNG file (with "
                    "SDL_VIDEODRIVER=offscreen no display is needed)")
         ->check(CheckScreenshot);
+    std::string windowSize;
+    app.add_option("--window-size", windowSize,
+                   "The window's size in points, WIDTHxHEIGHT (default: 540x960)")
+        ->check(CheckWindowSize);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return app.exit(error, out, err);
+    }
+    if (!windowSize.empty()) {
+        options.WindowSize = ParseWindowSize(windowSize);
     }
     if (!localTime.empty()) {
         options.LocalTimeTicks = Platform::Clock::ParseLocalDateTime(localTime);

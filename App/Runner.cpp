@@ -87,7 +87,11 @@ std::unique_ptr<Platform::Backend> MakeBackend(const Options& options) {
     if (options.Headless) {
         return std::make_unique<Platform::HeadlessBackend>(1.0 / 30.0);
     }
-    return std::make_unique<Platform::SdlBackend>();
+    Platform::SdlBackendOptions window;
+    if (options.WindowSize) {
+        window.WindowSize = {options.WindowSize->first, options.WindowSize->second};
+    }
+    return std::make_unique<Platform::SdlBackend>(window);
 }
 
 Platform::HostOptions HostOptionsFor(const Options& options) {

@@ -93,6 +93,7 @@ SdlGlWindow::SdlGlWindow(glm::ivec2 points, int samples) {
         throw;
     }
     LogOpening();
+    WarnWhenNobodySees();
     if (SDL_GL_SetSwapInterval(1) != 0) {
         Log::Info(std::string("No vsync on this display (SDL: ") + SDL_GetError() +
                   "); frames are paced by time");
@@ -139,6 +140,16 @@ void SdlGlWindow::LogOpening() const {
               (version != nullptr ? version : "?") + " on " + (renderer != nullptr ? renderer : "?") + ", " +
               (_samples > 0 ? std::to_string(_samples) + "x multisampling" : "no multisampling") +
               ", video driver " + SDL_GetCurrentVideoDriver());
+}
+
+// Without a display SDL falls back to drawing offscreen: a player who did not ask for that would
+// otherwise wait for a window that never shows.
+void SdlGlWindow::WarnWhenNobodySees() const {
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (driver == "offscreen" && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+        Log::Warning("No display was found, so the window is drawn offscreen where nobody sees it; "
+                     "Ctrl+C ends the game");
+    }
 }
 
 void SdlGlWindow::Close() {

@@ -29,6 +29,7 @@ private:
     bool TryOpen(glm::ivec2 points, int samples);
     void CheckContextVersion();
     void LogOpening() const;
+    void WarnWhenNobodySees() const;
     void Close();
 
     SDL_Window* _window = nullptr;
