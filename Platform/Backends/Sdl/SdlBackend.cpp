@@ -55,6 +55,8 @@ AudioDevice* SdlBackend::Audio() {
 // Runs where the event is pushed, before it is queued: on a phone the system may stop the app right
 // after "going to the background" returns, so the pause and its save cannot wait for a frame.
 // Returns 0 for the events it acted on, which then never reach the queue and are not handled twice.
+// On the desktop SDL raises these within PollEvents, on the game's thread; a phone's port raises them
+// on the system's thread and must keep the frame loop still meanwhile.
 int SdlBackend::FilterEvent(void* backend, SDL_Event* event) {
     return static_cast<SdlBackend*>(backend)->ActOnAppEvent(*event) ? 0 : 1;
 }
@@ -197,8 +199,11 @@ Texture2D SdlBackend::LastFrame(Scene& scene) {
     if (_framesDrawn == 0) {
         throw GameError("The window has drawn no frame yet");
     }
-    _renderer->Render(scene, _lastDrawnSize);
-    return _renderer->ReadWindow(_lastDrawnSize);
+    // The window as it is now, unless it has no pixels (minimised): then as it was last drawn.
+    const glm::ivec2 now = DrawableSize();
+    const glm::ivec2 size = now.x > 0 && now.y > 0 ? now : _lastDrawnSize;
+    _renderer->Render(scene, size);
+    return _renderer->ReadWindow(size);
 }
 
 glm::ivec2 SdlBackend::WindowPoints() const {
