@@ -160,6 +160,18 @@ TEST_F(SdlBackendTest, F11SwitchesFullScreenOnAndOff) {
     EXPECT_FALSE(_backend->FullScreen());
 }
 
+// The game asks for full screen through the screen; the window follows at the next frame.
+TEST_F(SdlBackendTest, TheWindowFollowsTheGamesWishForFullScreen) {
+    _host->Step(1);
+    EXPECT_FALSE(_backend->FullScreen());
+    _host->Screen().SetResolution(270, 480, true);
+    _host->Step(1);
+    EXPECT_TRUE(_backend->FullScreen());
+    _host->Screen().SetResolution(270, 480, false);
+    _host->Step(1);
+    EXPECT_FALSE(_backend->FullScreen());
+}
+
 // Window points reach the game in the pixels of the rendering resolution, half the window's here.
 TEST_F(SdlBackendTest, TheLeftMouseButtonIsThePointer) {
     _host->Screen().SetResolution(270, 480, false);
