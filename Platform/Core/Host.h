@@ -24,8 +24,8 @@ namespace Platform {
 
 // Runs the game on any backend: owns the scene and everything the scene is lent (preference store,
 // asset loader, screen, device, audio device: the backend's own when it has one, else a recorder),
-// the frame loop and its pacing. The services are members
-// declared before the scene, so they outlive it: components still reach them from OnDestroy.
+// the frame loop and its pacing. The services are members declared before the scene, so they
+// outlive it: components still reach them from OnDestroy.
 //
 // A backend's life-cycle events arrive at the start of a frame; a platform callback that must act
 // before it returns (a phone that stops the app right after "going to the background") calls
