@@ -3,6 +3,7 @@
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Core/Text.h"
+#include "Platform/Render/Texture2D.h"
 
 #include <cmath>
 
@@ -35,6 +36,13 @@ const RenderSurface& HeadlessBackend::ScreenSurface() const {
         throw GameError("The headless screen has no picture before the first frame has rendered");
     }
     return _renderer->ScreenSurface();
+}
+
+Texture2D HeadlessBackend::LastFrame(Scene& /*scene*/) {
+    const RenderSurface& surface = ScreenSurface();
+    Texture2D picture(surface.Width(), surface.Height());
+    picture.ReadPixels(surface, {0, 0, surface.Width(), surface.Height()});
+    return picture;
 }
 
 void HeadlessBackend::PollEvents(std::vector<PlatformEvent>& events) {

@@ -29,6 +29,8 @@ public:
     double EndFrame() override { return _frameSeconds; }
     double NominalFrameDuration() const override { return _frameSeconds; }
     bool Paced() const override { return _pacing == Pacing::TargetFrameRate; }
+    // The screen's back buffer, as ScreenSurface.
+    Texture2D LastFrame(Scene& scene) override;
 
     double FrameSeconds() const { return _frameSeconds; }
     void SetFrameSeconds(double seconds) { _frameSeconds = CheckedFrameSeconds(seconds); }
