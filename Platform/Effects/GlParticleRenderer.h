@@ -12,7 +12,10 @@ class Scene;
 
 // Draws every playing particle system of a scene with OpenGL ES 3.0 as camera-facing quads, alpha
 // or additively blended, depth-tested without writing depth. Needs a current GL ES 3.0 context for
-// its whole life; its buffers grow to the largest frame seen and are reused.
+// its whole life; its buffers grow to the largest frame seen and are reused, so a frame of no
+// more particles than an earlier one allocates nothing. Each particle is a soft round spot of its
+// size and colour; alpha-blended systems draw first, then the additive ones (one draw for each
+// kind). Leaves blending off and depth writes on.
 class GlParticleRenderer {
 public:
     GlParticleRenderer();
