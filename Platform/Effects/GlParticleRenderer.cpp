@@ -68,6 +68,10 @@ glm::u8vec4 ColourBytes(const glm::vec4& colour) {
 
 struct GlParticleRenderer::State {
     GlProgram Program{"particles", VertexShader, FragmentShader};
+    GLint ViewProjectionUniform = Program.Uniform("uViewProjection");
+    GLint RightUniform = Program.Uniform("uRight");
+    GLint UpUniform = Program.Uniform("uUp");
+    GLint AdditiveUniform = Program.Uniform("uAdditive");
     GLuint VertexArray = 0;
     GLuint CornerBuffer = 0;
     GLuint InstanceBuffer = 0;
@@ -151,7 +155,7 @@ void GlParticleRenderer::State::DrawRange(std::size_t first, std::size_t count, 
     } else {
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
-    glUniform1f(Program.Uniform("uAdditive"), additive ? 1.0f : 0.0f);
+    glUniform1f(AdditiveUniform, additive ? 1.0f : 0.0f);
     // The instance attributes start at the range's first particle.
     glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer);
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
@@ -181,9 +185,9 @@ void GlParticleRenderer::Draw(const Scene& scene, const Camera& camera, const gl
     state.Upload();
     const glm::quat turn = camera.GameObject().Rotation();
     state.Program.Use();
-    glUniformMatrix4fv(state.Program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(state.Program.Uniform("uRight"), 1, glm::value_ptr(turn * glm::vec3(1.0f, 0.0f, 0.0f)));
-    glUniform3fv(state.Program.Uniform("uUp"), 1, glm::value_ptr(turn * glm::vec3(0.0f, 1.0f, 0.0f)));
+    glUniformMatrix4fv(state.ViewProjectionUniform, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(state.RightUniform, 1, glm::value_ptr(turn * glm::vec3(1.0f, 0.0f, 0.0f)));
+    glUniform3fv(state.UpUniform, 1, glm::value_ptr(turn * glm::vec3(0.0f, 1.0f, 0.0f)));
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -193,6 +197,10 @@ void GlParticleRenderer::Draw(const Scene& scene, const Camera& camera, const gl
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+std::size_t GlParticleRenderer::Capacity() const {
+    return _state->Capacity;
 }
 
 } // namespace Platform

@@ -2,6 +2,7 @@
 
 #include "Platform/Render/RenderStats.h"
 
+#include <cstddef>
 #include <glm/mat4x4.hpp>
 #include <memory>
 
@@ -24,6 +25,9 @@ public:
     GlParticleRenderer& operator=(const GlParticleRenderer&) = delete;
 
     void Draw(const Scene& scene, const Camera& camera, const glm::mat4& viewProjection, RenderStats& stats);
+
+    // The particles its buffers hold without growing.
+    std::size_t Capacity() const;
 
 private:
     struct State;
