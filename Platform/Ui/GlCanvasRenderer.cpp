@@ -4,6 +4,7 @@
 #include "Platform/Core/Scene.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/GlTextureCache.h"
+#include "Platform/Ui/Button.h"
 #include "Platform/Ui/Canvas.h"
 #include "Platform/Ui/GlGlyphTextures.h"
 #include "Platform/Ui/GlQuadBatch.h"
@@ -94,7 +95,7 @@ struct GlCanvasRenderer::State {
     void AddCanvas(Canvas& canvas, const CanvasFrame& frame, const std::optional<glm::vec2>& scissorScale,
                    glm::ivec2 windowSize);
     void AddQuad(UnitQuad quad, const CanvasFrame& frame, const std::optional<Ui::Rect>& clip, Quad& style);
-    void AddImage(Image& image, const Ui::Rect& rect, const CanvasFrame& frame,
+    void AddImage(Image& image, const glm::vec4& tint, const Ui::Rect& rect, const CanvasFrame& frame,
                   const std::optional<Ui::Rect>& clip);
     void AddText(Text& text, const Ui::Rect& rect, const CanvasFrame& frame,
                  const std::optional<Ui::Rect>& clip);
@@ -122,11 +123,11 @@ void GlCanvasRenderer::State::AddQuad(UnitQuad quad, const CanvasFrame& frame,
     Batch.Add(style, {r.Min * frame.BoundsScale, r.Max * frame.BoundsScale});
 }
 
-void GlCanvasRenderer::State::AddImage(Image& image, const Ui::Rect& rect, const CanvasFrame& frame,
-                                       const std::optional<Ui::Rect>& clip) {
+void GlCanvasRenderer::State::AddImage(Image& image, const glm::vec4& tint, const Ui::Rect& rect,
+                                       const CanvasFrame& frame, const std::optional<Ui::Rect>& clip) {
     const GLuint texture = Sprites.TextureOf(image.Sprite());
     Quad style;
-    style.Colour = ColourBytes(image.Colour());
+    style.Colour = ColourBytes(image.Colour() * tint);
     style.Fill = texture != 0 ? QuadFill::Sprite : QuadFill::Solid;
     if (style.Colour.w == 0) {
         return;
@@ -190,7 +191,10 @@ void GlCanvasRenderer::State::AddCanvas(Canvas& canvas, const CanvasFrame& frame
         const GameObject& object = item.Transform->GameObject();
         Image* image = object.GetComponent<Image>();
         if (image != nullptr && image->Enabled()) {
-            AddImage(*image, item.Rect, frame, cut);
+            // A button shows its state by tinting the image beside it.
+            const Button* button = object.GetComponent<Button>();
+            const glm::vec4 tint = button != nullptr && button->Enabled() ? button->Tint() : glm::vec4(1.0f);
+            AddImage(*image, tint, item.Rect, frame, cut);
         }
         Text* text = object.GetComponent<Text>();
         if (text != nullptr && text->Enabled() && !text->String().empty()) {

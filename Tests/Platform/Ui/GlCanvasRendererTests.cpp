@@ -1,17 +1,21 @@
 #include "Platform/Assets/Sprite.h"
+#include "Platform/Assets/Template.h"
 #include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/LogCapture.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/RenderStats.h"
+#include "Platform/Ui/Button.h"
 #include "Platform/Ui/Canvas.h"
 #include "Platform/Ui/GlCanvasRenderer.h"
 #include "Platform/Ui/Image.h"
 #include "Platform/Ui/RectTransform.h"
 #include "Platform/Ui/ScrollView.h"
 #include "Platform/Ui/Text.h"
+#include "Platform/Ui/UiTypes.h"
 #include "Platform/Ui/Utf8.h"
+#include "Tests/Platform/Assets/TemplateTestFolder.h"
 #include "Tests/Support/GlReadBack.h"
 #include "Tests/Support/OffscreenGlContext.h"
 #include "Tests/Support/PictureComparison.h"
@@ -20,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <GLES3/gl3.h>
+#include <algorithm>
 #include <cstdio>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
@@ -225,6 +230,39 @@ TEST(GlCanvasRenderer, SixtyWidgetsOfOneSpriteAndTextDrawInAHandfulOfDraws) {
     EXPECT_GT(dark, 100);
 }
 
+// Batching may draw a widget early only past widgets that it does not overlap.
+TEST(GlCanvasRenderer, AWidgetOverAnotherStaysOverItWhateverItsTexture) {
+    CanvasDrawing drawing;
+    Canvas& canvas = drawing.NewCanvas();
+    const std::shared_ptr<Platform::Sprite> leaf = GroveTests::ReferenceInterface::LeafSprite();
+    Image& under = drawing.Panel("Leaf", canvas.GameObject(), {0, 0}, {400, 400}, {1, 1, 1, 1});
+    under.SetSprite(leaf);
+    Text& text = drawing.Widget("Words", canvas.GameObject(), {0, 0}, {1000, 400}).AddComponent<Text>();
+    text.SetString("HHHHHHHH");
+    text.SetFontSize(200);
+    text.SetColour({0, 0, 0, 1});
+    // A plain panel over the right half of the words, then the leaf again over its middle.
+    drawing.Panel("Cover", canvas.GameObject(), {500, 0}, {500, 400}, {1, 1, 1, 1});
+    drawing.Panel("Leaf", canvas.GameObject(), {600, 0}, {400, 400}, {1, 1, 1, 1}).SetSprite(leaf);
+    drawing.player.Start();
+    const Texture2D picture = drawing.Draw();
+    int darkLeft = 0;
+    int darkUnderCover = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 250; ++x) {
+            darkLeft += picture.GetPixel(x, y).x < 40 ? 1 : 0;
+        }
+        for (int x = 252; x < 300; ++x) {
+            darkUnderCover += picture.GetPixel(x, y).x < 40 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(darkLeft, 1000);
+    EXPECT_EQ(darkUnderCover, 0);
+    // The second leaf is over the cover: green beside its vein.
+    const glm::u8vec4 leafOverCover = picture.GetPixel(300 + 111, 111);
+    EXPECT_GT(leafOverCover.y, leafOverCover.x + 60) << Show(leafOverCover);
+}
+
 TEST(GlCanvasRenderer, AScrolledListIsClippedToItsViewport) {
     CanvasDrawing drawing;
     Canvas& canvas = drawing.NewCanvas();
@@ -317,6 +355,58 @@ TEST(GlCanvasRenderer, AnOutlineRingsTheLettersInItsColour) {
     EXPECT_TRUE(Near(picture.GetPixel(outlined - 7, 300), glm::u8vec4(0, 0, 128, 255)))
         << Show(picture.GetPixel(outlined - 7, 300));
     EXPECT_TRUE(Near(picture.GetPixel(outlined - 20, 300), Bytes(Sky)));
+}
+
+// A gold label with a dark outline, as a template writes it.
+constexpr const char* GoldLabel = R"({
+  "name": "Label",
+  "components": [ { "type": "Canvas", "Space": "Screen" } ],
+  "children": [
+    { "name": "Gold",
+      "components": [
+        { "type": "RectTransform", "AnchorMin": [0, 0], "AnchorMax": [0, 0], "Pivot": [0, 0],
+          "AnchoredPosition": [100, 100], "Size": [900, 500] },
+        { "type": "Text", "Text": "l", "FontSize": 400, "Colour": [1, 0.8, 0.2, 1],
+          "OutlineColour": [0.2, 0.1, 0, 1], "OutlineWidth": 30 } ] } ]
+})";
+
+TEST(GlCanvasRenderer, ATemplatesOutlineIsDrawnAndANegativeWidthRefused) {
+    Platform::TemplateTestFolder assets{{&Platform::Ui::RegisterUiTypes}, {{"Label.prefab.json", GoldLabel}}};
+    const auto label = assets.Loader.Load<Platform::Template>("Label");
+    ASSERT_NE(label, nullptr) << assets.Loader.LastError();
+    CanvasDrawing drawing;
+    drawing.player.Start();
+    GameObject& copy = drawing.scene.Instantiate(label->Root());
+    const Text& text = *copy.FindChild("Gold")->GetComponent<Text>();
+    EXPECT_EQ(text.OutlineColour(), glm::vec4(0.2f, 0.1f, 0, 1));
+    EXPECT_EQ(text.OutlineWidth(), 30.0f);
+    const Texture2D picture = drawing.Draw();
+    int gold = 0;
+    int outline = 0;
+    for (int x = 50; x < 200; ++x) {
+        const glm::u8vec4 p = picture.GetPixel(x, 200);
+        gold += Near(p, Bytes({1, 0.8f, 0.2f, 1})) ? 1 : 0;
+        outline += Near(p, Bytes({0.2f, 0.1f, 0, 1})) ? 1 : 0;
+    }
+    // The stem is gold; 15 pixels of outline ring it on both sides, less their soft edges.
+    EXPECT_GT(gold, 10);
+    EXPECT_GE(outline, 2 * 12);
+    EXPECT_THROW(Text().SetOutlineWidth(-1.0f), std::invalid_argument);
+}
+
+TEST(GlCanvasRenderer, AButtonTintsItsImageByItsState) {
+    CanvasDrawing drawing;
+    Canvas& canvas = drawing.NewCanvas();
+    Image& image = drawing.Panel("Button", canvas.GameObject(), {0, 0}, {400, 400}, {1, 1, 1, 1});
+    auto& button = image.GameObject().AddComponent<Platform::Ui::Button>();
+    button.SetTints({1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {0.6f, 0.6f, 0.6f, 0.5f});
+    drawing.player.Start();
+    EXPECT_TRUE(Near(drawing.Draw().GetPixel(100, 100), {255, 255, 255, 255}));
+    button.SetInteractable(false);
+    // Half of 60 % white over the sky.
+    const glm::vec4 expected = glm::vec4(0.6f) * 0.5f + Sky * 0.5f;
+    EXPECT_TRUE(Near(drawing.Draw().GetPixel(100, 100), Bytes(expected)))
+        << Show(drawing.Draw().GetPixel(100, 100));
 }
 
 TEST(GlCanvasRenderer, SpritesAreUploadedOnceFreedWithTheSpriteAndPlainWithoutPixels) {
@@ -431,6 +521,36 @@ TEST_F(WorldCanvasDrawing, ACanvasFacingTheCameraTurnsToItAndOneThatDoesNotShows
     EXPECT_TRUE(Near(Draw().GetPixel(inside.x, inside.y), Bytes(Sky)));
     canvas.SetFaceCamera(true);
     EXPECT_TRUE(Near(Draw().GetPixel(inside.x, inside.y), {255, 0, 0, 255}));
+}
+
+TEST_F(WorldCanvasDrawing, ItsTextIsDrawnAndCutToAScrollViewport) {
+    GameObject& list = drawing.Widget("List", canvas.GameObject(), {200, 0}, {200, 100});
+    GameObject& content = drawing.Widget("Content", list, {0, 0}, {200, 300});
+    Text& text = drawing.Widget("Words", content, {0, 0}, {200, 300}).AddComponent<Text>();
+    text.SetString("HHH HHH HHH HHH");
+    text.SetFontSize(60);
+    text.SetColour({0, 0, 0, 1});
+    list.AddComponent<Platform::Ui::ScrollView>().SetContent(content.GetComponent<RectTransform>());
+    const Texture2D picture = Draw();
+    // The right half of the canvas, x from 0 to 1 and y from 0.5 down to -0.5: its upper half is
+    // the viewport, where the letters are; below it they are cut away.
+    int inside = 0;
+    int below = 0;
+    const glm::ivec2 topLeft = PixelOf({0.0f, 0.5f, 5.0f});
+    const glm::ivec2 bottomRight = PixelOf({1.0f, -0.5f, 5.0f});
+    const int middle = (topLeft.y + bottomRight.y) / 2;
+    for (int y = topLeft.y; y < bottomRight.y; ++y) {
+        // The canvas reaches a little past the window's right edge.
+        for (int x = topLeft.x; x < std::min(bottomRight.x, 540); ++x) {
+            if (picture.GetPixel(x, y).x < 60) {
+                // The row that the cut crosses is left out.
+                inside += y < middle ? 1 : 0;
+                below += y > middle ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(below, 0);
 }
 
 TEST_F(WorldCanvasDrawing, NearerGeometryHidesItWithTheDepthTest) {
