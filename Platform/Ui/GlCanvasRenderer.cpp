@@ -88,10 +88,18 @@ struct GlCanvasRenderer::State {
     GlQuadBatch Batch;
     GlTextureCache Sprites;
     GlGlyphTextures Glyphs;
-    std::vector<Canvas*> Canvases;
+    // The canvases to draw, with what orders them; ties keep the order in which they were listed.
+    struct Listed {
+        Ui::Canvas* Canvas = nullptr;
+        double Key = 0.0;
+        std::size_t Index = 0;
+    };
+    std::vector<Listed> Canvases;
     std::optional<PixelRect> ItemScissor;
 
     void GatherCanvases(Scene& scene, CanvasSpace space);
+    // By key, without the allocation of a stable sort.
+    void SortCanvases();
     void AddCanvas(Canvas& canvas, const CanvasFrame& frame, const std::optional<glm::vec2>& scissorScale,
                    glm::ivec2 windowSize);
     void AddQuad(UnitQuad quad, const CanvasFrame& frame, const std::optional<Ui::Rect>& clip, Quad& style);
@@ -105,9 +113,15 @@ void GlCanvasRenderer::State::GatherCanvases(Scene& scene, CanvasSpace space) {
     Canvases.clear();
     for (Canvas* canvas : scene.Enabled<Canvas>()) {
         if (canvas->Space() == space) {
-            Canvases.push_back(canvas);
+            Canvases.push_back({canvas, 0.0, Canvases.size()});
         }
     }
+}
+
+void GlCanvasRenderer::State::SortCanvases() {
+    std::sort(Canvases.begin(), Canvases.end(), [](const Listed& a, const Listed& b) {
+        return a.Key != b.Key ? a.Key < b.Key : a.Index < b.Index;
+    });
 }
 
 void GlCanvasRenderer::State::AddQuad(UnitQuad quad, const CanvasFrame& frame,
@@ -211,15 +225,17 @@ void GlCanvasRenderer::DrawScreen(Scene& scene, glm::ivec2 renderSize, glm::ivec
     State& state = *_state;
     state.Sprites.Sweep();
     state.GatherCanvases(scene, CanvasSpace::Screen);
-    std::stable_sort(state.Canvases.begin(), state.Canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    for (State::Listed& listed : state.Canvases) {
+        listed.Key = listed.Canvas->SortOrder();
+    }
+    state.SortCanvases();
     state.Batch.Clear();
     const glm::vec2 windowPerRender = glm::vec2(windowSize) / glm::vec2(glm::max(renderSize, glm::ivec2(1)));
-    for (Canvas* canvas : state.Canvases) {
-        const glm::vec2 pixelsPerUnit = windowPerRender * canvas->ScaleFactor();
+    for (const State::Listed& listed : state.Canvases) {
+        const glm::vec2 pixelsPerUnit = windowPerRender * listed.Canvas->ScaleFactor();
         const CanvasFrame frame{
-            glm::vec3(0.0f), {pixelsPerUnit.x, 0.0f, 0.0f}, {0.0f, pixelsPerUnit.y, 0.0f}};
-        state.AddCanvas(*canvas, frame, pixelsPerUnit, windowSize);
+            glm::vec3(0.0f), {pixelsPerUnit.x, 0.0f, 0.0f}, {0.0f, pixelsPerUnit.y, 0.0f}, pixelsPerUnit};
+        state.AddCanvas(*listed.Canvas, frame, pixelsPerUnit, windowSize);
     }
     const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
     glViewport(0, 0, windowSize.x, windowSize.y);
@@ -248,12 +264,13 @@ void GlCanvasRenderer::DrawWorld(Scene& scene, const Camera& camera, const glm::
     const glm::vec3 eye = camera.GameObject().Position();
     const glm::vec3 forward = cameraTurn * glm::vec3(0.0f, 0.0f, 1.0f);
     // Blended without depth writes: the farthest first.
-    std::stable_sort(state.Canvases.begin(), state.Canvases.end(), [&](const Canvas* a, const Canvas* b) {
-        return glm::dot(a->GameObject().Position() - eye, forward) >
-               glm::dot(b->GameObject().Position() - eye, forward);
-    });
+    for (State::Listed& listed : state.Canvases) {
+        listed.Key = -glm::dot(listed.Canvas->GameObject().Position() - eye, forward);
+    }
+    state.SortCanvases();
     state.Batch.Clear();
-    for (Canvas* canvas : state.Canvases) {
+    for (const State::Listed& listed : state.Canvases) {
+        Canvas* canvas = listed.Canvas;
         const glm::quat turn = canvas->FaceCamera() ? cameraTurn : canvas->GameObject().Rotation();
         const float length = canvas->WorldUnitsPerUnit();
         CanvasFrame frame{glm::vec3(0.0f), turn * glm::vec3(length, 0.0f, 0.0f),

@@ -199,8 +199,12 @@ void GlQuadBatch::BuildStream() {
     for (std::size_t i = 0; i < _order.size(); ++i) {
         _order[i] = i;
     }
-    std::stable_sort(_order.begin(), _order.end(), [this](std::size_t a, std::size_t b) {
-        return DrawsBefore(_elements[a], _elements[b]);
+    // Ties in the order added; std::sort, unlike a stable sort, needs no buffer of its own.
+    std::sort(_order.begin(), _order.end(), [this](std::size_t a, std::size_t b) {
+        if (DrawsBefore(_elements[a], _elements[b])) {
+            return true;
+        }
+        return !DrawsBefore(_elements[b], _elements[a]) && a < b;
     });
     _vertices.clear();
     _runs.clear();
