@@ -69,6 +69,7 @@ void main() {
 }
 
 constexpr std::size_t FirstCapacity = 256;
+constexpr std::size_t MaxReorderedElements = 1024;
 
 bool SameScissor(const std::optional<PixelRect>& a, const std::optional<PixelRect>& b) {
     if (!a || !b) {
@@ -167,19 +168,32 @@ bool GlQuadBatch::DrawsBefore(const Element& a, const Element& b) {
 
 void GlQuadBatch::AssignLayers() {
     std::size_t groupStart = 0;
+    int topLayer = 0;
     for (std::size_t i = 0; i < _elements.size(); ++i) {
         Element& element = _elements[i];
         if (element.Group != _elements[groupStart].Group) {
             groupStart = i;
+            topLayer = 0;
         }
         element.Layer = 0;
-        for (std::size_t j = groupStart; j < i; ++j) {
-            const Element& earlier = _elements[j];
-            if (earlier.Bounds.Overlaps(element.Bounds)) {
-                element.Layer =
-                    std::max(element.Layer, earlier.Layer + (SameState(earlier, element) ? 0 : 1));
+        const std::size_t position = i - groupStart;
+        if (position > MaxReorderedElements) {
+            // Past this many, the pairwise test would cost more than the draws it saves: the rest
+            // of the group draws in the order added, each run of one state in a layer of its own
+            // above everything before it.
+            const Element& previous = _elements[i - 1];
+            const bool joins = position > MaxReorderedElements + 1 && SameState(previous, element);
+            element.Layer = joins ? previous.Layer : topLayer + 1;
+        } else {
+            for (std::size_t j = groupStart; j < i; ++j) {
+                const Element& earlier = _elements[j];
+                if (earlier.Bounds.Overlaps(element.Bounds)) {
+                    element.Layer =
+                        std::max(element.Layer, earlier.Layer + (SameState(earlier, element) ? 0 : 1));
+                }
             }
         }
+        topLayer = std::max(topLayer, element.Layer);
     }
 }
 

@@ -230,10 +230,17 @@ TEST(GlCanvasRenderer, SixtyWidgetsOfOneSpriteAndTextDrawInAHandfulOfDraws) {
     EXPECT_GT(dark, 100);
 }
 
-// Batching may draw a widget early only past widgets that it does not overlap.
-TEST(GlCanvasRenderer, AWidgetOverAnotherStaysOverItWhateverItsTexture) {
+// Batching may draw a widget early only past widgets that it does not overlap; past a thousand
+// widgets it keeps their order, and still stacks them rightly.
+class OverlapTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(OverlapTest, AWidgetOverAnotherStaysOverItWhateverItsTexture) {
     CanvasDrawing drawing;
     Canvas& canvas = drawing.NewCanvas();
+    for (int i = 0; i < GetParam(); ++i) {
+        drawing.Panel("Dot", canvas.GameObject(),
+                      {static_cast<float>(i % 100) * 10, 1500 + (i / 100) * 10.0f}, {4, 4}, {0, 0, 0, 1});
+    }
     const std::shared_ptr<Platform::Sprite> leaf = GroveTests::ReferenceInterface::LeafSprite();
     Image& under = drawing.Panel("Leaf", canvas.GameObject(), {0, 0}, {400, 400}, {1, 1, 1, 1});
     under.SetSprite(leaf);
@@ -262,6 +269,8 @@ TEST(GlCanvasRenderer, AWidgetOverAnotherStaysOverItWhateverItsTexture) {
     const glm::u8vec4 leafOverCover = picture.GetPixel(300 + 111, 111);
     EXPECT_GT(leafOverCover.y, leafOverCover.x + 60) << Show(leafOverCover);
 }
+
+INSTANTIATE_TEST_SUITE_P(GlCanvasRenderer, OverlapTest, ::testing::Values(0, 1100));
 
 TEST(GlCanvasRenderer, AScrolledListIsClippedToItsViewport) {
     CanvasDrawing drawing;
