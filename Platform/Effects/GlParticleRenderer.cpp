@@ -60,6 +60,14 @@ struct Instance {
 
 constexpr float Corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
 
+void Restore(GLenum capability, GLboolean wasEnabled) {
+    if (wasEnabled == GL_TRUE) {
+        glEnable(capability);
+    } else {
+        glDisable(capability);
+    }
+}
+
 glm::u8vec4 ColourBytes(const glm::vec4& colour) {
     return glm::u8vec4(glm::clamp(colour, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
@@ -188,6 +196,8 @@ void GlParticleRenderer::Draw(const Scene& scene, const Camera& camera, const gl
     glUniformMatrix4fv(state.ViewProjectionUniform, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(state.RightUniform, 1, glm::value_ptr(turn * glm::vec3(1.0f, 0.0f, 0.0f)));
     glUniform3fv(state.UpUniform, 1, glm::value_ptr(turn * glm::vec3(0.0f, 1.0f, 0.0f)));
+    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+    const GLboolean culling = glIsEnabled(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -196,6 +206,8 @@ void GlParticleRenderer::Draw(const Scene& scene, const Camera& camera, const gl
     state.DrawRange(blended, added, true, stats);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    Restore(GL_DEPTH_TEST, depthTest);
+    Restore(GL_CULL_FACE, culling);
     glBindVertexArray(0);
 }
 

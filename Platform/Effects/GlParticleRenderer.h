@@ -16,7 +16,7 @@ class Scene;
 // its whole life; its buffers grow to the largest frame seen and are reused, so a frame of no
 // more particles than an earlier one allocates nothing. Each particle is a soft round spot of its
 // size and colour; alpha-blended systems draw first, then the additive ones (one draw for each
-// kind). Leaves blending off and depth writes on.
+// kind). Leaves the depth test and culling as it found them, blending off and depth writes on.
 class GlParticleRenderer {
 public:
     GlParticleRenderer();

@@ -78,6 +78,14 @@ PixelRect ScissorOf(const Ui::Rect& clip, const glm::vec2& pixelsPerUnit, glm::i
     return {left, windowSize.y - bottom, right - left, bottom - top};
 }
 
+void Restore(GLenum capability, GLboolean wasEnabled) {
+    if (wasEnabled == GL_TRUE) {
+        glEnable(capability);
+    } else {
+        glDisable(capability);
+    }
+}
+
 bool IsControl(char32_t codepoint) {
     return codepoint < 0x20 || (codepoint >= 0x7F && codepoint < 0xA0);
 }
@@ -238,6 +246,7 @@ void GlCanvasRenderer::DrawScreen(Scene& scene, glm::ivec2 renderSize, glm::ivec
         state.AddCanvas(*listed.Canvas, frame, pixelsPerUnit, windowSize);
     }
     const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+    const GLboolean culling = glIsEnabled(GL_CULL_FACE);
     glViewport(0, 0, windowSize.x, windowSize.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -247,9 +256,8 @@ void GlCanvasRenderer::DrawScreen(Scene& scene, glm::ivec2 renderSize, glm::ivec
     state.Batch.Draw(pixelsToClip, stats);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    if (depthTest == GL_TRUE) {
-        glEnable(GL_DEPTH_TEST);
-    }
+    Restore(GL_DEPTH_TEST, depthTest);
+    Restore(GL_CULL_FACE, culling);
 }
 
 void GlCanvasRenderer::DrawWorld(Scene& scene, const Camera& camera, const glm::mat4& viewProjection,
@@ -281,12 +289,16 @@ void GlCanvasRenderer::DrawWorld(Scene& scene, const Camera& camera, const glm::
         state.Batch.BeginGroup();
         state.AddCanvas(*canvas, frame, std::nullopt, {0, 0});
     }
+    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+    const GLboolean culling = glIsEnabled(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     state.Batch.Draw(viewProjection, stats);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    Restore(GL_DEPTH_TEST, depthTest);
+    Restore(GL_CULL_FACE, culling);
 }
 
 std::span<const char32_t> GlCanvasRenderer::MissingGlyphs() const {

@@ -22,8 +22,8 @@ namespace Platform::Ui {
 // scissor on the screen (in the world, the quads themselves are cut). Needs a current GL ES 3.0 context
 // for its whole life; sprites are uploaded once, the first time they are drawn, and their textures
 // freed once the sprites are gone. Sprites loaded without their pixels (headless) draw as their
-// colour. Each draw sets the GL state it needs and leaves blending, the scissor test and culling
-// off and depth writes on.
+// colour. Each draw sets the GL state it needs; it leaves the depth test and culling as it found
+// them, blending and the scissor test off, depth writes on, and no texture bound.
 class GlCanvasRenderer {
 public:
     GlCanvasRenderer();

@@ -471,6 +471,31 @@ TEST(GlCanvasRenderer, CanvasesDrawInSortOrderThenInTheOrderEnabled) {
     EXPECT_TRUE(Near(picture.GetPixel(150, 480), {255, 0, 0, 255}));
 }
 
+// The 3D renderer calls both draws inside its own passes.
+TEST(GlCanvasRenderer, DrawingLeavesTheDepthTestAndCullingAsItFoundThem) {
+    CanvasDrawing drawing;
+    Canvas& screen = drawing.NewCanvas();
+    drawing.Panel("Panel", screen.GameObject(), {0, 0}, {100, 100}, {1, 0, 0, 1});
+    Canvas& world = drawing.NewCanvas("World");
+    world.SetSpace(Platform::Ui::CanvasSpace::World);
+    drawing.Panel("Panel", world.GameObject(), {0, 0}, {100, 100}, {1, 0, 0, 1});
+    Platform::Camera& camera = drawing.scene.CreateObject("Camera").AddComponent<Platform::Camera>();
+    drawing.player.Start();
+    for (const bool on : {true, false}) {
+        for (const GLenum capability : {GLenum(GL_DEPTH_TEST), GLenum(GL_CULL_FACE)}) {
+            on ? glEnable(capability) : glDisable(capability);
+            drawing.renderer.DrawScreen(drawing.scene, {540, 960}, {540, 960}, drawing.stats);
+            EXPECT_EQ(glIsEnabled(capability) == GL_TRUE, on) << capability;
+            drawing.renderer.DrawWorld(drawing.scene, camera, camera.ProjectionMatrix() * camera.ViewMatrix(),
+                                       drawing.stats);
+            EXPECT_EQ(glIsEnabled(capability) == GL_TRUE, on) << capability;
+            EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
+            EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), GL_FALSE);
+        }
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 // A world canvas 2 x 1 world units, 5 units ahead of a camera at the origin.
 class WorldCanvasDrawing : public ::testing::Test {
 protected:
