@@ -189,6 +189,13 @@ void GlParticleRenderer::Draw(const Scene& scene, const Camera& camera, const gl
     if (state.Instances.empty()) {
         return;
     }
+    // Blended without depth writes, covering ones go farthest first; light adds up in any order.
+    const glm::vec3 eye = camera.GameObject().Position();
+    const glm::vec3 forward = camera.GameObject().Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+    std::sort(state.Instances.begin(), state.Instances.begin() + static_cast<std::ptrdiff_t>(blended),
+              [&](const Instance& a, const Instance& b) {
+                  return glm::dot(a.Centre - eye, forward) > glm::dot(b.Centre - eye, forward);
+              });
     glBindVertexArray(state.VertexArray);
     state.Upload();
     const glm::quat turn = camera.GameObject().Rotation();

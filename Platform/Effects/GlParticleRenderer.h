@@ -15,8 +15,8 @@ class Scene;
 // or additively blended, depth-tested without writing depth. Needs a current GL ES 3.0 context for
 // its whole life; its buffers grow to the largest frame seen and are reused, so a frame of no
 // more particles than an earlier one allocates nothing. Each particle is a soft round spot of its
-// size and colour; alpha-blended systems draw first, then the additive ones (one draw for each
-// kind). Leaves the depth test and culling as it found them, blending off and depth writes on.
+// size and colour; alpha-blended particles draw first, farthest first, then the additive ones (one
+// draw for each kind). Leaves the depth test and culling as it found them, blending off and depth writes on.
 class GlParticleRenderer {
 public:
     GlParticleRenderer();

@@ -119,13 +119,25 @@ TEST_F(ParticleDrawing, AdditiveParticlesAddTheirLightWhereAlphaOnesCoverWhatIsB
     }
 }
 
-TEST_F(ParticleDrawing, ParticlesAreDepthTestedAndWriteNoDepth) {
-    // Nearer red first, then farther green: without depth writes the later one blends over.
+TEST_F(ParticleDrawing, CoveringParticlesDrawFarthestFirst) {
+    // The nearer red one is made first; the farther green one, larger, behind it.
     StillParticle({0, 0, -1}, {1, 0, 0, 1}, ParticleBlend::Alpha);
     StillParticle({0, 0, 1}, {0, 1, 0, 1}, ParticleBlend::Alpha, 3.0f);
     player.Step(1);
     const glm::ivec2 centre = PixelOf({0, 0, 0});
-    EXPECT_TRUE(Near(Draw({0, 0, 0, 1}).GetPixel(centre.x, centre.y), {0, 255, 0, 255}));
+    const glm::u8vec4 seen = Draw({0, 0, 0, 1}).GetPixel(centre.x, centre.y);
+    // The camera looks a little down on them: the point is just off the red one's centre.
+    EXPECT_TRUE(Near(seen, {255, 0, 0, 255}, 10)) << Show(seen);
+}
+
+TEST_F(ParticleDrawing, ParticlesAreDepthTestedAndWriteNoDepth) {
+    // Additive particles come after the covering ones: a glow behind a nearer leaf still adds to it.
+    StillParticle({0, 0, -1}, {1, 0, 0, 1}, ParticleBlend::Alpha);
+    StillParticle({0, 0, 1}, {0, 1, 0, 1}, ParticleBlend::Additive, 3.0f);
+    player.Step(1);
+    const glm::ivec2 centre = PixelOf({0, 0, 0});
+    const glm::u8vec4 seen = Draw({0, 0, 0, 1}).GetPixel(centre.x, centre.y);
+    EXPECT_TRUE(Near(seen, {255, 255, 0, 255}, 10)) << Show(seen);
     // A depth buffer at the near plane stands for a wall right before the camera.
     EXPECT_TRUE(Near(Draw({0, 0, 0, 1}, 0.0f).GetPixel(centre.x, centre.y), {0, 0, 0, 255}));
 }
