@@ -23,6 +23,20 @@ std::string CodepointName(char32_t codepoint) {
 
 } // namespace
 
+GlGlyphTextures::GlGlyphTextures() {
+    for (const FontFace face : {FontFace::Regular, FontFace::Bold}) {
+        // A font that cannot be read fails here unseen, and again, with its error, when drawn.
+        _building[IndexOf(face)] = std::async(std::launch::async, [face] {
+            try {
+                SharedAtlas(face);
+            } catch (...) {
+            }
+        });
+    }
+}
+
+GlGlyphTextures::~GlGlyphTextures() = default;
+
 const GlyphAtlas& GlGlyphTextures::SharedAtlas(FontFace face) {
     if (face == FontFace::Bold) {
         static const GlyphAtlas bold(Font::Shared(FontFace::Bold), U"");

@@ -4,6 +4,7 @@
 #include "Platform/Ui/Font.h"
 
 #include <array>
+#include <future>
 #include <optional>
 #include <span>
 #include <vector>
@@ -18,6 +19,14 @@ class GlyphAtlas;
 // current GL ES 3.0 context for its whole life.
 class GlGlyphTextures {
 public:
+    // Starts building the shared atlases on threads of their own (some 70 ms a face), so that the
+    // first frame of text rarely waits for them.
+    GlGlyphTextures();
+    // Waits for those threads.
+    ~GlGlyphTextures();
+    GlGlyphTextures(const GlGlyphTextures&) = delete;
+    GlGlyphTextures& operator=(const GlGlyphTextures&) = delete;
+
     const GlyphAtlas& Atlas(FontFace face);
     GLuint Texture(FontFace face);
 
@@ -31,6 +40,7 @@ public:
     static const GlyphAtlas& SharedAtlas(FontFace face);
 
 private:
+    std::array<std::future<void>, 2> _building;
     std::array<std::optional<GlTexture>, 2> _textures;
     std::vector<char32_t> _missing;
 };
