@@ -7,6 +7,7 @@
 namespace Platform {
 
 class AudioDevice;
+class CameraRenderer;
 class LifeCycleListener;
 class Scene;
 class Texture2D;
@@ -34,6 +35,8 @@ public:
 
     // The backend's own sound output, or null: the host then lends the scene its recorder.
     virtual AudioDevice* Audio() { return nullptr; }
+    // What draws a camera on demand for the scene, or null when the backend draws nothing.
+    virtual CameraRenderer* OnDemandRenderer() { return nullptr; }
     // The last frame drawn, as a picture rows from the top. Raises GameError when the backend
     // keeps none or no frame has been drawn yet.
     virtual Texture2D LastFrame(Scene& scene);

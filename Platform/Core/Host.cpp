@@ -65,6 +65,7 @@ Host::Host(std::unique_ptr<Platform::Backend> backend, const HostOptions& option
                         .Screen = &*_screen,
                         .Device = &_device,
                         .Audio = _backend->Audio() != nullptr ? _backend->Audio() : &_audio,
+                        .Renderer = _backend->OnDemandRenderer(),
                         .Pointer = &_pointer,
                         .Contacts = &_contacts});
     _backend->Connect(_scene, *this);
