@@ -20,10 +20,12 @@ build-test: setup
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGROVE_SANITIZE=ON -DGROVE_BUILD_BENCH=OFF
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
-# Any sanitizer report aborts the test process, so it fails the run.
+# Any sanitizer report aborts the test process, so it fails the run. Allocations keep the fast
+# unwinder: the slow one takes libgcc's unwinder lock inside malloc, and deadlocks as soon as Mesa's
+# llvmpipe registers the unwind tables of a shader it has just compiled (the first draw).
 test: build-test
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/Tests/Support/lsan.supp:fast_unwind_on_malloc=0 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/Tests/Support/lsan.supp \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 
