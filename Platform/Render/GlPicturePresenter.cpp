@@ -30,7 +30,13 @@ GlPicturePresenter::~GlPicturePresenter() {
 void GlPicturePresenter::Present(const GlRenderTarget& picture, glm::ivec2 windowSize) const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, windowSize.x, windowSize.y);
+    // Both ways leave the same state for the interface drawn next.
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (_blits) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.PictureFramebuffer());
         glBlitFramebuffer(0, 0, picture.Width(), picture.Height(), 0, 0, windowSize.x, windowSize.y,
@@ -42,10 +48,6 @@ void GlPicturePresenter::Present(const GlRenderTarget& picture, glm::ivec2 windo
 }
 
 void GlPicturePresenter::DrawTriangle(const GlRenderTarget& picture) const {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     _program.Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, picture.PictureTexture());

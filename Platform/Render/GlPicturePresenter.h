@@ -18,7 +18,7 @@ public:
     GlPicturePresenter(const GlPicturePresenter&) = delete;
     GlPicturePresenter& operator=(const GlPicturePresenter&) = delete;
 
-    // Leaves framebuffer 0 bound with the window's viewport.
+    // Leaves framebuffer 0 bound with the window's viewport, with no depth test, culling or blending.
     void Present(const GlRenderTarget& picture, glm::ivec2 windowSize) const;
     // Whether the window is single-sampled, so that the picture is blitted.
     bool Blits() const { return _blits; }

@@ -27,8 +27,9 @@ std::optional<GlVersion> ParseNumbers(std::string_view text, bool es) {
 }
 
 std::string Describe(const GlVersion& version) {
-    return std::string(version.Es ? "OpenGL ES " : "desktop OpenGL ") + std::to_string(version.Major) + "." +
-           std::to_string(version.Minor);
+    std::string text(version.Es ? "OpenGL ES " : "desktop OpenGL ");
+    text.append(std::to_string(version.Major)).append(".").append(std::to_string(version.Minor));
+    return text;
 }
 
 } // namespace
@@ -48,23 +49,36 @@ std::optional<GlVersion> GlVersion::Parse(std::string_view text) {
     return ParseNumbers(text.substr(1), true);
 }
 
-void RequireGlEs3(const char* versionText) {
-    constexpr std::string_view Needed = "OpenGL ES 3.0 is needed; ";
-    if (versionText == nullptr || *versionText == '\0') {
-        throw GameError(std::string(Needed) + "no GL context is current (it gives no GL_VERSION)");
+namespace {
+
+// The messages are appended piece by piece: GCC 12 in Release warns falsely about "..." + std::string.
+[[noreturn]] void Refuse(std::string_view reason, std::string_view versionText = {},
+                         std::string_view after = {}) {
+    std::string message("OpenGL ES 3.0 is needed; ");
+    message.append(reason);
+    if (!versionText.empty()) {
+        message.append("\"").append(versionText).append("\"");
     }
-    const std::string quoted = "\"" + std::string(versionText) + "\"";
+    message.append(after);
+    throw GameError(message);
+}
+
+} // namespace
+
+void RequireGlEs3(const char* versionText) {
+    if (versionText == nullptr || *versionText == '\0') {
+        Refuse("no GL context is current (it gives no GL_VERSION)");
+    }
     const std::optional<GlVersion> version = GlVersion::Parse(versionText);
     if (!version) {
-        throw GameError(std::string(Needed) + "this context's version " + quoted + " cannot be read");
+        Refuse("this context's version ", versionText, " cannot be read");
     }
     if (!version->Es) {
-        throw GameError(std::string(Needed) + "this context offers " + Describe(*version) + " (" + quoted +
-                        "), not OpenGL ES");
+        Refuse(std::string("this context offers ").append(Describe(*version)).append(" ("), versionText,
+               "), not OpenGL ES");
     }
     if (version->Major < 3) {
-        throw GameError(std::string(Needed) + "this context offers " + Describe(*version) + " (" + quoted +
-                        ")");
+        Refuse(std::string("this context offers ").append(Describe(*version)).append(" ("), versionText, ")");
     }
 }
 
