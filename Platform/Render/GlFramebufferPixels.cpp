@@ -25,7 +25,6 @@ void FlipRows(std::span<std::uint8_t> rows, std::size_t rowBytes) {
 } // namespace
 
 void ClearFramebuffer(GLuint framebuffer, const glm::vec4& colour) {
-    const GLuint previous = Bound(GL_DRAW_FRAMEBUFFER_BINDING);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -34,7 +33,6 @@ void ClearFramebuffer(GLuint framebuffer, const glm::vec4& colour) {
     glClearDepthf(1.0f);
     // Clearing a depth buffer that a framebuffer does not have does nothing.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, previous);
 }
 
 void ReadFramebufferRows(GLuint framebuffer, glm::ivec2 size, const PixelRect& rect,

@@ -11,7 +11,8 @@
 namespace Platform {
 
 // Fills the colour (and the depth buffer, where it has one) of `framebuffer` with `colour`, whatever
-// scissor or write masks the drawing left set. The framebuffer bound for drawing stays bound.
+// scissor or write masks the drawing left set, and leaves it bound for drawing (a camera's clear
+// asks no state of GL, which a web build's GL makes slow).
 void ClearFramebuffer(GLuint framebuffer, const glm::vec4& colour);
 
 // Copies `rect` (x right, y down from the top-left pixel) of the colour buffer of `framebuffer`,

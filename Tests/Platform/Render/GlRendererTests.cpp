@@ -8,8 +8,10 @@
 #include "Tests/Support/PictureComparison.h"
 #include "Tests/Support/ReferenceScene.h"
 
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <glm/gtx/quaternion.hpp>
@@ -81,6 +83,35 @@ TEST(GlRendererPicture, ItsStatsCountEveryMeshAndShadowDrawnWithTheirTriangles) 
     EXPECT_EQ(stage.renderer->LastFrameStats().DrawCalls, meshes + shadows);
     EXPECT_EQ(stage.renderer->LastFrameStats().Triangles, triangles + 2 * shadows);
 }
+
+// Multisampling as far as the context has it (llvmpipe: 4), none for 0 or 1; either way the scene
+// and render textures are drawn.
+struct SamplesCase {
+    int Asked;
+    int Taken;
+};
+
+class GlRendererSamplesTest : public ::testing::TestWithParam<SamplesCase> {};
+
+TEST_P(GlRendererSamplesTest, TakesWhatTheContextHasAndDrawsWithIt) {
+    GLint most = 0;
+    GlStage stage({64, 64}, 0, GetParam().Asked);
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    EXPECT_EQ(stage.renderer->Samples(), std::min(GetParam().Taken, static_cast<int>(most)));
+    auto texture = std::make_shared<RenderTexture>(16, 16, 24);
+    stage.MakeCamera(Blue);
+    stage.MakeCamera(Blue).SetTarget(texture);
+    stage.MakeFlatBox({0.0f, 0.0f, 5.0f}, {1.0f, 1.0f, 1.0f}, Red);
+    stage.Draw();
+    EXPECT_TRUE(Near(Centre(Capture(stage.renderer->ScreenSurface())), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(Capture(stage.renderer->ScreenSurface()).GetPixel(1, 1), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(Centre(Capture(texture->Surface())), {255, 0, 0, 255}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCount, GlRendererSamplesTest,
+                         ::testing::Values(SamplesCase{0, 0}, SamplesCase{1, 0}, SamplesCase{2, 2},
+                                           SamplesCase{4, 4}, SamplesCase{64, 64}),
+                         [](const auto& info) { return "Asked" + std::to_string(info.param.Asked); });
 
 // A camera into a 32 x 32 render texture sees a red wall above its horizon and its blue background
 // below it: the read-back must have the red rows first.
