@@ -405,6 +405,25 @@ TEST_F(GlBlobShadowTest, ARendererThatAsksForOneDarkensTheGroundAroundItsFootAnd
     EXPECT_TRUE(Near(GroundAt({0.3f, 0.0f, 0.0f}), Shaded(0.7f)));
 }
 
+TEST_F(GlBlobShadowTest, AHiddenRendererCastsNone) {
+    speck.ShadowRadius = 1.0f;
+    speck.SetShown(false);
+    stage.Draw();
+    EXPECT_TRUE(Near(GroundAt({0.3f, 0.0f, 0.0f}), {255, 255, 255, 255}));
+}
+
+TEST_F(GlBlobShadowTest, ItLiesUnderTheTransparentMeshesAboveIt) {
+    speck.ShadowRadius = 1.0f;
+    stage.MakeFlatBox({0.0f, 1.0f, 0.0f}, {3.0f, 0.1f, 3.0f}, {1.0f, 0.0f, 0.0f, 0.5f}, true);
+    stage.Draw();
+    // Half red over the shaded ground; drawn the other way round, the shadow would darken the red.
+    const Bytes ground = Shaded(0.35f);
+    const Bytes expected{static_cast<std::uint8_t>((255 + ground.x + 1) / 2),
+                         static_cast<std::uint8_t>(ground.y / 2), static_cast<std::uint8_t>(ground.z / 2),
+                         255};
+    EXPECT_TRUE(Near(GroundAt({0.3f, 0.0f, 0.0f}), expected));
+}
+
 TEST_F(GlBlobShadowTest, WithoutARadiusThereIsNone) {
     stage.Draw();
     EXPECT_TRUE(Near(GroundAt({0.3f, 0.0f, 0.0f}), {255, 255, 255, 255}));
