@@ -361,7 +361,7 @@ TEST(GlRendererMeshes, ANewMeshAtAGoneMeshsAddressIsDrawnAsItself) {
     EXPECT_TRUE(Near(after.GetPixel(2, 2), {0, 0, 255, 255}));
 }
 
-// Seen from straight above, a speck on white ground with a blob shadow of radius 1.
+// Seen from straight above, a pebble on white ground with a blob shadow of radius 1.
 class GlBlobShadowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -387,11 +387,11 @@ protected:
 
     GlStage stage;
     Platform::Camera& camera = stage.MakeCamera(Blue);
-    Platform::MeshRenderer& speck = stage.MakeFlatBox({0.0f, 0.05f, 0.0f}, glm::vec3(0.1f), Red);
+    Platform::MeshRenderer& pebble = stage.MakeFlatBox({0.0f, 0.05f, 0.0f}, glm::vec3(0.1f), Red);
 };
 
 TEST_F(GlBlobShadowTest, ARendererThatAsksForOneDarkensTheGroundAroundItsFootAndFadesOut) {
-    speck.ShadowRadius = 1.0f;
+    pebble.ShadowRadius = 1.0f;
     stage.Draw();
     EXPECT_TRUE(Near(GroundAt({0.3f, 0.0f, 0.0f}), Shaded(0.35f)));
     EXPECT_TRUE(Near(GroundAt({0.0f, 0.0f, -0.4f}), Shaded(0.35f)));
@@ -400,20 +400,20 @@ TEST_F(GlBlobShadowTest, ARendererThatAsksForOneDarkensTheGroundAroundItsFootAnd
     EXPECT_LT(fading.x, 245);
     EXPECT_TRUE(Near(GroundAt({1.2f, 0.0f, 0.0f}), {255, 255, 255, 255}));
 
-    speck.ShadowOpacity = 0.7f;
+    pebble.ShadowOpacity = 0.7f;
     stage.Draw();
     EXPECT_TRUE(Near(GroundAt({0.3f, 0.0f, 0.0f}), Shaded(0.7f)));
 }
 
 TEST_F(GlBlobShadowTest, AHiddenRendererCastsNone) {
-    speck.ShadowRadius = 1.0f;
-    speck.SetShown(false);
+    pebble.ShadowRadius = 1.0f;
+    pebble.SetShown(false);
     stage.Draw();
     EXPECT_TRUE(Near(GroundAt({0.3f, 0.0f, 0.0f}), {255, 255, 255, 255}));
 }
 
 TEST_F(GlBlobShadowTest, ItLiesUnderTheTransparentMeshesAboveIt) {
-    speck.ShadowRadius = 1.0f;
+    pebble.ShadowRadius = 1.0f;
     stage.MakeFlatBox({0.0f, 1.0f, 0.0f}, {3.0f, 0.1f, 3.0f}, {1.0f, 0.0f, 0.0f, 0.5f}, true);
     stage.Draw();
     // Half red over the shaded ground; drawn the other way round, the shadow would darken the red.
