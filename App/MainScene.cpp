@@ -18,6 +18,10 @@
 #include "Source/Single/Discover.h"
 #include "Source/Single/Gold.h"
 
+#include <array>
+#include <string>
+#include <string_view>
+
 void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
     Platform::RegisterAudioTypes(registry);
     Platform::RegisterRenderTypes(registry);
@@ -29,24 +33,30 @@ void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
 
 namespace {
 
-// What the player looks at: the camera, the sun and the island with its 25 slots, from the scene's
-// data. A scene without assets (a unit test's) has no board to show.
-void AddBoard(Platform::Scene& scene) {
+// The scene's data, one template a part: what the player looks at (camera, sun, the island with its
+// slots), the interface over it, and the new-tree card. A scene without assets (a unit test's) has
+// none of them.
+constexpr std::array<std::string_view, 3> SceneParts{"Board", "Interface", "Card"};
+
+void AddSceneParts(Platform::Scene& scene) {
     Platform::AssetLoader* assets = scene.Services().Assets;
     if (assets == nullptr) {
         return;
     }
-    auto board = assets->Load<Platform::Template>("Scenes/Board");
-    if (!board) {
-        throw Platform::GameError("The main scene needs its board, Scenes/Board, among the assets");
+    for (std::string_view name : SceneParts) {
+        const std::string path = "Scenes/" + std::string(name);
+        auto part = assets->Load<Platform::Template>(path);
+        if (!part) {
+            throw Platform::GameError("The main scene needs its part " + path + " among the assets");
+        }
+        scene.Instantiate(part->Root()).SetName(std::string(name));
     }
-    scene.Instantiate(board->Root()).SetName("Board");
 }
 
 } // namespace
 
 void MainScene::Build(Platform::Scene& scene) {
-    AddBoard(scene);
+    AddSceneParts(scene);
     // Game finds the View when it is created, and GameData loads into the Game's forest at the
     // first resume: every object exists before the scene starts, so their order here is free.
     scene.CreateObject("Game").AddComponent<Game>();
