@@ -1,17 +1,23 @@
 # The two user commands are `make run` and `make test`; `make bench` runs the performance budgets.
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
+BENCH_DIR := build/bench
 TEST_DIR := build/debug-sanitize
 ARGS ?=
 
-.PHONY: run test bench setup build-release build-test format clean
+.PHONY: run test bench setup build-release build-bench build-test format clean
 
 setup:
 	@bash scripts/setup
 
 build-release: setup
-	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGROVE_BUILD_TESTS=OFF
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGROVE_BUILD_TESTS=OFF -DGROVE_BUILD_BENCH=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+# The benchmarks in a Release build of their own, so that `make run` does not build them.
+build-bench: setup
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGROVE_BUILD_TESTS=OFF -DGROVE_BUILD_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS)
 
 run: build-release
 	./$(RELEASE_DIR)/grove $(ARGS)
@@ -31,8 +37,8 @@ test: build-test
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 
 # Every program runs; one that fails a budget or a self-check fails the whole run at the end.
-bench: build-release
-	@failed=0; for b in $(RELEASE_DIR)/Bench/*; do \
+bench: build-bench
+	@failed=0; for b in $(BENCH_DIR)/Bench/*; do \
 	  if [ -x "$$b" ] && [ -f "$$b" ]; then echo "== $$b"; "$$b" $(ARGS) || failed=1; fi; \
 	done; exit $$failed
 

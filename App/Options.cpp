@@ -64,6 +64,23 @@ std::string CheckNotEmpty(const std::string& text) {
     return text.empty() ? "may not be empty" : std::string();
 }
 
+// A file that the end of the run can write: its folder exists and it is no folder itself.
+std::string CheckFileCanBeMade(const std::string& text) {
+    if (text.empty()) {
+        return "may not be empty";
+    }
+    const std::filesystem::path file(text);
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        return "the folder " + folder.string() + " does not exist";
+    }
+    if (std::filesystem::is_directory(file, error)) {
+        return text + " is a folder";
+    }
+    return {};
+}
+
 // A PNG file that can be made: its name ends in .png and its folder exists, checked before anything
 // runs rather than after a whole session.
 std::string CheckScreenshot(const std::string& text) {
@@ -74,15 +91,7 @@ std::string CheckScreenshot(const std::string& text) {
     if (extension != ".png" || file.stem().empty()) {
         return "expected a file name ending in .png, not \"" + text + "\"";
     }
-    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        return "the folder " + folder.string() + " does not exist";
-    }
-    if (std::filesystem::is_directory(file, error)) {
-        return text + " is a folder";
-    }
-    return {};
+    return CheckFileCanBeMade(text);
 }
 
 // "WIDTHxHEIGHT" in points, each within what a screen can be.
@@ -176,11 +185,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
     std::string scriptFile;
     app.add_option("--script", scriptFile, "Play the commands of this file (headless runs)")
         ->check(CheckNotEmpty);
-    app.add_option("--dump-state", options.DumpState, "Write the state of the last frame to this JSON file")
+    app.add_option("--dump-state", options.DumpState,
+                   "Write the state of the last frame to this JSON file (headless runs)")
         ->check(CheckNotEmpty);
     app.add_option("--screenshot", options.Screenshot,
-                   "When the run ends, write the last frame drawn to this PNG file (with "
-                   "SDL_VIDEODRIVER=offscreen no display is needed)")
+                   "When the run ends, write the last frame drawn to this .png file in an existing folder "
+                   "(with SDL_VIDEODRIVER=offscreen no display is needed)")
         ->check(CheckScreenshot);
     std::string windowSize;
     app.add_option("--window-size", windowSize,

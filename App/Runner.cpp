@@ -91,7 +91,17 @@ std::unique_ptr<Platform::Backend> MakeBackend(const Options& options) {
     if (options.WindowSize) {
         window.WindowSize = {options.WindowSize->first, options.WindowSize->second};
     }
-    return std::make_unique<Platform::SdlBackend>(window);
+    auto backend = std::make_unique<Platform::SdlBackend>(window);
+    // A player who did not ask for it would otherwise wait for a window that never shows.
+    if (backend->Window().DrawnWhereNobodySees()) {
+        const std::string warning = "No display was found, so the window is drawn offscreen where nobody "
+                                    "sees it; Ctrl+C ends the game";
+        Platform::Log::Warning(warning);
+        if (!options.Verbose) {
+            std::cerr << "grove: " << warning << '\n';
+        }
+    }
+    return backend;
 }
 
 Platform::HostOptions HostOptionsFor(const Options& options) {

@@ -306,14 +306,14 @@ void ReferenceSceneBesideBareDraw(benchmark::State& state) {
         double rendererSeconds = 0;
         double bareSeconds = 0;
         const auto runRenderer = [&] {
-            const std::uint64_t before = AllocationCount();
+            const std::uint64_t before = ThisThreadAllocationCount();
             rendererSeconds = SecondsOf([&] { renderer.Render(player.Scene(), Window); });
-            rendererAllocations += AllocationCount() - before;
+            rendererAllocations += ThisThreadAllocationCount() - before;
         };
         const auto runBare = [&] {
-            const std::uint64_t before = AllocationCount();
+            const std::uint64_t before = ThisThreadAllocationCount();
             bareSeconds = SecondsOf([&] { bare.Draw(); });
-            bareAllocations += AllocationCount() - before;
+            bareAllocations += ThisThreadAllocationCount() - before;
         };
         if (rendererFirst) {
             runRenderer();

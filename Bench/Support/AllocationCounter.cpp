@@ -16,9 +16,12 @@
 namespace {
 // Constant-initialised, so it is ready for the allocations made before main.
 std::atomic<std::uint64_t> allocations{0};
+// Also constant-initialised: a thread's first allocation must not need its own TLS set up.
+thread_local std::uint64_t threadAllocations = 0;
 
 void Note() {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
 }
 } // namespace
 
@@ -46,6 +49,13 @@ std::uint64_t AllocationCount() {
         std::abort();
     }
     return allocations.load(std::memory_order_relaxed);
+}
+
+std::uint64_t ThisThreadAllocationCount() {
+    if (!hooksInstalled) {
+        std::abort();
+    }
+    return threadAllocations;
 }
 
 #else
@@ -93,6 +103,10 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 
 std::uint64_t AllocationCount() {
     return allocations.load(std::memory_order_relaxed);
+}
+
+std::uint64_t ThisThreadAllocationCount() {
+    return threadAllocations;
 }
 
 void* operator new(std::size_t size) {

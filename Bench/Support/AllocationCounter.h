@@ -8,3 +8,6 @@
 // calloc and realloc are wrapped (there, a direct aligned_alloc or posix_memalign goes uncounted).
 // Linking this file in is what turns the counting on.
 std::uint64_t AllocationCount();
+// Those made by the calling thread alone: what a benchmark beside a library with worker threads of
+// its own (Mesa's llvmpipe) can compare.
+std::uint64_t ThisThreadAllocationCount();

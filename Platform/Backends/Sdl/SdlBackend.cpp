@@ -2,6 +2,7 @@
 
 #include "Platform/Audio/OpenAlAudioDevice.h"
 #include "Platform/Core/GameError.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Core/LifeCycleListener.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Device/Screen.h"
@@ -11,6 +12,8 @@
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <chrono>
+#include <exception>
+#include <string>
 
 namespace Platform {
 
@@ -22,7 +25,7 @@ constexpr double ShortestFrameSeconds = 1e-6;
 } // namespace
 
 SdlBackend::SdlBackend(const SdlBackendOptions& options)
-    : _options(options), _window(options.WindowSize, options.Samples),
+    : _options(options), _window(options.WindowSize),
       _renderer(std::make_unique<GlRenderer>(GlRenderer::Settings{.Samples = options.Samples})),
       _audio(OpenAlAudioDevice::Open()) {
     SDL_SetEventFilter(&SdlBackend::FilterEvent, this);
@@ -62,7 +65,15 @@ CameraRenderer* SdlBackend::OnDemandRenderer() {
 // On the desktop SDL raises these within PollEvents, on the game's thread; a phone's port raises them
 // on the system's thread and must keep the frame loop still meanwhile.
 int SdlBackend::FilterEvent(void* backend, SDL_Event* event) {
-    return static_cast<SdlBackend*>(backend)->ActOnAppEvent(*event) ? 0 : 1;
+    // SDL calls this from C while it holds its event lock: nothing may unwind through it.
+    try {
+        return static_cast<SdlBackend*>(backend)->ActOnAppEvent(*event) ? 0 : 1;
+    } catch (const std::exception& error) {
+        Log::Error(std::string("A life-cycle event of the system could not be handled: ") + error.what());
+    } catch (...) {
+        Log::Error("A life-cycle event of the system could not be handled");
+    }
+    return 0;
 }
 
 bool SdlBackend::ActOnAppEvent(const SDL_Event& event) {
@@ -185,7 +196,6 @@ void SdlBackend::Render(Scene& scene) {
         return;
     }
     _renderer->Render(scene, size);
-    _lastDrawnSize = size;
     ++_framesDrawn;
 }
 
@@ -203,9 +213,11 @@ Texture2D SdlBackend::LastFrame(Scene& scene) {
     if (_framesDrawn == 0) {
         throw GameError("The window has drawn no frame yet");
     }
-    // The window as it is now, unless it has no pixels (minimised): then as it was last drawn.
-    const glm::ivec2 now = DrawableSize();
-    const glm::ivec2 size = now.x > 0 && now.y > 0 ? now : _lastDrawnSize;
+    // A minimised window has no pixels to draw into or read.
+    const glm::ivec2 size = DrawableSize();
+    if (size.x <= 0 || size.y <= 0) {
+        throw GameError("The window shows nothing while it is minimised");
+    }
     _renderer->Render(scene, size);
     return _renderer->ReadWindow(size);
 }

@@ -79,7 +79,6 @@ private:
     LifeCycleListener* _listener = nullptr;
     std::optional<WallClock::TimePoint> _frameStart;
     std::optional<bool> _fullScreenWish;
-    glm::ivec2 _lastDrawnSize{0, 0};
     long _framesDrawn = 0;
     bool _quitSent = false;
 };

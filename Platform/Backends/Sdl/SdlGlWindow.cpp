@@ -2,6 +2,7 @@
 
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Render/GlVersion.h"
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
@@ -18,25 +19,17 @@ constexpr const char* Needs = "The window needs OpenGL ES 3.0: ";
     throw GameError(Needs + what + " (SDL: " + SDL_GetError() + ")");
 }
 
-void AskForContext(int samples) {
+// The window only shows the scaled scene picture (which has its own multisampling and depth) and
+// the interface (which needs neither): a plain framebuffer saves a phone memory and bandwidth.
+void AskForContext() {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
-}
-
-// "OpenGL ES 3.2 Mesa 22.3.6" → 3; 0 for a desktop GL or anything else.
-int EsMajorVersion(const char* version) {
-    int major = 0;
-    int minor = 0;
-    if (version == nullptr || std::sscanf(version, "OpenGL ES %d.%d", &major, &minor) != 2) {
-        return 0;
-    }
-    return major;
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 
 // SDL unloads the GL driver with the last GL window, and its EGL state when video quits. Mesa's
@@ -64,7 +57,7 @@ bool KeepVideoAndGlLibrary() {
 
 } // namespace
 
-SdlGlWindow::SdlGlWindow(glm::ivec2 points, int samples) {
+SdlGlWindow::SdlGlWindow(glm::ivec2 points) {
     // The quit signals are Platform::QuitSignals': SDL's handlers would turn Ctrl+C into an SDL_QUIT
     // that a paused or stuck frame loop reads late.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -78,7 +71,7 @@ SdlGlWindow::SdlGlWindow(glm::ivec2 points, int samples) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         Missing("the OpenGL ES library does not load");
     }
-    if (!TryOpen(points, samples) && (samples <= 1 || !TryOpen(points, 0))) {
+    if (!TryOpen(points)) {
         const std::string reason = _window == nullptr ? "no window with OpenGL ES could be opened"
                                                       : "no OpenGL ES 3.0 context could be made";
         Close();
@@ -93,7 +86,6 @@ SdlGlWindow::SdlGlWindow(glm::ivec2 points, int samples) {
         throw;
     }
     LogOpening();
-    WarnWhenNobodySees();
     if (SDL_GL_SetSwapInterval(1) != 0) {
         Log::Info(std::string("No vsync on this display (SDL: ") + SDL_GetError() +
                   "); frames are paced by time");
@@ -105,9 +97,9 @@ SdlGlWindow::~SdlGlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool SdlGlWindow::TryOpen(glm::ivec2 points, int samples) {
+bool SdlGlWindow::TryOpen(glm::ivec2 points) {
     Close();
-    AskForContext(samples);
+    AskForContext();
     _window = SDL_CreateWindow("Grove", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, points.x, points.y,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (_window == nullptr) {
@@ -117,16 +109,11 @@ bool SdlGlWindow::TryOpen(glm::ivec2 points, int samples) {
     if (_context == nullptr) {
         return false;
     }
-    _samples = samples > 1 ? samples : 0;
     return true;
 }
 
 void SdlGlWindow::CheckContextVersion() {
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (EsMajorVersion(version) < 3) {
-        throw GameError(std::string(Needs) + "the context offers only " +
-                        (version != nullptr ? version : "an unknown version"));
-    }
+    RequireGlEs3(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 }
 
 // What a player's log needs to tell why the game looks or runs as it does on that machine.
@@ -137,19 +124,15 @@ void SdlGlWindow::LogOpening() const {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Info("The window is open: " + std::to_string(points.x) + " x " + std::to_string(points.y) +
               " points, " + std::to_string(pixels.x) + " x " + std::to_string(pixels.y) + " pixels, " +
-              (version != nullptr ? version : "?") + " on " + (renderer != nullptr ? renderer : "?") + ", " +
-              (_samples > 0 ? std::to_string(_samples) + "x multisampling" : "no multisampling") +
+              (version != nullptr ? version : "?") + " on " + (renderer != nullptr ? renderer : "?") +
               ", video driver " + SDL_GetCurrentVideoDriver());
 }
 
 // Without a display SDL falls back to drawing offscreen: a player who did not ask for that would
 // otherwise wait for a window that never shows.
-void SdlGlWindow::WarnWhenNobodySees() const {
+bool SdlGlWindow::DrawnWhereNobodySees() const {
     const std::string driver = SDL_GetCurrentVideoDriver();
-    if (driver == "offscreen" && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
-        Log::Warning("No display was found, so the window is drawn offscreen where nobody sees it; "
-                     "Ctrl+C ends the game");
-    }
+    return driver == "offscreen" && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr;
 }
 
 void SdlGlWindow::Close() {
