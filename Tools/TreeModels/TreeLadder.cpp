@@ -89,37 +89,37 @@ void Sapling(TreeSketch& s) {
 }
 
 void Bush(TreeSketch& s) {
-    const glm::vec4 green = Hex(0x7CCB4E);
-    s.Blob({0, 0.2f, 0}, {0.2f, 0.19f, 0.2f}, 1, green);
+    s.Blob({0, 0.18f, 0}, {0.17f, 0.17f, 0.17f}, 1, Hex(0x7CCB4E));
     for (int k = 0; k < 4; ++k) {
         const float angle = Spoke(k, 4, 0.5f) + s.Between(-0.2f, 0.2f);
-        s.Ball(Around(s.Between(0.16f, 0.19f), angle, s.Between(0.11f, 0.14f)), {0.13f, 0.11f, 0.13f}, 7, 5,
+        s.Ball(Around(s.Between(0.13f, 0.15f), angle, s.Between(0.1f, 0.12f)), {0.11f, 0.1f, 0.11f}, 7, 5,
                s.Shade(Hex(0x8AD55A), 0.08f));
     }
-    s.Ball({0.03f, 0.33f, -0.02f}, {0.1f, 0.08f, 0.1f}, 6, 4, Hex(0x9ADD66));
+    s.Ball({0.03f, 0.3f, -0.02f}, {0.09f, 0.07f, 0.09f}, 6, 4, Hex(0x9ADD66));
 }
 
 void YoungTree(TreeSketch& s) {
-    s.Limb({0, 0, 0}, {0, 0.26f, 0}, 0.03f, 6, Bark);
-    s.Blob({0, 0.28f, 0}, {0.17f, 0.13f, 0.17f}, 1, Hex(0x86CF55));
-    s.Blob({0.02f, 0.38f, -0.01f}, {0.12f, 0.1f, 0.12f}, 1, Hex(0xA2DC6A));
+    s.Limb({0, 0, 0}, {0, 0.26f, 0}, 0.032f, 6, Bark);
+    s.Blob({0, 0.3f, 0}, {0.2f, 0.14f, 0.2f}, 1, Hex(0x86CF55));
+    s.Blob({0.03f, 0.41f, -0.01f}, {0.14f, 0.1f, 0.14f}, 1, Hex(0xA2DC6A));
+    s.Ball({-0.13f, 0.28f, 0.06f}, {0.09f, 0.08f, 0.09f}, 6, 4, Hex(0x7AC74E));
 }
 
 // --- the species -----------------------------------------------------------------------------------
 
 void Birch(TreeSketch& s) {
     const glm::vec4 white = Hex(0xF2EFE6);
-    s.Limb({0, 0, 0}, {0, 0.36f, 0}, 0.028f, 6, white);
-    s.Limb({0, 0.24f, 0}, {0.09f, 0.32f, 0.0f}, 0.01f, 4, white);
+    s.Limb({0, 0, 0}, {0, 0.38f, 0}, 0.03f, 6, white);
+    s.Limb({0, 0.24f, 0}, {0.1f, 0.33f, 0.0f}, 0.011f, 4, white);
     // The dark marks of birch bark, lying on the trunk.
     for (int k = 0; k < 5; ++k) {
         const float angle = Spoke(k, 5, 0.3f) * 2.0f;
-        s.Block(Around(0.026f, angle, 0.05f + 0.055f * static_cast<float>(k)), {0.012f, 0.011f, 0.03f},
+        s.Block(Around(0.028f, angle, 0.05f + 0.055f * static_cast<float>(k)), {0.014f, 0.012f, 0.034f},
                 {0.0f, -glm::degrees(angle), 0.0f}, Hex(0x3D3A36));
     }
-    s.Blob({0, 0.39f, 0}, {0.13f, 0.16f, 0.13f}, 1, Hex(0xB5DD6A));
-    s.Blob({0.08f, 0.34f, 0.03f}, {0.08f, 0.08f, 0.08f}, 0, Hex(0xC5E57C));
-    s.Blob({-0.06f, 0.44f, -0.02f}, {0.08f, 0.08f, 0.08f}, 0, Hex(0xA8D463));
+    s.Blob({0, 0.43f, 0}, {0.16f, 0.19f, 0.16f}, 1, Hex(0xB5DD6A));
+    s.Blob({0.1f, 0.36f, 0.04f}, {0.1f, 0.1f, 0.1f}, 0, Hex(0xC5E57C));
+    s.Blob({-0.08f, 0.48f, -0.03f}, {0.09f, 0.09f, 0.09f}, 0, Hex(0xA8D463));
 }
 
 void Apple(TreeSketch& s) {
@@ -157,7 +157,7 @@ void Fronds(TreeSketch& s, int count, float rimRadius, float rimHeight, float re
     for (int k = 0; k < count; ++k) {
         const float angle = Spoke(k, count, s.Between(-0.15f, 0.15f));
         const float end = bottom + s.Between(0.0f, 0.05f);
-        s.Spike(Around(rimRadius, angle, rimHeight), Around(reach, angle, end), 0.045f, 4,
+        s.Spike(Around(rimRadius, angle, rimHeight), Around(reach, angle, end), 0.038f, 4,
                 colours[static_cast<std::size_t>(k) % colours.size()]);
     }
 }
@@ -165,7 +165,7 @@ void Fronds(TreeSketch& s, int count, float rimRadius, float rimHeight, float re
 void Willow(TreeSketch& s) {
     s.Limb({0, 0, 0}, {0, 0.36f, 0}, 0.04f, 6, Bark);
     s.Blob({0, 0.42f, 0}, {0.2f, 0.11f, 0.2f}, 1, Hex(0x9BCB5A));
-    Fronds(s, 10, 0.17f, 0.42f, 0.25f, 0.12f, {Hex(0x8DC152), Hex(0xA7D466), Hex(0x98C95C)});
+    Fronds(s, 14, 0.17f, 0.42f, 0.25f, 0.12f, {Hex(0x8DC152), Hex(0xA7D466), Hex(0x98C95C)});
 }
 
 void Pine(TreeSketch& s) {
@@ -202,29 +202,32 @@ void Oak(TreeSketch& s) {
 }
 
 void Cedar(TreeSketch& s) {
-    s.Limb({0, 0, 0}, {0, 0.56f, 0}, 0.04f, 6, Hex(0x6B4A34));
+    s.Limb({0, 0, 0}, {0, 0.58f, 0}, 0.04f, 6, Hex(0x6B4A34));
     struct Tier {
         float Base, Top, Radius;
         int Segments;
     };
+    // Thin plates with trunk showing between them, so that each tier reads from above too.
     const std::array<Tier, 4> tiers{{
-        {0.15f, 0.24f, 0.42f, 9},
-        {0.28f, 0.36f, 0.33f, 8},
-        {0.4f, 0.47f, 0.25f, 8},
-        {0.51f, 0.58f, 0.16f, 7},
+        {0.14f, 0.2f, 0.42f, 9},
+        {0.28f, 0.335f, 0.34f, 8},
+        {0.41f, 0.46f, 0.26f, 8},
+        {0.53f, 0.575f, 0.17f, 7},
     }};
-    for (const Tier& tier : tiers) {
-        s.Spike({0, tier.Base, 0}, {0, tier.Top, 0}, tier.Radius, tier.Segments,
-                s.Shade(Hex(0x3E8A6A), 0.08f));
+    // Alternate shades, so that the rings stand apart when seen from above.
+    const std::array<glm::vec4, 2> greens{Hex(0x3E8A6A), Hex(0x5AA57F)};
+    for (std::size_t i = 0; i < tiers.size(); ++i) {
+        const Tier& tier = tiers[i];
+        s.Spike({0, tier.Base, 0}, {0, tier.Top, 0}, tier.Radius, tier.Segments, greens[i % greens.size()]);
     }
-    s.Spike({0, 0.56f, 0}, {0, 0.65f, 0}, 0.07f, 6, Hex(0x4A9873));
+    s.Spike({0, 0.57f, 0}, {0, 0.66f, 0}, 0.07f, 6, Hex(0x4A9873));
 }
 
 void Cypress(TreeSketch& s) {
-    s.Limb({0, 0, 0}, {0, 0.08f, 0}, 0.03f, 6, Bark);
-    s.Blob({0, 0.3f, 0}, {0.1f, 0.25f, 0.1f}, 1, Hex(0x2E6B45));
-    s.Blob({0.045f, 0.2f, 0.03f}, {0.065f, 0.12f, 0.065f}, 0, Hex(0x2A6340));
-    s.Spike({0, 0.42f, 0}, {0, 0.67f, 0}, 0.085f, 7, Hex(0x357A4E));
+    s.Limb({0, 0, 0}, {0, 0.08f, 0}, 0.035f, 6, Bark);
+    s.Blob({0, 0.3f, 0}, {0.13f, 0.27f, 0.13f}, 1, Hex(0x2E6B45));
+    s.Blob({0.06f, 0.2f, 0.04f}, {0.08f, 0.13f, 0.08f}, 0, Hex(0x2A6340));
+    s.Spike({0, 0.43f, 0}, {0, 0.67f, 0}, 0.11f, 7, Hex(0x357A4E));
 }
 
 // --- the giants ------------------------------------------------------------------------------------
@@ -245,20 +248,20 @@ void Baobab(TreeSketch& s) {
 void Sequoia(TreeSketch& s) {
     s.Spike({0, 0, 0}, {0, 0.14f, 0}, 0.11f, 7, Hex(0x9A3F2A));
     s.Limb({0, 0, 0}, {0, 0.4f, 0}, 0.075f, 7, Hex(0xA8452E));
-    s.Limb({0, 0.38f, 0}, {0, 0.64f, 0}, 0.05f, 6, Hex(0xB5523A));
+    s.Limb({0, 0.38f, 0}, {0, 0.66f, 0}, 0.05f, 6, Hex(0xB5523A));
     const glm::vec4 green = Hex(0x3E7D44);
-    s.Blob({0.09f, 0.45f, 0.05f}, {0.13f, 0.09f, 0.13f}, 1, s.Shade(green, 0.06f));
-    s.Blob({-0.1f, 0.52f, -0.04f}, {0.12f, 0.09f, 0.12f}, 1, s.Shade(green, 0.06f));
-    s.Blob({0.06f, 0.59f, -0.06f}, {0.11f, 0.08f, 0.11f}, 1, s.Shade(green, 0.06f));
-    s.Blob({-0.04f, 0.65f, 0.05f}, {0.09f, 0.08f, 0.09f}, 0, s.Shade(green, 0.06f));
-    s.Blob({0, 0.71f, 0}, {0.06f, 0.05f, 0.06f}, 0, Hex(0x4A8C4F));
+    s.Blob({0.1f, 0.45f, 0.05f}, {0.16f, 0.1f, 0.16f}, 1, s.Shade(green, 0.06f));
+    s.Blob({-0.11f, 0.53f, -0.04f}, {0.15f, 0.1f, 0.15f}, 1, s.Shade(green, 0.06f));
+    s.Blob({0.07f, 0.61f, -0.06f}, {0.13f, 0.09f, 0.13f}, 1, s.Shade(green, 0.06f));
+    s.Blob({-0.04f, 0.67f, 0.05f}, {0.1f, 0.08f, 0.1f}, 0, s.Shade(green, 0.06f));
+    s.Blob({0, 0.73f, 0}, {0.07f, 0.06f, 0.07f}, 0, Hex(0x4A8C4F));
 }
 
 void SilverWillow(TreeSketch& s) {
     s.Limb({0, 0, 0}, {0, 0.48f, 0}, 0.055f, 6, Hex(0x8E8A86));
     s.Blob({0, 0.55f, 0}, {0.25f, 0.13f, 0.25f}, 1, Hex(0xB9CEE0));
     s.Blob({0, 0.64f, 0}, {0.15f, 0.08f, 0.15f}, 0, Hex(0xD0DFEC));
-    Fronds(s, 14, 0.21f, 0.55f, 0.33f, 0.14f, {Hex(0xC8D8E8), Hex(0xA9C4DE), Hex(0xDCE7F1)});
+    Fronds(s, 18, 0.21f, 0.55f, 0.33f, 0.14f, {Hex(0xC8D8E8), Hex(0xA9C4DE), Hex(0xDCE7F1)});
 }
 
 void GoldenOak(TreeSketch& s) {
@@ -279,39 +282,43 @@ void GoldenOak(TreeSketch& s) {
 // --- the magical -----------------------------------------------------------------------------------
 
 void Crystal(TreeSketch& s) {
-    s.Limb({0, 0, 0}, {0, 0.42f, 0}, 0.045f, 5, Hex(0xBFEFF5));
-    const glm::vec3 heart(0, 0.5f, 0);
+    s.Limb({0, 0, 0}, {0, 0.42f, 0}, 0.05f, 5, Hex(0xBFEFF5));
+    const glm::vec3 heart(0, 0.48f, 0);
     s.Use(TreeSurface::Translucent);
     const std::array<glm::vec4, 3> cyan{Hex(0x7FE8F0), Hex(0x5FD3E8), Hex(0xA8F4F7)};
-    for (int k = 0; k < 11; ++k) {
-        const float angle = Spoke(k, 11, s.Between(-0.2f, 0.2f));
+    for (int k = 0; k < 12; ++k) {
+        const float angle = Spoke(k, 12, s.Between(-0.2f, 0.2f));
         const float rise = s.Between(0.2f, 1.3f);
         const glm::vec3 direction(std::cos(angle) * std::cos(rise), std::sin(rise),
                                   std::sin(angle) * std::cos(rise));
-        Shard(s, heart, direction, s.Between(0.24f, 0.3f), s.Between(0.045f, 0.06f),
+        Shard(s, heart, direction, s.Between(0.3f, 0.37f), s.Between(0.055f, 0.07f),
               cyan[static_cast<std::size_t>(k) % cyan.size()]);
     }
-    Shard(s, heart, {0, 1, 0}, 0.32f, 0.06f, Hex(0xA8F4F7));
+    Shard(s, heart, {0, 1, 0}, 0.36f, 0.07f, Hex(0xA8F4F7));
     for (int k = 0; k < 3; ++k) {
         const float angle = Spoke(k, 3, 0.1f);
-        Shard(s, Around(0.03f, angle, 0), Around(1.0f, angle, 1.2f), 0.12f, 0.03f, Hex(0x7FE8F0));
+        Shard(s, Around(0.03f, angle, 0), Around(1.0f, angle, 1.2f), 0.14f, 0.035f, Hex(0x7FE8F0));
     }
     s.Use(TreeSurface::Glow);
-    s.Blob(heart, glm::vec3(0.07f), 0, Hex(0xE6FFFF));
+    s.Blob(heart, glm::vec3(0.08f), 0, Hex(0xE6FFFF));
 }
 
 void Rainbow(TreeSketch& s) {
     s.Limb({0, 0, 0}, {0, 0.34f, 0}, 0.05f, 6, Bark);
-    // Bands from violet at the bottom to red at the top, following a round crown.
-    const std::array<glm::vec4, 6> bands{Hex(0x9A6BDB), Hex(0x4A9BE0), Hex(0x6CC551),
-                                         Hex(0xF5D547), Hex(0xF39A3B), Hex(0xE84A4A)};
+    // Bands from violet at the bottom to red at the top, following a round crown whose top is a dome.
+    const std::array<glm::vec4, 5> bands{Hex(0x9A6BDB), Hex(0x4A9BE0), Hex(0x6CC551), Hex(0xF5D547),
+                                         Hex(0xF39A3B)};
     constexpr float bottom = 0.32f, thickness = 0.08f, middle = 0.56f;
+    const auto radiusAt = [&](float y) {
+        const float across = (y - middle) / 0.26f;
+        return 0.31f * std::sqrt(1.0f - across * across);
+    };
     for (std::size_t i = 0; i < bands.size(); ++i) {
         const float low = bottom + thickness * static_cast<float>(i);
-        const float across = (low + thickness * 0.5f - middle) / 0.26f;
-        const float radius = 0.31f * std::sqrt(1.0f - across * across);
-        s.Limb({0, low, 0}, {0, low + thickness, 0}, radius, 10, bands[i]);
+        s.Limb({0, low, 0}, {0, low + thickness, 0}, radiusAt(low + thickness * 0.5f), 10, bands[i]);
     }
+    const float top = bottom + thickness * static_cast<float>(bands.size());
+    s.Blob({0, top, 0}, {radiusAt(top), 0.1f, radiusAt(top)}, 1, Hex(0xE84A4A));
 }
 
 void Cloud(TreeSketch& s) {
@@ -328,18 +335,19 @@ void Cloud(TreeSketch& s) {
 
 void StarTree(TreeSketch& s) {
     s.Limb({0, 0, 0}, {0, 0.48f, 0}, 0.04f, 6, Hex(0x3B3F6B));
-    s.Blob({0, 0.53f, 0}, {0.19f, 0.15f, 0.19f}, 1, Hex(0x2C4A7E));
+    s.Blob({0, 0.53f, 0}, {0.22f, 0.16f, 0.22f}, 1, Hex(0x2E4A86));
+    s.Blob({0.03f, 0.64f, -0.02f}, {0.12f, 0.08f, 0.12f}, 0, Hex(0x3A5A9A));
     std::array<glm::vec3, 4> tips{};
     for (std::size_t k = 0; k < tips.size(); ++k) {
-        tips[k] = Around(0.29f, Spoke(static_cast<int>(k), 4, 0.125f), 0.64f + s.Between(-0.03f, 0.03f));
-        s.Limb({0, 0.5f, 0}, tips[k], 0.012f, 4, Hex(0x4A4F80));
+        tips[k] = Around(0.3f, Spoke(static_cast<int>(k), 4, 0.125f), 0.66f + s.Between(-0.03f, 0.03f));
+        s.Limb({0, 0.5f, 0}, tips[k], 0.013f, 4, Hex(0x4A4F80));
     }
-    s.Limb({0, 0.6f, 0}, {0, 0.76f, 0}, 0.012f, 4, Hex(0x4A4F80));
+    s.Limb({0, 0.6f, 0}, {0, 0.78f, 0}, 0.013f, 4, Hex(0x4A4F80));
     s.Use(TreeSurface::Glow);
     for (const glm::vec3& tip : tips) {
-        Star(s, tip, 0.055f, s.Shade(Hex(0xFFE066), 0.04f));
+        Star(s, tip, 0.075f, s.Shade(Hex(0xFFE066), 0.04f));
     }
-    Star(s, {0, 0.8f, 0}, 0.08f, Hex(0xFFF0A0));
+    Star(s, {0, 0.84f, 0}, 0.1f, Hex(0xFFF0A0));
 }
 
 void Spirit(TreeSketch& s) {
@@ -404,26 +412,30 @@ void Ancient(TreeSketch& s) {
         s.Limb({-0.04f, 0.46f, 0}, end, 0.04f, 5, DarkBark);
         s.Ball(end + glm::vec3(0, 0.04f, 0), {0.17f, 0.12f, 0.17f}, 6, 4, s.Shade(Hex(0x4C7D3C), 0.08f));
     }
-    s.Blob({-0.04f, 0.74f, 0}, {0.27f, 0.17f, 0.27f}, 1, Hex(0x3F6E35));
+    s.Blob({-0.04f, 0.74f, 0}, {0.3f, 0.18f, 0.3f}, 1, Hex(0x3F6E35));
 }
 
 void WorldTree(TreeSketch& s) {
-    s.Limb({0, 0, 0}, {0, 0.42f, 0}, 0.11f, 7, Hex(0x8A5A32));
+    const glm::vec4 bark = Hex(0x8A5A32);
+    s.Limb({0, 0, 0}, {0, 0.3f, 0}, 0.1f, 6, bark);
+    s.Limb({0, 0.28f, 0}, {0.02f, 0.54f, 0}, 0.07f, 6, bark);
     for (int k = 0; k < 5; ++k) {
         const float angle = Spoke(k, 5, 0.1f);
-        s.Spike(Around(0.07f, angle, 0.1f), Around(0.3f, angle, 0), 0.05f, 4, Hex(0x7A4E2A));
+        s.Spike(Around(0.07f, angle, 0.1f), Around(0.32f, angle, 0), 0.05f, 4, Hex(0x7A4E2A));
     }
-    s.Blob({0, 0.66f, 0}, {0.34f, 0.2f, 0.34f}, 1, Hex(0xF4C542));
-    const std::array<glm::vec4, 3> leaves{Hex(0xE8B83A), Hex(0x9CCB4A), Hex(0xF7D868)};
     for (int k = 0; k < 3; ++k) {
-        s.Ball(Around(0.26f, Spoke(k, 3, 0.25f), 0.6f), {0.15f, 0.11f, 0.15f}, 6, 4,
-               leaves[static_cast<std::size_t>(k)]);
+        s.Limb({0, 0.44f, 0}, Around(0.24f, Spoke(k, 3, 0.25f), 0.6f), 0.03f, 4, bark);
     }
+    s.Blob({0, 0.7f, 0}, {0.37f, 0.19f, 0.37f}, 1, Hex(0xF4C542));
+    s.Ball({0, 0.6f, 0}, {0.3f, 0.1f, 0.3f}, 7, 3, Hex(0x9CB84A));
+    // The golden glow: a crown and lobes that shine of themselves, and little lights round it.
     s.Use(TreeSurface::Glow);
-    s.Blob({0, 0.84f, 0}, {0.15f, 0.1f, 0.15f}, 0, Hex(0xFFE27A));
-    // Little lights round the crown: diamonds, as sparkles are drawn.
+    s.Blob({0.02f, 0.84f, 0}, {0.22f, 0.11f, 0.22f}, 0, Hex(0xFFE27A));
+    for (int k = 0; k < 3; ++k) {
+        s.Blob(Around(0.29f, Spoke(k, 3, 0.25f), 0.7f), {0.12f, 0.09f, 0.12f}, 0, Hex(0xFFD24A));
+    }
     for (int k = 0; k < 5; ++k) {
-        s.Block(Around(0.41f, Spoke(k, 5, 0.05f), 0.45f + 0.09f * static_cast<float>(k)), glm::vec3(0.03f),
+        s.Block(Around(0.4f, Spoke(k, 5, 0.05f), 0.42f + 0.1f * static_cast<float>(k)), glm::vec3(0.05f),
                 {45.0f, 0.0f, 45.0f}, Hex(0xFFF6C8));
     }
 }

@@ -3,6 +3,7 @@
 
 #include "Platform/Render/Mesh.h"
 #include "Tools/TreeModels/TreeAssetFiles.h"
+#include "Tools/TreeModels/TreeContactSheet.h"
 #include "Tools/TreeModels/TreeLadder.h"
 
 #include <CLI/CLI.hpp>
@@ -67,8 +68,10 @@ void PrintLadder() {
 int main(int argc, char** argv) {
     CLI::App app{"Writes the tree ladder's meshes, templates and materials into the asset folder."};
     std::string out = GROVE_DEFAULT_ASSETS;
+    std::string sheet;
     bool quiet = false;
     app.add_option("--out", out, "the asset folder to write into")->capture_default_str();
+    app.add_option("--sheet", sheet, "then draw every tree from the written assets into this PNG");
     app.add_flag("--quiet", quiet, "do not print the ladder");
     CLI11_PARSE(app, argc, argv);
     try {
@@ -82,6 +85,10 @@ int main(int argc, char** argv) {
             PrintLadder();
         }
         std::cout << "wrote " << files.size() << " files into " << assets.string() << "\n";
+        if (!sheet.empty()) {
+            TreeModels::TreeContactSheet::Write(assets, sheet);
+            std::cout << "drew the ladder into " << sheet << "\n";
+        }
     } catch (const std::exception& error) {
         std::cerr << "grove_tree_models: " << error.what() << "\n";
         return 1;
