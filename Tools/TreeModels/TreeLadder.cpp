@@ -99,27 +99,28 @@ void Bush(TreeSketch& s) {
 }
 
 void YoungTree(TreeSketch& s) {
-    s.Limb({0, 0, 0}, {0, 0.26f, 0}, 0.032f, 6, Bark);
-    s.Blob({0, 0.3f, 0}, {0.2f, 0.14f, 0.2f}, 1, Hex(0x86CF55));
-    s.Blob({0.03f, 0.41f, -0.01f}, {0.14f, 0.1f, 0.14f}, 1, Hex(0xA2DC6A));
-    s.Ball({-0.13f, 0.28f, 0.06f}, {0.09f, 0.08f, 0.09f}, 6, 4, Hex(0x7AC74E));
+    s.Limb({0, 0, 0}, {0, 0.3f, 0}, 0.034f, 6, Bark);
+    s.Blob({0, 0.36f, 0}, {0.2f, 0.14f, 0.2f}, 1, Hex(0x86CF55));
+    s.Blob({0.03f, 0.47f, -0.01f}, {0.14f, 0.1f, 0.14f}, 1, Hex(0xA2DC6A));
+    s.Ball({-0.13f, 0.33f, 0.06f}, {0.09f, 0.08f, 0.09f}, 6, 4, Hex(0x7AC74E));
 }
 
 // --- the species -----------------------------------------------------------------------------------
 
 void Birch(TreeSketch& s) {
     const glm::vec4 white = Hex(0xF2EFE6);
-    s.Limb({0, 0, 0}, {0, 0.38f, 0}, 0.03f, 6, white);
-    s.Limb({0, 0.24f, 0}, {0.1f, 0.33f, 0.0f}, 0.011f, 4, white);
+    // A tall white trunk that shows below a narrow crown.
+    s.Limb({0, 0, 0}, {0, 0.44f, 0}, 0.036f, 6, white);
+    s.Limb({0, 0.3f, 0}, {0.1f, 0.39f, 0.0f}, 0.012f, 4, white);
     // The dark marks of birch bark, lying on the trunk.
     for (int k = 0; k < 5; ++k) {
         const float angle = Spoke(k, 5, 0.3f) * 2.0f;
-        s.Block(Around(0.028f, angle, 0.05f + 0.055f * static_cast<float>(k)), {0.014f, 0.012f, 0.034f},
+        s.Block(Around(0.034f, angle, 0.06f + 0.06f * static_cast<float>(k)), {0.016f, 0.013f, 0.04f},
                 {0.0f, -glm::degrees(angle), 0.0f}, Hex(0x3D3A36));
     }
-    s.Blob({0, 0.43f, 0}, {0.16f, 0.19f, 0.16f}, 1, Hex(0xB5DD6A));
-    s.Blob({0.1f, 0.36f, 0.04f}, {0.1f, 0.1f, 0.1f}, 0, Hex(0xC5E57C));
-    s.Blob({-0.08f, 0.48f, -0.03f}, {0.09f, 0.09f, 0.09f}, 0, Hex(0xA8D463));
+    s.Blob({0, 0.52f, 0}, {0.15f, 0.19f, 0.15f}, 1, Hex(0xB5DD6A));
+    s.Blob({0.1f, 0.44f, 0.04f}, {0.09f, 0.09f, 0.09f}, 0, Hex(0xC5E57C));
+    s.Blob({-0.08f, 0.57f, -0.03f}, {0.08f, 0.08f, 0.08f}, 0, Hex(0xA8D463));
 }
 
 void Apple(TreeSketch& s) {
@@ -141,14 +142,15 @@ void Apple(TreeSketch& s) {
 
 void Cherry(TreeSketch& s) {
     const glm::vec4 bark = Hex(0x6E4630);
-    s.Limb({0, 0, 0}, {0, 0.21f, 0}, 0.035f, 6, bark);
-    s.Limb({0, 0.18f, 0}, {0.14f, 0.31f, 0.03f}, 0.017f, 5, bark);
-    s.Limb({0, 0.18f, 0}, {-0.13f, 0.3f, -0.04f}, 0.017f, 5, bark);
-    s.Blob({0, 0.37f, 0}, {0.19f, 0.11f, 0.19f}, 1, Hex(0xF7A8C4));
-    s.Blob({0.18f, 0.33f, 0.03f}, {0.12f, 0.09f, 0.12f}, 1, Hex(0xF28DB2));
-    s.Ball({-0.18f, 0.33f, -0.03f}, {0.12f, 0.09f, 0.12f}, 6, 4, Hex(0xFBC6D8));
-    s.Ball({0.02f, 0.33f, 0.17f}, {0.11f, 0.08f, 0.11f}, 6, 4, Hex(0xF49ABB));
-    s.Ball({-0.02f, 0.35f, -0.17f}, {0.11f, 0.08f, 0.11f}, 6, 4, Hex(0xF7B3CC));
+    s.Limb({0, 0, 0}, {0, 0.24f, 0}, 0.038f, 6, bark);
+    s.Limb({0, 0.2f, 0}, {0.15f, 0.34f, 0.03f}, 0.018f, 5, bark);
+    s.Limb({0, 0.2f, 0}, {-0.14f, 0.33f, -0.04f}, 0.018f, 5, bark);
+    // A wide, flat cloud of blossom on spreading branches.
+    s.Blob({0, 0.41f, 0}, {0.19f, 0.1f, 0.19f}, 1, Hex(0xF7A8C4));
+    s.Blob({0.18f, 0.37f, 0.03f}, {0.12f, 0.08f, 0.12f}, 1, Hex(0xF28DB2));
+    s.Ball({-0.18f, 0.37f, -0.03f}, {0.12f, 0.08f, 0.12f}, 6, 4, Hex(0xFBC6D8));
+    s.Ball({0.02f, 0.37f, 0.17f}, {0.11f, 0.07f, 0.11f}, 6, 4, Hex(0xF49ABB));
+    s.Ball({-0.02f, 0.39f, -0.17f}, {0.11f, 0.07f, 0.11f}, 6, 4, Hex(0xF7B3CC));
 }
 
 // Fronds fall from the rim of a low dome nearly to the ground.
@@ -384,16 +386,17 @@ void Elder(TreeSketch& s) {
     s.Blob(bends[2], glm::vec3(0.075f), 0, knot);
     s.Blob({0.07f, 0.1f, 0.02f}, {0.04f, 0.06f, 0.05f}, 0, moss);
     s.Blob({-0.06f, 0.31f, -0.02f}, {0.035f, 0.05f, 0.045f}, 0, moss);
-    s.Blob({0, 0.65f, 0}, {0.26f, 0.17f, 0.26f}, 1, Hex(0x4E7A3A));
+    // Old, mossy leaves: olive rather than the deep green of the ancient.
+    s.Blob({0, 0.65f, 0}, {0.26f, 0.17f, 0.26f}, 1, Hex(0x7D9B45));
     for (int k = 0; k < 3; ++k) {
         s.Ball(Around(0.22f, Spoke(k, 3, 0.15f), 0.58f), {0.14f, 0.11f, 0.14f}, 6, 4,
-               s.Shade(Hex(0x5E8A3E), 0.08f));
+               s.Shade(Hex(0x8CAA50), 0.08f));
     }
     // Moss hanging from the crown.
     for (int k = 0; k < 5; ++k) {
         const float angle = Spoke(k, 5, 0.4f);
-        s.Spike(Around(0.24f, angle, 0.54f), Around(0.26f, angle, 0.34f + s.Between(0.0f, 0.06f)), 0.022f, 3,
-                Hex(0x8FAE4A));
+        s.Spike(Around(0.24f, angle, 0.54f), Around(0.27f, angle, 0.32f + s.Between(0.0f, 0.06f)), 0.03f, 3,
+                Hex(0xA9C45A));
     }
 }
 
@@ -412,27 +415,26 @@ void Ancient(TreeSketch& s) {
         s.Limb({-0.04f, 0.46f, 0}, end, 0.04f, 5, DarkBark);
         s.Ball(end + glm::vec3(0, 0.04f, 0), {0.17f, 0.12f, 0.17f}, 6, 4, s.Shade(Hex(0x4C7D3C), 0.08f));
     }
-    s.Blob({-0.04f, 0.74f, 0}, {0.3f, 0.18f, 0.3f}, 1, Hex(0x3F6E35));
+    // A huge, flat, spreading crown.
+    s.Blob({-0.04f, 0.74f, 0}, {0.33f, 0.15f, 0.33f}, 1, Hex(0x3F6E35));
 }
 
 void WorldTree(TreeSketch& s) {
     const glm::vec4 bark = Hex(0x8A5A32);
     s.Limb({0, 0, 0}, {0, 0.3f, 0}, 0.1f, 6, bark);
-    s.Limb({0, 0.28f, 0}, {0.02f, 0.54f, 0}, 0.07f, 6, bark);
-    for (int k = 0; k < 5; ++k) {
-        const float angle = Spoke(k, 5, 0.1f);
-        s.Spike(Around(0.07f, angle, 0.1f), Around(0.32f, angle, 0), 0.05f, 4, Hex(0x7A4E2A));
+    s.Limb({0, 0.28f, 0}, {0.02f, 0.58f, 0}, 0.07f, 6, bark);
+    for (int k = 0; k < 4; ++k) {
+        const float angle = Spoke(k, 4, 0.1f);
+        s.Spike(Around(0.07f, angle, 0.1f), Around(0.33f, angle, 0), 0.055f, 4, Hex(0x7A4E2A));
     }
-    for (int k = 0; k < 3; ++k) {
-        s.Limb({0, 0.44f, 0}, Around(0.24f, Spoke(k, 3, 0.25f), 0.6f), 0.03f, 4, bark);
-    }
-    s.Blob({0, 0.7f, 0}, {0.37f, 0.19f, 0.37f}, 1, Hex(0xF4C542));
-    s.Ball({0, 0.6f, 0}, {0.3f, 0.1f, 0.3f}, 7, 3, Hex(0x9CB84A));
-    // The golden glow: a crown and lobes that shine of themselves, and little lights round it.
+    // Two tiers: a wide green one under a golden dome (the golden oak is gold all over).
+    s.Ball({0, 0.62f, 0}, {0.4f, 0.12f, 0.4f}, 10, 4, Hex(0x5DAF4A));
+    s.Blob({0, 0.76f, 0}, {0.27f, 0.15f, 0.27f}, 1, Hex(0xF4C542));
+    // The golden glow: a shining crown and golden fruit, and little lights round the tree.
     s.Use(TreeSurface::Glow);
-    s.Blob({0.02f, 0.84f, 0}, {0.22f, 0.11f, 0.22f}, 0, Hex(0xFFE27A));
-    for (int k = 0; k < 3; ++k) {
-        s.Blob(Around(0.29f, Spoke(k, 3, 0.25f), 0.7f), {0.12f, 0.09f, 0.12f}, 0, Hex(0xFFD24A));
+    s.Blob({0.01f, 0.9f, 0}, {0.15f, 0.08f, 0.15f}, 0, Hex(0xFFE27A));
+    for (int k = 0; k < 4; ++k) {
+        s.Blob(Around(0.36f, Spoke(k, 4, 0.125f), 0.64f), glm::vec3(0.055f), 0, Hex(0xFFD24A));
     }
     for (int k = 0; k < 5; ++k) {
         s.Block(Around(0.4f, Spoke(k, 5, 0.05f), 0.42f + 0.1f * static_cast<float>(k)), glm::vec3(0.05f),
