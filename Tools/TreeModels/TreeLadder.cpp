@@ -92,8 +92,10 @@ void Bush(TreeSketch& s) {
     s.Blob({0, 0.18f, 0}, {0.17f, 0.17f, 0.17f}, 1, Hex(0x7CCB4E));
     for (int k = 0; k < 4; ++k) {
         const float angle = Spoke(k, 4, 0.5f) + s.Between(-0.2f, 0.2f);
-        s.Ball(Around(s.Between(0.13f, 0.15f), angle, s.Between(0.1f, 0.12f)), {0.11f, 0.1f, 0.11f}, 7, 5,
-               s.Shade(Hex(0x8AD55A), 0.08f));
+        const float out = s.Between(0.13f, 0.15f);
+        const float up = s.Between(0.1f, 0.12f);
+        const glm::vec4 green = s.Shade(Hex(0x8AD55A), 0.08f);
+        s.Ball(Around(out, angle, up), {0.11f, 0.1f, 0.11f}, 7, 5, green);
     }
     s.Ball({0.03f, 0.3f, -0.02f}, {0.09f, 0.07f, 0.09f}, 6, 4, Hex(0x9ADD66));
 }
@@ -185,8 +187,9 @@ void Maple(TreeSketch& s) {
     s.Blob({0, 0.42f, 0}, {0.22f, 0.15f, 0.22f}, 1, Hex(0xE8652F));
     const std::array<glm::vec4, 2> leaves{Hex(0xD9482B), Hex(0xF08A34)};
     for (int k = 0; k < 4; ++k) {
-        s.Ball(Around(0.19f, Spoke(k, 4, 0.15f), 0.4f + s.Between(-0.02f, 0.03f)), {0.1f, 0.09f, 0.1f}, 6, 4,
-               s.Shade(leaves[static_cast<std::size_t>(k) % 2], 0.05f));
+        const float up = 0.4f + s.Between(-0.02f, 0.03f);
+        const glm::vec4 colour = s.Shade(leaves[static_cast<std::size_t>(k) % 2], 0.05f);
+        s.Ball(Around(0.19f, Spoke(k, 4, 0.15f), up), {0.1f, 0.09f, 0.1f}, 6, 4, colour);
     }
     s.Ball({0.01f, 0.55f, 0}, {0.1f, 0.08f, 0.1f}, 6, 4, Hex(0xF39A3B));
 }
@@ -293,8 +296,9 @@ void Crystal(TreeSketch& s) {
         const float rise = s.Between(0.2f, 1.3f);
         const glm::vec3 direction(std::cos(angle) * std::cos(rise), std::sin(rise),
                                   std::sin(angle) * std::cos(rise));
-        Shard(s, heart, direction, s.Between(0.3f, 0.37f), s.Between(0.055f, 0.07f),
-              cyan[static_cast<std::size_t>(k) % cyan.size()]);
+        const float length = s.Between(0.3f, 0.37f);
+        const float radius = s.Between(0.055f, 0.07f);
+        Shard(s, heart, direction, length, radius, cyan[static_cast<std::size_t>(k) % cyan.size()]);
     }
     Shard(s, heart, {0, 1, 0}, 0.36f, 0.07f, Hex(0xA8F4F7));
     for (int k = 0; k < 3; ++k) {

@@ -14,7 +14,8 @@ namespace TreeModels {
 // scales it to its exact height. Parts go to the surface chosen last with Use (lit at first).
 //
 // Randomness comes from the engine's generator, seeded per level: a level's model does not change
-// when another one does, and the same program writes the same files on every compiler.
+// when another one does, and the same program writes the same files on every compiler, as long as
+// no two draws share one expression (the order of a call's arguments is the compiler's choice).
 class TreeSketch {
 public:
     TreeSketch(int level, std::string species);
