@@ -144,8 +144,9 @@ TreeModel TreeSketch::Finish(float height) {
     for (const auto& [surface, parts] : _model.Layers) {
         every.insert(every.end(), parts.begin(), parts.end());
     }
-    if (every.empty()) {
-        throw std::logic_error(_model.Species + " has no parts");
+    // The template's own renderer draws the lit body; other surfaces hang below it.
+    if (!_model.Layers.contains(TreeSurface::Lit)) {
+        throw std::logic_error(_model.Species + " has no lit body");
     }
     const std::shared_ptr<Platform::Mesh> whole = Platform::Mesh::Merged(every);
     const float lowest = whole->BoundsMin().y;
