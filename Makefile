@@ -20,10 +20,13 @@ build-test: setup
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGROVE_SANITIZE=ON -DGROVE_BUILD_BENCH=OFF
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
-# Any sanitizer report aborts the test process, so it fails the run.
+# Any sanitizer report aborts the test process, so it fails the run. Allocations are traced with the
+# fast (frame-pointer) unwinder: the slow one deadlocks in libgcc once llvmpipe has registered the
+# unwind tables of its compiled shaders (an allocation made while libgcc sorts them unwinds again and
+# waits for the lock it holds), so the suppressions name modules rather than functions.
 test: build-test
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/Tests/Support/lsan.supp:fast_unwind_on_malloc=0 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/Tests/Support/lsan.supp \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 

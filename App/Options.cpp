@@ -4,10 +4,15 @@
 #include "Platform/Core/Text.h"
 #include "Platform/Device/LanguageNames.h"
 #include "Platform/Device/Locale.h"
+#include "Platform/Device/Screen.h"
 #include "Platform/Scripting/ScriptError.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 namespace {
 
@@ -59,6 +64,50 @@ std::string CheckNotEmpty(const std::string& text) {
     return text.empty() ? "may not be empty" : std::string();
 }
 
+// A PNG file that can be made: its name ends in .png and its folder exists, checked before anything
+// runs rather than after a whole session.
+std::string CheckScreenshot(const std::string& text) {
+    const std::filesystem::path file(text);
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension != ".png" || file.stem().empty()) {
+        return "expected a file name ending in .png, not \"" + text + "\"";
+    }
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        return "the folder " + folder.string() + " does not exist";
+    }
+    if (std::filesystem::is_directory(file, error)) {
+        return text + " is a folder";
+    }
+    return {};
+}
+
+// "WIDTHxHEIGHT" in points, each within what a screen can be.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+    const auto cross = text.find('x');
+    if (cross == std::string::npos) {
+        return std::nullopt;
+    }
+    const auto width = Platform::ParseWhole<int>(text.substr(0, cross));
+    const auto height = Platform::ParseWhole<int>(text.substr(cross + 1));
+    const auto fits = [](const std::optional<int>& side) {
+        return side && *side >= 1 && *side <= Platform::Screen::MaxDimension;
+    };
+    if (!fits(width) || !fits(height)) {
+        return std::nullopt;
+    }
+    return std::pair{*width, *height};
+}
+
+std::string CheckWindowSize(const std::string& text) {
+    return ParseWindowSize(text) ? std::string()
+                                 : "expected WIDTHxHEIGHT in points, each from 1 to " +
+                                       std::to_string(Platform::Screen::MaxDimension) + ", such as 540x960";
+}
+
 // Whether the run ends without a player to close it. Only a script with a quit counts: one without
 // would leave a headless run going for ever once its last command has run.
 bool EndsByItself(const Options& options) {
@@ -74,6 +123,9 @@ std::optional<std::string> RefusalOf(const Options& options) {
     // The window's backend takes no scripted pointer yet, and its runs are paced for a player.
     if (!options.Headless && (options.Script || options.DumpState)) {
         return "--script and --dump-state need --headless";
+    }
+    if (options.Headless && options.WindowSize) {
+        return "--window-size needs the window (a run without --headless)";
     }
     return std::nullopt;
 }
@@ -126,10 +178,21 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
         ->check(CheckNotEmpty);
     app.add_option("--dump-state", options.DumpState, "Write the state of the last frame to this JSON file")
         ->check(CheckNotEmpty);
+    app.add_option("--screenshot", options.Screenshot,
+                   "When the run ends, write the last frame drawn to this PNG file (with "
+                   "SDL_VIDEODRIVER=offscreen no display is needed)")
+        ->check(CheckScreenshot);
+    std::string windowSize;
+    app.add_option("--window-size", windowSize,
+                   "The window's size in points, WIDTHxHEIGHT (default: 540x960)")
+        ->check(CheckWindowSize);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return app.exit(error, out, err);
+    }
+    if (!windowSize.empty()) {
+        options.WindowSize = ParseWindowSize(windowSize);
     }
     if (!localTime.empty()) {
         options.LocalTimeTicks = Platform::Clock::ParseLocalDateTime(localTime);

@@ -36,6 +36,10 @@ struct Options {
     // is written; --dump-state, the file of the last frame's state dump. Headless runs only.
     std::optional<Platform::Script> Script;
     std::optional<std::filesystem::path> DumpState;
+    // --screenshot: the last frame drawn, written as PNG when the run ends.
+    std::optional<std::filesystem::path> Screenshot;
+    // --window-size: the window's size in points (the window's runs only).
+    std::optional<std::pair<int, int>> WindowSize;
 };
 
 // Exit code of a command line whose options are each readable but do not make a run together.

@@ -5,6 +5,7 @@
 #include "App/MainScene.h"
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Backends/Headless/HeadlessBackend.h"
+#include "Platform/Backends/Sdl/SdlBackend.h"
 #include "Platform/Backends/Sdl/SdlLocales.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Host.h"
@@ -81,12 +82,16 @@ std::unique_ptr<Platform::AssetLoader> MakeAssetLoader(const Options& options) {
     return assets;
 }
 
-// --headless runs as fast as it can; without it the game keeps real time, so that a player's
-// session means something even before the window exists.
+// --headless runs as fast as it can, with no window; without it the game opens its window.
 std::unique_ptr<Platform::Backend> MakeBackend(const Options& options) {
-    using Pacing = Platform::HeadlessBackend::Pacing;
-    return std::make_unique<Platform::HeadlessBackend>(
-        1.0 / 30.0, options.Headless ? Pacing::AsFastAsPossible : Pacing::TargetFrameRate);
+    if (options.Headless) {
+        return std::make_unique<Platform::HeadlessBackend>(1.0 / 30.0);
+    }
+    Platform::SdlBackendOptions window;
+    if (options.WindowSize) {
+        window.WindowSize = {options.WindowSize->first, options.WindowSize->second};
+    }
+    return std::make_unique<Platform::SdlBackend>(window);
 }
 
 Platform::HostOptions HostOptionsFor(const Options& options) {
@@ -98,8 +103,6 @@ Platform::HostOptions HostOptionsFor(const Options& options) {
 
 void SetUpDevice(const Options& options, Platform::Device& device) {
     if (!options.Headless) {
-        Tell(options, "The window is not built yet: the game plays without one, in real time; Ctrl+C "
-                      "saves and ends it");
         // A player's run speaks the player's language; a headless run stays the same on every machine.
         device = Platform::Device::FromSystem(Platform::SdlPreferredLocales);
     }
@@ -129,6 +132,16 @@ Platform::Host::Ending RunScripted(Platform::Host& host, const Options& options,
         runner.SetFinalDump(*options.DumpState);
     }
     return runner.Run(options.Frames);
+}
+
+// The last frame as a PNG; a picture that cannot be written fails the run, though the game saved.
+void WriteScreenshot(Platform::Host& host, const std::filesystem::path& file) {
+    try {
+        host.LastFrame().WritePng(file);
+    } catch (const std::exception& error) {
+        throw Platform::GameError("The screenshot could not be written to " + file.string() + ": " +
+                                  error.what());
+    }
 }
 
 // A failure that ends the run: in the log file when there is one, and always on the console.
@@ -163,6 +176,9 @@ int Run(const Options& options) {
         host.Start();
         const Platform::Host::Ending ending =
             scriptLog ? RunScripted(host, options, *scriptLog) : host.Run(options.Frames);
+        if (options.Screenshot) {
+            WriteScreenshot(host, *options.Screenshot);
+        }
         if (ending == Platform::Host::Ending::Saved) {
             return 0;
         }

@@ -3,6 +3,7 @@
 #include "Platform/Assets/AssetError.h"
 #include "Platform/Assets/AssetFile.h"
 #include "Platform/Assets/VorbisDecoder.h"
+#include "Platform/Assets/VorbisStream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -94,10 +95,14 @@ std::int64_t OggReader::LastGranule(std::span<const std::uint8_t> bytes, std::ui
 }
 
 std::shared_ptr<AudioClip> OggReader::Read(const std::filesystem::path& file, const std::string& label,
-                                           std::string path, bool decode) {
+                                           std::string path, bool decode, double streamLongerThan) {
     if (decode) {
-        const std::vector<std::uint8_t> bytes = AssetFile::ReadBytes(file, label);
-        ReadIdentification(bytes, label);
+        std::vector<std::uint8_t> bytes = AssetFile::ReadBytes(file, label);
+        const Identification id = ReadIdentification(bytes, label);
+        const std::int64_t frames = LastGranule(bytes, id.Serial);
+        if (frames >= 0 && static_cast<double>(frames) / id.SampleRate > streamLongerThan) {
+            return Streamed(std::move(bytes), id, frames, label, std::move(path));
+        }
         VorbisDecoder::Result decoded = VorbisDecoder::Decode(bytes);
         if (!decoded.Error.empty()) {
             throw AssetError(label + ": " + decoded.Error);
@@ -118,6 +123,17 @@ std::shared_ptr<AudioClip> OggReader::Read(const std::filesystem::path& file, co
         throw AssetError(label + ": the Ogg stream has no page with an end position");
     }
     return std::make_shared<AudioClip>(std::move(path), id.Channels, id.SampleRate, frames);
+}
+
+std::shared_ptr<AudioClip> OggReader::Streamed(std::vector<std::uint8_t> bytes, const Identification& id,
+                                               std::int64_t frames, const std::string& label,
+                                               std::string path) {
+    // The headers are checked now, so that a damaged file fails at load as a decoded one does.
+    std::string error;
+    if (!VorbisStream::Open(bytes, error)) {
+        throw AssetError(label + ": " + error);
+    }
+    return std::make_shared<AudioClip>(std::move(path), id.Channels, id.SampleRate, frames, std::move(bytes));
 }
 
 } // namespace Platform

@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -16,8 +17,15 @@ namespace Platform {
 // for anything that is not a usable Ogg Vorbis stream.
 class OggReader {
 public:
+    // Longer clips (music) are streamed when decoding: decoded whole, a few minutes of stereo would
+    // take tens of megabytes and a long stall at load.
+    static constexpr double StreamThreshold = 10.0;
+
+    // With `decode`, a clip longer than `streamLongerThan` seconds keeps the file's bytes instead
+    // of samples (AudioClip::Streamed).
     static std::shared_ptr<AudioClip> Read(const std::filesystem::path& file, const std::string& label,
-                                           std::string path, bool decode);
+                                           std::string path, bool decode,
+                                           double streamLongerThan = StreamThreshold);
 
     struct Identification {
         int Channels;
@@ -29,6 +37,11 @@ public:
     // The frames of the stream: the granule position of its last page found in `bytes` (the end of
     // the file), or -1 when there is none.
     static std::int64_t LastGranule(std::span<const std::uint8_t> bytes, std::uint32_t serial);
+
+private:
+    static std::shared_ptr<AudioClip> Streamed(std::vector<std::uint8_t> bytes, const Identification& id,
+                                               std::int64_t frames, const std::string& label,
+                                               std::string path);
 };
 
 } // namespace Platform

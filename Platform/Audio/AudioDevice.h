@@ -8,8 +8,9 @@
 namespace Platform {
 
 // Where the scene's audio sources sound: OpenAL on a real backend, a recorder on the headless one.
-// Sources keep their own account of when each voice ends (game time), so a device never reports
-// back; it only has to honour the start time on the game clock.
+// Sources keep their own account of when each voice ends (game time); a device that hears its voices
+// answers Sounding, which the sources then take instead. Every device honours the start time on the
+// game clock.
 class AudioDevice {
 public:
     // Names one voice of this device; never 0.

@@ -50,11 +50,11 @@ void AudioSource::SetVolume(float volume) {
     }
     AudioDevice& device = Scene().Audio();
     const double now = Now();
-    if (_playing && now < _playing->End) {
+    if (_playing && MayStillSound(*_playing, now)) {
         device.SetVolume(_playing->Voice, _volume);
     }
     for (const Sounding& oneShot : _oneShots) {
-        if (now < oneShot.End) {
+        if (MayStillSound(oneShot, now)) {
             device.SetVolume(oneShot.Voice, _volume * oneShot.VolumeScale);
         }
     }
@@ -102,7 +102,7 @@ void AudioSource::Stop() {
     AudioDevice& device = Scene().Audio();
     const double now = Now();
     for (const Sounding& oneShot : _oneShots) {
-        if (now < oneShot.End) {
+        if (MayStillSound(oneShot, now)) {
             device.Stop(oneShot.Voice);
         }
     }
@@ -114,8 +114,9 @@ bool AudioSource::IsPlaying() const {
         return false;
     }
     const double now = Now();
-    return (_playing && _playing->SoundsAt(now)) ||
-           std::ranges::any_of(_oneShots, [now](const Sounding& oneShot) { return oneShot.SoundsAt(now); });
+    return (_playing && Sounds(*_playing, now)) ||
+           std::ranges::any_of(_oneShots,
+                               [this, now](const Sounding& oneShot) { return Sounds(oneShot, now); });
 }
 
 void AudioSource::OnCreate() {
@@ -171,14 +172,22 @@ void AudioSource::StopClip() {
     if (!_playing) {
         return;
     }
-    if (Now() < _playing->End) {
+    if (MayStillSound(*_playing, Now())) {
         Scene().Audio().Stop(_playing->Voice);
     }
     _playing.reset();
 }
 
 void AudioSource::ForgetEndedOneShots(double now) {
-    std::erase_if(_oneShots, [now](const Sounding& oneShot) { return now >= oneShot.End; });
+    std::erase_if(_oneShots, [this, now](const Sounding& oneShot) { return !MayStillSound(oneShot, now); });
+}
+
+bool AudioSource::Sounds(const Sounding& voice, double now) const {
+    return Scene().Audio().Sounding(voice.Voice).value_or(voice.SoundsAt(now));
+}
+
+bool AudioSource::MayStillSound(const Sounding& voice, double now) const {
+    return now < voice.End || Scene().Audio().Sounding(voice.Voice).value_or(false);
 }
 
 double AudioSource::Now() const {

@@ -46,8 +46,9 @@ public:
     void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f);
     // Ends the clip and every one-shot, also one waiting for its start.
     void Stop();
-    // Whether the clip or a one-shot is sounding now: from its start (after any delay) until its
-    // length has passed, or for as long as it loops.
+    // Whether the clip or a one-shot is sounding now: as the device hears it when it can tell (a
+    // real device), else from its start (after any delay) until its length has passed, or for as
+    // long as it loops.
     bool IsPlaying() const;
 
     static void Register(ComponentRegistry& registry);
@@ -74,6 +75,11 @@ private:
                        float volume) const;
     void StopClip();
     void ForgetEndedOneShots(double now);
+    // Sounding now: the device's answer, else the account in game time.
+    bool Sounds(const Sounding& voice, double now) const;
+    // Not over yet in game time, or still heard by the device (whose clock is real): worth a Stop
+    // or a change of volume.
+    bool MayStillSound(const Sounding& voice, double now) const;
     double Now() const;
 
     std::shared_ptr<AudioClip> _clip;

@@ -6,12 +6,21 @@
 
 namespace Platform {
 
+class AudioDevice;
+class CameraRenderer;
+class LifeCycleListener;
 class Scene;
+class Texture2D;
 
 // What a platform gives the host: its events, its drawing, and how its frames are timed.
 class Backend {
 public:
     virtual ~Backend() = default;
+
+    // The host hands over its scene (services set, not started) and the listener that a platform
+    // callback calls when it cannot wait for the next frame; Disconnect comes before either goes.
+    virtual void Connect(Scene& /*scene*/, LifeCycleListener& /*listener*/) {}
+    virtual void Disconnect() {}
 
     // Appends the events since the last call, in the order they happened.
     virtual void PollEvents(std::vector<PlatformEvent>& events) = 0;
@@ -23,6 +32,14 @@ public:
     // A paced backend shows frames to a person: the host waits between them for the target frame
     // rate. An unpaced one (tests, scripted runs) runs the next frame at once.
     virtual bool Paced() const { return false; }
+
+    // The backend's own sound output, or null: the host then lends the scene its recorder.
+    virtual AudioDevice* Audio() { return nullptr; }
+    // What draws a camera on demand for the scene, or null when the backend draws nothing.
+    virtual CameraRenderer* OnDemandRenderer() { return nullptr; }
+    // The last frame drawn, as a picture rows from the top. Raises GameError when the backend
+    // keeps none or no frame has been drawn yet.
+    virtual Texture2D LastFrame(Scene& scene);
 };
 
 } // namespace Platform

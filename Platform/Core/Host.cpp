@@ -64,14 +64,18 @@ Host::Host(std::unique_ptr<Platform::Backend> backend, const HostOptions& option
                         .Assets = _ownedAssets ? _ownedAssets.get() : options.Assets,
                         .Screen = &*_screen,
                         .Device = &_device,
-                        .Audio = &_audio,
+                        .Audio = _backend->Audio() != nullptr ? _backend->Audio() : &_audio,
+                        .Renderer = _backend->OnDemandRenderer(),
                         .Pointer = &_pointer,
                         .Contacts = &_contacts});
+    _backend->Connect(_scene, *this);
 }
 
 // The scene goes first, as the members' order has it. A closing scene ends no contacts: what its
 // colliders touched is going too.
 Host::~Host() {
+    // No platform callback reaches a host on its way out.
+    _backend->Disconnect();
     _contacts.Clear();
 }
 
@@ -79,8 +83,40 @@ bool Host::RunFrame() {
     const bool ran = _player.RunFrame();
     if (_player.HasQuit()) {
         SettleQuit();
+        return ran;
+    }
+    FollowPauseWithAudio();
+    if (AudioDevice* audio = Audio(); ran && audio != nullptr) {
+        // The frame is shown: what it started or scheduled until now is due.
+        audio->Update(_scene.Time().GameTime());
     }
     return ran;
+}
+
+void Host::PauseNow() {
+    _player.Pause();
+    FollowPauseWithAudio();
+}
+
+void Host::ResumeNow() {
+    _player.Resume();
+    FollowPauseWithAudio();
+}
+
+void Host::FollowPauseWithAudio() {
+    if (_player.Paused() == _audioPaused || _player.HasQuit()) {
+        return;
+    }
+    _audioPaused = _player.Paused();
+    AudioDevice* audio = Audio();
+    if (audio == nullptr) {
+        return;
+    }
+    if (_audioPaused) {
+        audio->Pause();
+    } else {
+        audio->Resume();
+    }
 }
 
 int Host::Step(int frames) {

@@ -4,6 +4,7 @@
 #include "Platform/Audio/HeadlessAudioDevice.h"
 #include "Platform/Core/Backend.h"
 #include "Platform/Core/HostOptions.h"
+#include "Platform/Core/LifeCycleListener.h"
 #include "Platform/Core/Player.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Core/WallClock.h"
@@ -11,6 +12,7 @@
 #include "Platform/Device/Screen.h"
 #include "Platform/Input/PointerDispatcher.h"
 #include "Platform/Physics/ContactPass.h"
+#include "Platform/Render/Texture2D.h"
 #include "Platform/Storage/PreferenceStore.h"
 
 #include <chrono>
@@ -21,16 +23,19 @@
 namespace Platform {
 
 // Runs the game on any backend: owns the scene and everything the scene is lent (preference store,
-// asset loader, screen, device, audio device), the frame loop and its pacing. The services are members
-// declared before the scene, so they outlive it: components still reach them from OnDestroy.
+// asset loader, screen, device, audio device: the backend's own when it has one, else a recorder),
+// the frame loop and its pacing. The services are members declared before the scene, so they
+// outlive it: components still reach them from OnDestroy.
 //
 // A backend's life-cycle events arrive at the start of a frame; a platform callback that must act
 // before it returns (a phone that stops the app right after "going to the background") calls
-// PauseNow, ResumeNow or QuitNow, which deliver the notification and its save at once.
+// PauseNow, ResumeNow or QuitNow (the host is the backend's LifeCycleListener), which deliver the
+// notification and its save at once. The audio device is updated once a frame with the game time
+// and paused and resumed with the game.
 //
 // At quit the store is made durable: a failed flush is retried briefly, then an error says that the
 // progress was not saved and where, and the host reports the session as lost.
-class Host {
+class Host : public LifeCycleListener {
 public:
     enum class Ending { Saved, ProgressLost };
 
@@ -45,8 +50,10 @@ public:
     Platform::Player& Player() { return _player; }
     Platform::Screen& Screen() { return *_screen; }
     Platform::Device& Device() { return _device; }
-    // The audio device lent to the scene: nothing sounds, every play is recorded.
+    // The recorder: the audio device lent to the scene unless the backend has its own.
     HeadlessAudioDevice& HeadlessAudio() { return _audio; }
+    // The audio device lent to the scene; null once a test has lent it none.
+    AudioDevice* Audio() const { return _scene.Services().Audio; }
     // The scene's pointer and contact phases.
     PointerDispatcher& Pointer() { return _pointer; }
     ContactPass& Contacts() { return _contacts; }
@@ -65,9 +72,12 @@ public:
     // quits. Returns whether the session was saved.
     Ending Run(long frames = 0);
 
-    void PauseNow() { _player.Pause(); }
-    void ResumeNow() { _player.Resume(); }
-    void QuitNow();
+    void PauseNow() override;
+    void ResumeNow() override;
+    void QuitNow() override;
+
+    // The last frame the backend drew (GameError when it keeps none).
+    Texture2D LastFrame() { return _backend->LastFrame(_scene); }
 
     bool Paused() const { return _player.Paused(); }
     bool HasQuit() const { return _player.HasQuit(); }
@@ -78,6 +88,8 @@ private:
     void SettleQuit();
     bool FlushWithRetries(PreferenceStore& store);
     void WaitForNextFrame();
+    // The audio device pauses and resumes with the game, however the game got there.
+    void FollowPauseWithAudio();
 
     HostOptions _options;
     std::unique_ptr<Platform::Backend> _backend;
@@ -91,6 +103,7 @@ private:
     std::optional<Platform::Screen> _screen;
     Platform::Scene _scene;
     Platform::Player _player;
+    bool _audioPaused = false;
     bool _quitSettled = false;
     Ending _ending = Ending::Saved;
     std::optional<WallClock::TimePoint> _nextFrame;

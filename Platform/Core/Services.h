@@ -7,6 +7,7 @@ class AssetLoader;
 class Screen;
 class Device;
 class AudioDevice;
+class CameraRenderer;
 class PointerPhase;
 class ContactPhase;
 
@@ -19,6 +20,8 @@ struct Services {
     Platform::Screen* Screen = nullptr;
     Platform::Device* Device = nullptr;
     AudioDevice* Audio = nullptr;
+    // Draws a camera on demand (captures); null in a scene that draws nothing.
+    CameraRenderer* Renderer = nullptr;
     PointerPhase* Pointer = nullptr;
     ContactPhase* Contacts = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Device/Screen.h"
+#include "Platform/Render/CameraRenderer.h"
 #include "Platform/Render/ClearModeCodec.h"
 #include "Platform/Render/RenderTexture.h"
 
@@ -62,6 +63,14 @@ void Camera::OnCreate() {
 glm::ivec2 Camera::ScreenPixelSize() const {
     const Platform::Screen& screen = Scene().Screen();
     return {screen.RenderWidth(), screen.RenderHeight()};
+}
+
+void Camera::Render() const {
+    CameraRenderer* renderer = Scene().Services().Renderer;
+    if (renderer == nullptr) {
+        throw GameError("The camera of " + GameObject().Name() + " cannot render: this scene draws nothing");
+    }
+    renderer->RenderCamera(*this);
 }
 
 glm::ivec2 Camera::PixelSize() const {

@@ -58,6 +58,11 @@ public:
     // its mirror image, and not numbers at all for z == 0.
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
 
+    // Draws this camera now, into its target or the screen's picture, through the scene's renderer:
+    // how a capture renders before the frame's own drawing. Raises GameError in a scene that draws
+    // nothing.
+    void Render() const;
+
     static void Register(ComponentRegistry& registry);
 
 protected:

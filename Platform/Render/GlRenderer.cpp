@@ -1,53 +1,343 @@
 #include "Platform/Render/GlRenderer.h"
 
-#include "Platform/Core/GameError.h"
+#include "Platform/Core/GameObject.h"
 #include "Platform/Core/Scene.h"
+#include "Platform/Device/Screen.h"
+#include "Platform/Effects/GlParticleRenderer.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/CpuRenderSurface.h"
+#include "Platform/Render/GlBlobShadows.h"
+#include "Platform/Render/GlFramebufferPixels.h"
+#include "Platform/Render/GlMeshCache.h"
+#include "Platform/Render/GlMeshProgram.h"
+#include "Platform/Render/GlPicturePresenter.h"
+#include "Platform/Render/GlRenderTarget.h"
+#include "Platform/Render/GlSceneShaders.h"
+#include "Platform/Render/GlVersion.h"
+#include "Platform/Render/GlWindowSurface.h"
+#include "Platform/Render/Light.h"
+#include "Platform/Render/Material.h"
+#include "Platform/Render/Mesh.h"
+#include "Platform/Render/MeshRenderer.h"
+#include "Platform/Render/RenderTexture.h"
 #include "Platform/Render/Texture2D.h"
+#include "Platform/Ui/GlCanvasRenderer.h"
 
 #include <GLES3/gl3.h>
+#include <algorithm>
+#include <cstdint>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/mat3x3.hpp>
+#include <limits>
 #include <vector>
 
 namespace Platform {
 
-// TODO(GL renderer): being written; until then each screen camera clears the window.
-struct GlRenderer::State {
-    CpuRenderSurface Screen{1, 1};
+namespace {
+
+// The scene picture's depth buffer.
+constexpr int ScreenDepthBits = 24;
+// Lifts a blob shadow off the ground it lies on, beside the polygon offset.
+constexpr float ShadowLift = 0.005f;
+
+int SupportedSamples(int wanted) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    const int samples = std::min(wanted, static_cast<int>(most));
+    return samples > 1 ? samples : 0;
+}
+
+// What a renderer without a material draws with.
+const Material& DefaultMaterial() {
+    static const Material white;
+    return white;
+}
+
+// One mesh renderer as this frame draws it, the same for every camera.
+struct DrawItem {
+    const GlMeshCache::Buffers* Mesh = nullptr;
+    glm::mat4 Model{1.0f};
+    glm::mat3 NormalMatrix{1.0f};
+    glm::vec4 Colour{1.0f};
+    // The middle of its bounds in world space: what transparent meshes are sorted by.
+    glm::vec3 Centre{0.0f};
+    bool Lit = true;
+    // A mirroring transform turns its faces' winding round on screen.
+    bool Mirrored = false;
 };
 
-GlRenderer::GlRenderer(const Settings&) : _state(std::make_unique<State>()) {}
-GlRenderer::~GlRenderer() = default;
+// A render texture that this renderer gave a GL surface.
+struct AttachedTarget {
+    std::weak_ptr<RenderTexture> Texture;
+    GlRenderTarget* Target = nullptr;
+};
 
-void GlRenderer::Render(Scene& scene, glm::ivec2 windowSize) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, windowSize.x, windowSize.y);
-    for (const Camera* camera : scene.Enabled<Camera>()) {
-        if (!camera->Target() && camera->ClearMode() == ClearMode::SolidColour) {
-            const glm::vec4& c = camera->Background();
-            glClearColor(c.x, c.y, c.z, c.w);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+float LowestWorldY(const Mesh& mesh, const glm::mat4& model) {
+    const glm::vec3& low = mesh.BoundsMin();
+    const glm::vec3& high = mesh.BoundsMax();
+    float lowest = std::numeric_limits<float>::max();
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 point((corner & 1) ? high.x : low.x, (corner & 2) ? high.y : low.y,
+                              (corner & 4) ? high.z : low.z);
+        lowest = std::min(lowest, (model * glm::vec4(point, 1.0f)).y);
+    }
+    return lowest;
+}
+
+GlMeshProgram::Lighting SceneLighting(const Scene& scene) {
+    for (const Light* light : scene.Enabled<Light>()) {
+        return {.ToSun = -light->Direction(),
+                .SunColour = glm::vec3(light->Colour) * light->Intensity,
+                .SkyColour = glm::vec3(light->SkyColour),
+                .GroundColour = glm::vec3(light->GroundColour)};
+    }
+    // No sun: lit materials show their own colours, as unlit ones do.
+    return {.SkyColour = glm::vec3(1.0f), .GroundColour = glm::vec3(1.0f)};
+}
+
+} // namespace
+
+struct GlRenderer::State {
+    explicit State(int samples) : Samples(samples), ScenePicture(1, 1, ScreenDepthBits, samples) {}
+    ~State() { DetachTargets(); }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    void Gather(const Scene& scene);
+    void GatherCameras(const Scene& scene);
+    GlRenderTarget& TargetOf(const std::shared_ptr<RenderTexture>& texture);
+    void DetachTargets();
+    void DrawCamera(Scene& scene, const Camera& camera, GlRenderTarget& target, RenderStats& stats);
+    void DrawOpaque(const GlMeshProgram& program, const std::vector<DrawItem>& items,
+                    const glm::mat4& viewProjection, RenderStats& stats);
+    void DrawTransparent(const glm::mat4& view, const glm::mat4& viewProjection, RenderStats& stats);
+    void DrawItemMesh(const GlMeshProgram& program, const DrawItem& item, RenderStats& stats);
+
+    int Samples;
+    GlMeshProgram Lit{"lit mesh", GlSceneShaders::LitFragment};
+    GlMeshProgram Unlit{"unlit mesh", GlSceneShaders::UnlitFragment};
+    GlBlobShadows Shadows;
+    GlPicturePresenter Presenter;
+    GlMeshCache Meshes;
+    GlRenderTarget ScenePicture;
+    GlParticleRenderer Particles;
+    Ui::GlCanvasRenderer Canvases;
+    std::vector<AttachedTarget> Targets;
+
+    // This frame's, kept from frame to frame so that a steady frame allocates nothing.
+    GlMeshProgram::Lighting Lighting;
+    std::vector<DrawItem> OpaqueLit;
+    std::vector<DrawItem> OpaqueUnlit;
+    std::vector<DrawItem> Transparent;
+    std::vector<GlBlobShadows::Shadow> ShadowList;
+    std::vector<Camera*> TargetCameras;
+    std::vector<Camera*> ScreenCameras;
+    // View depth and index into Transparent, farthest first.
+    std::vector<std::pair<float, std::uint32_t>> TransparentOrder;
+    bool FrontClockwise = true;
+};
+
+void GlRenderer::State::Gather(const Scene& scene) {
+    OpaqueLit.clear();
+    OpaqueUnlit.clear();
+    Transparent.clear();
+    ShadowList.clear();
+    for (const MeshRenderer* renderer : scene.Enabled<MeshRenderer>()) {
+        if (!renderer->IsDrawn() || renderer->Mesh->Indices().empty()) {
+            continue;
+        }
+        const Mesh& mesh = *renderer->Mesh;
+        const Material& material = renderer->Material ? *renderer->Material : DefaultMaterial();
+        DrawItem item;
+        item.Mesh = &Meshes.Get(renderer->Mesh);
+        item.Model = renderer->GameObject().LocalToWorld();
+        const glm::mat3 linear(item.Model);
+        item.NormalMatrix = glm::inverseTranspose(linear);
+        item.Mirrored = glm::determinant(linear) < 0.0f;
+        item.Colour = material.BaseColour;
+        item.Lit = material.Lit;
+        item.Centre = glm::vec3(item.Model * glm::vec4((mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f, 1.0f));
+        if (material.Transparent) {
+            Transparent.push_back(item);
+        } else {
+            (item.Lit ? OpaqueLit : OpaqueUnlit).push_back(item);
+        }
+        if (renderer->ShadowRadius > 0.0f) {
+            const glm::vec3 foot = renderer->GameObject().Position();
+            ShadowList.push_back({{foot.x, LowestWorldY(mesh, item.Model) + ShadowLift, foot.z},
+                                  renderer->ShadowRadius,
+                                  std::clamp(renderer->ShadowOpacity, 0.0f, 1.0f)});
         }
     }
 }
 
-Texture2D GlRenderer::ReadWindow(glm::ivec2 windowSize) const {
-    Texture2D picture(windowSize.x, windowSize.y);
-    std::vector<std::uint8_t> rows(static_cast<std::size_t>(windowSize.x) * windowSize.y * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadPixels(0, 0, windowSize.x, windowSize.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    for (int y = 0; y < windowSize.y; ++y) {
-        for (int x = 0; x < windowSize.x; ++x) {
-            const std::uint8_t* p =
-                &rows[(static_cast<std::size_t>(windowSize.y - 1 - y) * windowSize.x + x) * 4];
-            picture.SetPixel(x, y, {p[0], p[1], p[2], p[3]});
+void GlRenderer::State::GatherCameras(const Scene& scene) {
+    TargetCameras.clear();
+    ScreenCameras.clear();
+    for (Camera* camera : scene.Enabled<Camera>()) {
+        (camera->Target() ? TargetCameras : ScreenCameras).push_back(camera);
+    }
+}
+
+GlRenderTarget& GlRenderer::State::TargetOf(const std::shared_ptr<RenderTexture>& texture) {
+    for (const AttachedTarget& attached : Targets) {
+        if (&texture->Surface() == attached.Target && attached.Texture.lock() == texture) {
+            return *attached.Target;
         }
     }
+    auto target =
+        std::make_unique<GlRenderTarget>(texture->Width(), texture->Height(), texture->DepthBits(), Samples);
+    GlRenderTarget& attached = *target;
+    texture->AttachSurface(std::move(target));
+    std::erase_if(Targets, [](const AttachedTarget& old) { return old.Texture.expired(); });
+    Targets.push_back({texture, &attached});
+    return attached;
+}
+
+void GlRenderer::State::DetachTargets() {
+    // A render texture may outlive the renderer (and its context): it goes back to a surface in
+    // memory rather than keep GL names that nobody can delete.
+    for (const AttachedTarget& attached : Targets) {
+        const std::shared_ptr<RenderTexture> texture = attached.Texture.lock();
+        if (texture && &texture->Surface() == attached.Target) {
+            texture->AttachSurface(std::make_unique<CpuRenderSurface>(texture->Width(), texture->Height()));
+        }
+    }
+    Targets.clear();
+}
+
+void GlRenderer::State::DrawItemMesh(const GlMeshProgram& program, const DrawItem& item, RenderStats& stats) {
+    const bool clockwise = !item.Mirrored;
+    if (clockwise != FrontClockwise) {
+        glFrontFace(clockwise ? GL_CW : GL_CCW);
+        FrontClockwise = clockwise;
+    }
+    program.Draw(*item.Mesh, item.Model, item.NormalMatrix, item.Colour);
+    ++stats.DrawCalls;
+    stats.Triangles += item.Mesh->IndexCount / 3;
+}
+
+void GlRenderer::State::DrawOpaque(const GlMeshProgram& program, const std::vector<DrawItem>& items,
+                                   const glm::mat4& viewProjection, RenderStats& stats) {
+    if (items.empty()) {
+        return;
+    }
+    program.Begin(viewProjection, Lighting);
+    for (const DrawItem& item : items) {
+        DrawItemMesh(program, item, stats);
+    }
+}
+
+void GlRenderer::State::DrawTransparent(const glm::mat4& view, const glm::mat4& viewProjection,
+                                        RenderStats& stats) {
+    if (Transparent.empty()) {
+        return;
+    }
+    TransparentOrder.clear();
+    for (std::uint32_t index = 0; index < Transparent.size(); ++index) {
+        const float depth = (view * glm::vec4(Transparent[index].Centre, 1.0f)).z;
+        TransparentOrder.emplace_back(depth, index);
+    }
+    // Farthest first; equally far ones in the scene's order.
+    std::sort(TransparentOrder.begin(), TransparentOrder.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    const GlMeshProgram* current = nullptr;
+    for (const auto& [depth, index] : TransparentOrder) {
+        const DrawItem& item = Transparent[index];
+        const GlMeshProgram& program = item.Lit ? Lit : Unlit;
+        if (current != &program) {
+            program.Begin(viewProjection, Lighting);
+            current = &program;
+        }
+        DrawItemMesh(program, item, stats);
+    }
+}
+
+void GlRenderer::State::DrawCamera(Scene& scene, const Camera& camera, GlRenderTarget& target,
+                                   RenderStats& stats) {
+    const glm::ivec2 size = camera.PixelSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, target.DrawFramebuffer());
+    glViewport(0, 0, size.x, size.y);
+    if (camera.ClearMode() == ClearMode::SolidColour) {
+        ClearFramebuffer(target.DrawFramebuffer(), camera.Background());
+    }
+    const glm::mat4 view = camera.ViewMatrix();
+    const glm::mat4 viewProjection = camera.ProjectionMatrix() * view;
+    Lighting.CameraPosition = camera.GameObject().Position();
+
+    // Whatever the interface's or the particles' drawing left set.
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    FrontClockwise = true;
+
+    DrawOpaque(Lit, OpaqueLit, viewProjection, stats);
+    DrawOpaque(Unlit, OpaqueUnlit, viewProjection, stats);
+    Shadows.Draw(ShadowList, viewProjection, stats);
+    DrawTransparent(view, viewProjection, stats);
+    glFrontFace(GL_CW);
+    glBindVertexArray(0);
+
+    Particles.Draw(scene, camera, viewProjection, stats);
+    Canvases.DrawWorld(scene, camera, viewProjection, stats);
+    target.Resolve();
+}
+
+GlRenderer::GlRenderer(const Settings& settings) {
+    RequireGlEs3(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    _state = std::make_unique<State>(SupportedSamples(settings.Samples));
+}
+
+GlRenderer::~GlRenderer() = default;
+
+int GlRenderer::Samples() const {
+    return _state->Samples;
+}
+
+void GlRenderer::Render(Scene& scene, glm::ivec2 windowSize) {
+    State& state = *_state;
+    _stats = {};
+    state.Meshes.FreeUnused();
+    state.Gather(scene);
+    state.GatherCameras(scene);
+    state.Lighting = SceneLighting(scene);
+
+    for (const Camera* camera : state.TargetCameras) {
+        state.DrawCamera(scene, *camera, state.TargetOf(camera->Target()), _stats);
+    }
+    const glm::ivec2 renderSize =
+        scene.HasScreen() ? glm::ivec2(scene.Screen().RenderWidth(), scene.Screen().RenderHeight())
+                          : windowSize;
+    if (state.ScenePicture.Width() != renderSize.x || state.ScenePicture.Height() != renderSize.y) {
+        state.ScenePicture.Resize(renderSize.x, renderSize.y);
+    }
+    for (const Camera* camera : state.ScreenCameras) {
+        state.DrawCamera(scene, *camera, state.ScenePicture, _stats);
+    }
+
+    state.Presenter.Present(state.ScenePicture, windowSize);
+    state.Canvases.DrawScreen(scene, renderSize, windowSize, _stats);
+}
+
+Texture2D GlRenderer::ReadWindow(glm::ivec2 windowSize) const {
+    const GlWindowSurface window(windowSize);
+    Texture2D picture(windowSize.x, windowSize.y);
+    picture.ReadPixels(window, {0, 0, windowSize.x, windowSize.y});
     return picture;
 }
 
 RenderSurface& GlRenderer::ScreenSurface() {
-    return _state->Screen;
+    return _state->ScenePicture;
 }
 
 } // namespace Platform

@@ -18,10 +18,18 @@ class Texture2D;
 // screen's cameras draw the 3D scene into the scene picture at the screen's rendering resolution;
 // that picture is scaled onto the window's framebuffer (0), and the screen-space canvases are drawn
 // over it at the window's own resolution, so that text stays sharp whatever the rendering resolution.
+//
+// A camera's pass: its clear (ClearMode, Background), the opaque meshes (lit ones by the first
+// enabled Light: its sun, its sky and ground hemisphere and a soft rim; without a Light they show
+// their own colours), the blob shadows, the transparent meshes from the farthest to the nearest
+// (depth-tested, not writing depth), then particles and world-space canvases. A render texture gets
+// a GL surface the first time a camera draws into it; when the renderer goes, the textures it gave
+// one go back to a surface in memory (transparent black).
 class GlRenderer {
 public:
     struct Settings {
-        // Multisampling of the scene picture; fewer when the context has fewer.
+        // Multisampling of the scene picture and of render textures; fewer when the context has
+        // fewer (0 or 1: none).
         int Samples = 4;
     };
 
@@ -41,6 +49,8 @@ public:
     RenderSurface& ScreenSurface();
 
     const RenderStats& LastFrameStats() const { return _stats; }
+    // The samples that the scene picture has: Settings' number, as far as the context allows.
+    int Samples() const;
 
 private:
     struct State;

@@ -14,7 +14,9 @@ void MeshRenderer::Register(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer")
         .Field("Mesh", &MeshRenderer::Mesh)
         .Field("Material", &MeshRenderer::Material)
-        .Field("Shown", &MeshRenderer::_shown);
+        .Field("Shown", &MeshRenderer::_shown)
+        .Field("ShadowRadius", &MeshRenderer::ShadowRadius)
+        .Field("ShadowOpacity", &MeshRenderer::ShadowOpacity);
 }
 
 } // namespace Platform

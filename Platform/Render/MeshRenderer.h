@@ -17,6 +17,10 @@ class MeshRenderer : public ComponentOf<MeshRenderer, Listed<MeshRenderer>> {
 public:
     std::shared_ptr<Platform::Mesh> Mesh;
     std::shared_ptr<Platform::Material> Material;
+    // A soft round shadow on the ground under the object, at the lowest point of its mesh: its
+    // radius in world units (0: none) and its darkness in the middle (0..1).
+    float ShadowRadius = 0.0f;
+    float ShadowOpacity = 0.35f;
 
     bool Shown() const { return _shown; }
     void SetShown(bool shown) { _shown = shown; }

@@ -1,14 +1,316 @@
 #include "Platform/Ui/GlCanvasRenderer.h"
 
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Render/Camera.h"
+#include "Platform/Render/GlTextureCache.h"
+#include "Platform/Ui/Button.h"
+#include "Platform/Ui/Canvas.h"
+#include "Platform/Ui/GlGlyphTextures.h"
+#include "Platform/Ui/GlQuadBatch.h"
+#include "Platform/Ui/GlyphAtlas.h"
+#include "Platform/Ui/Image.h"
+#include "Platform/Ui/RectTransform.h"
+#include "Platform/Ui/Text.h"
+
+#include <GLES3/gl3.h>
+#include <algorithm>
+#include <cmath>
+#include <glm/common.hpp>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <vector>
+
 namespace Platform::Ui {
 
-// TODO(canvas drawing): being written; draws nothing yet.
-struct GlCanvasRenderer::State {};
+namespace {
+
+// Where a canvas's units land: a point (x, y) of the canvas is Origin + AxisX * x + AxisY * y, in
+// window pixels on the screen and in world units in the world.
+struct CanvasFrame {
+    glm::vec3 Origin{0.0f};
+    glm::vec3 AxisX{1.0f, 0.0f, 0.0f};
+    glm::vec3 AxisY{0.0f, 1.0f, 0.0f};
+    // From units to the plane in which the batch tells overlapping quads: window pixels on the
+    // screen, the canvas's own units in the world.
+    glm::vec2 BoundsScale{1.0f};
+
+    glm::vec3 At(const glm::vec2& point) const { return Origin + AxisX * point.x + AxisY * point.y; }
+};
+
+// A quad's rect in canvas units with the part of the texture it shows.
+struct UnitQuad {
+    Ui::Rect Rect;
+    glm::vec2 UvMin{0.0f};
+    glm::vec2 UvMax{1.0f};
+};
+
+glm::u8vec4 ColourBytes(const glm::vec4& colour) {
+    const glm::vec4 scaled = glm::clamp(colour, 0.0f, 1.0f) * 255.0f + 0.5f;
+    return glm::u8vec4(scaled);
+}
+
+// Cuts a quad down to `clip`, its texture coordinates with it; false when nothing is left.
+bool ClipQuad(UnitQuad& quad, const Ui::Rect& clip) {
+    const Ui::Rect kept = quad.Rect.Intersection(clip);
+    if (kept.Empty()) {
+        return false;
+    }
+    const glm::vec2 size = quad.Rect.Size();
+    const glm::vec2 uvSize = quad.UvMax - quad.UvMin;
+    const glm::vec2 from = (kept.Min - quad.Rect.Min) / size;
+    const glm::vec2 to = (kept.Max - quad.Rect.Min) / size;
+    quad.UvMax = quad.UvMin + uvSize * to;
+    quad.UvMin = quad.UvMin + uvSize * from;
+    quad.Rect = kept;
+    return true;
+}
+
+// The window's pixels of a canvas rect in GL's scissor terms (bottom-left origin).
+PixelRect ScissorOf(const Ui::Rect& clip, const glm::vec2& pixelsPerUnit, glm::ivec2 windowSize) {
+    const int left = std::clamp(static_cast<int>(std::lround(clip.Min.x * pixelsPerUnit.x)), 0, windowSize.x);
+    const int right =
+        std::clamp(static_cast<int>(std::lround(clip.Max.x * pixelsPerUnit.x)), left, windowSize.x);
+    const int top = std::clamp(static_cast<int>(std::lround(clip.Min.y * pixelsPerUnit.y)), 0, windowSize.y);
+    const int bottom =
+        std::clamp(static_cast<int>(std::lround(clip.Max.y * pixelsPerUnit.y)), top, windowSize.y);
+    return {left, windowSize.y - bottom, right - left, bottom - top};
+}
+
+void Restore(GLenum capability, GLboolean wasEnabled) {
+    if (wasEnabled == GL_TRUE) {
+        glEnable(capability);
+    } else {
+        glDisable(capability);
+    }
+}
+
+bool IsControl(char32_t codepoint) {
+    return codepoint < 0x20 || (codepoint >= 0x7F && codepoint < 0xA0);
+}
+
+} // namespace
+
+struct GlCanvasRenderer::State {
+    GlQuadBatch Batch;
+    GlTextureCache Sprites;
+    GlGlyphTextures Glyphs;
+    // The canvases to draw, with what orders them; ties keep the order in which they were listed.
+    struct Listed {
+        Ui::Canvas* Canvas = nullptr;
+        double Key = 0.0;
+        std::size_t Index = 0;
+    };
+    std::vector<Listed> Canvases;
+    std::optional<PixelRect> ItemScissor;
+
+    void GatherCanvases(Scene& scene, CanvasSpace space);
+    // By key, without the allocation of a stable sort.
+    void SortCanvases();
+    void AddCanvas(Canvas& canvas, const CanvasFrame& frame, const std::optional<glm::vec2>& scissorScale,
+                   glm::ivec2 windowSize);
+    void AddQuad(UnitQuad quad, const CanvasFrame& frame, const std::optional<Ui::Rect>& clip, Quad& style);
+    void AddImage(Image& image, const glm::vec4& tint, const Ui::Rect& rect, const CanvasFrame& frame,
+                  const std::optional<Ui::Rect>& clip);
+    void AddText(Text& text, const Ui::Rect& rect, const CanvasFrame& frame,
+                 const std::optional<Ui::Rect>& clip);
+};
+
+void GlCanvasRenderer::State::GatherCanvases(Scene& scene, CanvasSpace space) {
+    Canvases.clear();
+    for (Canvas* canvas : scene.Enabled<Canvas>()) {
+        if (canvas->Space() == space) {
+            Canvases.push_back({canvas, 0.0, Canvases.size()});
+        }
+    }
+}
+
+void GlCanvasRenderer::State::SortCanvases() {
+    std::sort(Canvases.begin(), Canvases.end(), [](const Listed& a, const Listed& b) {
+        return a.Key != b.Key ? a.Key < b.Key : a.Index < b.Index;
+    });
+}
+
+void GlCanvasRenderer::State::AddQuad(UnitQuad quad, const CanvasFrame& frame,
+                                      const std::optional<Ui::Rect>& clip, Quad& style) {
+    if (quad.Rect.Empty() || (clip && !ClipQuad(quad, *clip))) {
+        return;
+    }
+    const Ui::Rect& r = quad.Rect;
+    style.Corners = {frame.At(r.Min), frame.At({r.Max.x, r.Min.y}), frame.At({r.Min.x, r.Max.y}),
+                     frame.At(r.Max)};
+    style.UvMin = quad.UvMin;
+    style.UvMax = quad.UvMax;
+    Batch.Add(style, {r.Min * frame.BoundsScale, r.Max * frame.BoundsScale});
+}
+
+void GlCanvasRenderer::State::AddImage(Image& image, const glm::vec4& tint, const Ui::Rect& rect,
+                                       const CanvasFrame& frame, const std::optional<Ui::Rect>& clip) {
+    const GLuint texture = Sprites.TextureOf(image.Sprite());
+    Quad style;
+    style.Colour = ColourBytes(image.Colour() * tint);
+    style.Fill = texture != 0 ? QuadFill::Sprite : QuadFill::Solid;
+    if (style.Colour.w == 0) {
+        return;
+    }
+    Batch.BeginElement(texture, ItemScissor);
+    AddQuad({rect, glm::vec2(0.0f), glm::vec2(1.0f)}, frame, clip, style);
+}
+
+void GlCanvasRenderer::State::AddText(Text& text, const Ui::Rect& rect, const CanvasFrame& frame,
+                                      const std::optional<Ui::Rect>& clip) {
+    const FontFace face = text.Bold() ? FontFace::Bold : FontFace::Regular;
+    const GlyphAtlas& atlas = Glyphs.Atlas(face);
+    const GLuint texture = Glyphs.Texture(face);
+    const float unitsPerTexel = GlyphAtlas::ScaleFor(text.FontSize());
+    Quad style;
+    style.Fill = QuadFill::Glyph;
+    style.Colour = ColourBytes(text.Colour());
+    if (text.OutlineWidth() > 0.0f) {
+        style.OutlineColour = ColourBytes(text.OutlineColour());
+        // The field reaches Padding texels out; a texel short of that keeps the outline's edge smooth.
+        style.OutlineWidth =
+            std::min(text.OutlineWidth() / unitsPerTexel, static_cast<float>(GlyphAtlas::Padding) - 1.0f);
+    }
+    if (style.Colour.w == 0 && style.OutlineColour.w == 0) {
+        return;
+    }
+    Batch.BeginElement(texture, ItemScissor);
+    for (const LaidOutGlyph& laid : text.Glyphs()) {
+        if (IsControl(laid.Codepoint)) {
+            continue;
+        }
+        const AtlasGlyph& glyph = atlas.Find(laid.Codepoint);
+        if (&glyph == &atlas.Fallback()) {
+            Glyphs.NoteMissing(laid.Codepoint);
+        }
+        if (glyph.Texels.Width == 0 || glyph.Texels.Height == 0) {
+            continue;
+        }
+        const glm::vec2 topLeft = rect.Min + laid.Origin + glyph.Offset * unitsPerTexel;
+        const glm::vec2 size =
+            glm::vec2(static_cast<float>(glyph.Texels.Width), static_cast<float>(glyph.Texels.Height)) *
+            unitsPerTexel;
+        AddQuad({{topLeft, topLeft + size}, glyph.UvMin, glyph.UvMax}, frame, clip, style);
+    }
+}
+
+void GlCanvasRenderer::State::AddCanvas(Canvas& canvas, const CanvasFrame& frame,
+                                        const std::optional<glm::vec2>& scissorScale, glm::ivec2 windowSize) {
+    for (const CanvasItem& item : canvas.Items()) {
+        if (!item.Visible()) {
+            continue;
+        }
+        // On the screen the scissor clips; in the world the quads themselves are cut to the viewport.
+        std::optional<Ui::Rect> cut;
+        ItemScissor.reset();
+        if (scissorScale && item.Clipped) {
+            ItemScissor = ScissorOf(item.Clip, *scissorScale, windowSize);
+        } else if (item.Clipped) {
+            cut = item.Clip;
+        }
+        const GameObject& object = item.Transform->GameObject();
+        Image* image = object.GetComponent<Image>();
+        if (image != nullptr && image->Enabled()) {
+            // A button shows its state by tinting the image beside it.
+            const Button* button = object.GetComponent<Button>();
+            const glm::vec4 tint = button != nullptr && button->Enabled() ? button->Tint() : glm::vec4(1.0f);
+            AddImage(*image, tint, item.Rect, frame, cut);
+        }
+        Text* text = object.GetComponent<Text>();
+        if (text != nullptr && text->Enabled() && !text->String().empty()) {
+            AddText(*text, item.Rect, frame, cut);
+        }
+    }
+}
 
 GlCanvasRenderer::GlCanvasRenderer() : _state(std::make_unique<State>()) {}
 GlCanvasRenderer::~GlCanvasRenderer() = default;
 
-void GlCanvasRenderer::DrawScreen(Scene&, glm::ivec2, glm::ivec2, RenderStats&) {}
-void GlCanvasRenderer::DrawWorld(Scene&, const Camera&, const glm::mat4&, RenderStats&) {}
+void GlCanvasRenderer::DrawScreen(Scene& scene, glm::ivec2 renderSize, glm::ivec2 windowSize,
+                                  RenderStats& stats) {
+    State& state = *_state;
+    state.Sprites.Sweep();
+    state.GatherCanvases(scene, CanvasSpace::Screen);
+    for (State::Listed& listed : state.Canvases) {
+        listed.Key = listed.Canvas->SortOrder();
+    }
+    state.SortCanvases();
+    state.Batch.Clear();
+    const glm::vec2 windowPerRender = glm::vec2(windowSize) / glm::vec2(glm::max(renderSize, glm::ivec2(1)));
+    for (const State::Listed& listed : state.Canvases) {
+        const glm::vec2 pixelsPerUnit = windowPerRender * listed.Canvas->ScaleFactor();
+        const CanvasFrame frame{
+            glm::vec3(0.0f), {pixelsPerUnit.x, 0.0f, 0.0f}, {0.0f, pixelsPerUnit.y, 0.0f}, pixelsPerUnit};
+        state.AddCanvas(*listed.Canvas, frame, pixelsPerUnit, windowSize);
+    }
+    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+    const GLboolean culling = glIsEnabled(GL_CULL_FACE);
+    glViewport(0, 0, windowSize.x, windowSize.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    const glm::mat4 pixelsToClip = glm::ortho(0.0f, static_cast<float>(windowSize.x),
+                                              static_cast<float>(windowSize.y), 0.0f, -1.0f, 1.0f);
+    state.Batch.Draw(pixelsToClip, stats);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    Restore(GL_DEPTH_TEST, depthTest);
+    Restore(GL_CULL_FACE, culling);
+}
+
+void GlCanvasRenderer::DrawWorld(Scene& scene, const Camera& camera, const glm::mat4& viewProjection,
+                                 RenderStats& stats) {
+    State& state = *_state;
+    state.Sprites.Sweep();
+    state.GatherCanvases(scene, CanvasSpace::World);
+    if (state.Canvases.empty()) {
+        return;
+    }
+    const glm::quat cameraTurn = camera.GameObject().Rotation();
+    const glm::vec3 eye = camera.GameObject().Position();
+    const glm::vec3 forward = cameraTurn * glm::vec3(0.0f, 0.0f, 1.0f);
+    // Blended without depth writes: the farthest first.
+    for (State::Listed& listed : state.Canvases) {
+        listed.Key = -glm::dot(listed.Canvas->GameObject().Position() - eye, forward);
+    }
+    state.SortCanvases();
+    state.Batch.Clear();
+    for (const State::Listed& listed : state.Canvases) {
+        Canvas* canvas = listed.Canvas;
+        const glm::quat turn = canvas->FaceCamera() ? cameraTurn : canvas->GameObject().Rotation();
+        const float length = canvas->WorldUnitsPerUnit();
+        CanvasFrame frame{glm::vec3(0.0f), turn * glm::vec3(length, 0.0f, 0.0f),
+                          turn * glm::vec3(0.0f, -length, 0.0f)};
+        const glm::vec2 size = canvas->Size();
+        frame.Origin =
+            canvas->GameObject().Position() - frame.AxisX * (size.x / 2.0f) - frame.AxisY * (size.y / 2.0f);
+        state.Batch.BeginGroup();
+        state.AddCanvas(*canvas, frame, std::nullopt, {0, 0});
+    }
+    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+    const GLboolean culling = glIsEnabled(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    state.Batch.Draw(viewProjection, stats);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    Restore(GL_DEPTH_TEST, depthTest);
+    Restore(GL_CULL_FACE, culling);
+}
+
+std::span<const char32_t> GlCanvasRenderer::MissingGlyphs() const {
+    return _state->Glyphs.Missing();
+}
+
+std::size_t GlCanvasRenderer::SpriteTextureCount() const {
+    return _state->Sprites.Size();
+}
+
+long GlCanvasRenderer::SpriteUploads() const {
+    return _state->Sprites.Uploads();
+}
 
 } // namespace Platform::Ui

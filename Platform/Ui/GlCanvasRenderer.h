@@ -2,9 +2,11 @@
 
 #include "Platform/Render/RenderStats.h"
 
+#include <cstddef>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <span>
 
 namespace Platform {
 class Camera;
@@ -15,9 +17,13 @@ namespace Platform::Ui {
 
 // Draws canvases with OpenGL ES 3.0 as batched textured quads: one draw for each change of texture
 // (sprite, glyph atlas), not for each widget. Images are their sprite (or a plain rect) tinted by
-// their colour; texts come from the signed-distance glyph atlases of the font's faces; a scroll
-// view's contents are clipped to its viewport with the scissor. Needs a current GL ES 3.0 context
-// for its whole life; sprites are uploaded once, the first time they are drawn.
+// their colour and by the state of a button beside them; texts come from the signed-distance glyph
+// atlases of the font's faces; a scroll view's contents are clipped to its viewport with the
+// scissor on the screen (in the world, the quads themselves are cut). Needs a current GL ES 3.0 context
+// for its whole life; sprites are uploaded once, the first time they are drawn, and their textures
+// freed once the sprites are gone. Sprites loaded without their pixels (headless) draw as their
+// colour. Each draw sets the GL state it needs; it leaves the depth test and culling as it found
+// them, blending and the scissor test off, depth writes on, and no texture bound.
 class GlCanvasRenderer {
 public:
     GlCanvasRenderer();
@@ -33,6 +39,13 @@ public:
     // camera), into the bound framebuffer: after the scene's transparent meshes, depth-tested
     // without writing depth.
     void DrawWorld(Scene& scene, const Camera& camera, const glm::mat4& viewProjection, RenderStats& stats);
+
+    // The letters drawn so far without a glyph of their own in the atlas (shown as the font's
+    // missing glyph), in codepoint order; each was logged once as a warning.
+    std::span<const char32_t> MissingGlyphs() const;
+    // Sprite textures held now, and sprites uploaded since this renderer was made.
+    std::size_t SpriteTextureCount() const;
+    long SpriteUploads() const;
 
 private:
     struct State;

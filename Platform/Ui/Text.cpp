@@ -20,12 +20,16 @@ bool ValidSize(float size) {
     return std::isfinite(size) && size > 0.0f;
 }
 
+bool ValidOutline(float width) {
+    return std::isfinite(width) && width >= 0.0f;
+}
+
 } // namespace
 
 Text::Text(const Text& other)
     : ComponentOf(other), _string(other._string), _fontSize(other._fontSize), _bold(other._bold),
-      _horizontal(other._horizontal), _vertical(other._vertical), _wrap(other._wrap), _colour(other._colour) {
-}
+      _horizontal(other._horizontal), _vertical(other._vertical), _wrap(other._wrap), _colour(other._colour),
+      _outlineColour(other._outlineColour), _outlineWidth(other._outlineWidth) {}
 
 void Text::SetString(std::string text) {
     _string = std::move(text);
@@ -47,6 +51,13 @@ void Text::SetAlignment(HorizontalAlignment horizontal, VerticalAlignment vertic
     _vertical = vertical;
 }
 
+void Text::SetOutlineWidth(float width) {
+    if (!ValidOutline(width)) {
+        throw std::invalid_argument("an outline's width is 0 or more");
+    }
+    _outlineWidth = width;
+}
+
 void Text::SetWrap(bool wrap) {
     _wrap = wrap;
 }
@@ -55,6 +66,11 @@ void Text::CheckSettings() const {
     if (!ValidSize(_fontSize)) {
         std::ostringstream message;
         message << "text " << GameObject().Path() << ": a font size of " << _fontSize << " shows nothing";
+        throw GameError(message.str());
+    }
+    if (!ValidOutline(_outlineWidth)) {
+        std::ostringstream message;
+        message << "text " << GameObject().Path() << ": an outline " << _outlineWidth << " units wide";
         throw GameError(message.str());
     }
 }
@@ -98,7 +114,9 @@ void Text::Register(ComponentRegistry& registry) {
         .Field("HorizontalAlignment", &Text::_horizontal)
         .Field("VerticalAlignment", &Text::_vertical)
         .Field("Wrap", &Text::_wrap)
-        .Field("Colour", &Text::_colour);
+        .Field("Colour", &Text::_colour)
+        .Field("OutlineColour", &Text::_outlineColour)
+        .Field("OutlineWidth", &Text::_outlineWidth);
 }
 
 } // namespace Platform::Ui

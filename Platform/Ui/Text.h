@@ -39,6 +39,13 @@ public:
     // RGBA in 0..1.
     const glm::vec4& Colour() const { return _colour; }
     void SetColour(const glm::vec4& colour) { _colour = colour; }
+    // An outline around the letters from the same distance field: its colour (RGBA in 0..1) and
+    // how far it reaches out from them, in interface units (no further than an eighth of the em;
+    // 0 or a transparent colour: none). Raises std::invalid_argument for a negative width.
+    const glm::vec4& OutlineColour() const { return _outlineColour; }
+    void SetOutlineColour(const glm::vec4& colour) { _outlineColour = colour; }
+    float OutlineWidth() const { return _outlineWidth; }
+    void SetOutlineWidth(float width);
 
     // From the current rect (laying the canvas out if needed) and the shared font; raises
     // GameError when the font cannot be read.
@@ -64,6 +71,8 @@ private:
     VerticalAlignment _vertical = VerticalAlignment::Top;
     bool _wrap = true;
     glm::vec4 _colour{0.2f, 0.2f, 0.2f, 1.0f};
+    glm::vec4 _outlineColour{0.0f};
+    float _outlineWidth = 0.0f;
 
     // What the layout was made from.
     bool _laidOut = false;

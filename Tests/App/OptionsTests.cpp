@@ -82,6 +82,19 @@ TEST(Options, RefusalsNameTheFaultAndEndWithTheirCode) {
         {{"--pref-int", "K="}, ValueRefused, "--pref-int: expected KEY=N with a 32-bit integer N"},
         {{"--device-model", ""}, ValueRefused, "--device-model: may not be empty"},
         {{"--data-dir", ""}, ValueRefused, "--data-dir: may not be empty"},
+        {{"--screenshot", "shot.jpg"}, ValueRefused, "--screenshot: expected a file name ending in .png"},
+        {{"--screenshot", "shot"}, ValueRefused, "--screenshot: expected a file name ending in .png"},
+        {{"--screenshot", "/no/such/folder/shot.png"},
+         ValueRefused,
+         "--screenshot: the folder /no/such/folder does not exist"},
+        {{"--screenshot", "/tmp"}, ValueRefused, "--screenshot: expected a file name ending in .png"},
+        {{"--window-size", "540"}, ValueRefused, "--window-size: expected WIDTHxHEIGHT in points"},
+        {{"--window-size", "0x960"}, ValueRefused, "--window-size: expected WIDTHxHEIGHT in points"},
+        {{"--window-size", "540x16385"}, ValueRefused, "--window-size: expected WIDTHxHEIGHT in points"},
+        {{"--window-size", "540x-960"}, ValueRefused, "--window-size: expected WIDTHxHEIGHT in points"},
+        {{"--headless", "--frames", "1", "--window-size", "540x960"},
+         RefusedOptionsExitCode,
+         "grove: --window-size needs the window (a run without --headless)\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments = c.Arguments;
@@ -91,6 +104,18 @@ TEST(Options, RefusalsNameTheFaultAndEndWithTheirCode) {
         SCOPED_TRACE(c.Message);
         EXPECT_EQ(parsed.ExitCode, c.ExitCode);
         EXPECT_NE(parsed.Err.find(c.Message), std::string::npos) << parsed.Err;
+    }
+}
+
+// The picture's name is checked, not its case; a bare name goes into the current folder.
+TEST(Options, AScreenshotAndAWindowSizeAreTaken) {
+    const Platform::TempFolder folder;
+    for (const std::string& file : {(folder.Path() / "shot.png").string(),
+                                    (folder.Path() / "Shot.PNG").string(), std::string("shot.png")}) {
+        const Parsed parsed = Parse({"--screenshot", file, "--window-size", "1080x1920"});
+        ASSERT_EQ(parsed.ExitCode, std::nullopt) << file << ": " << parsed.Err;
+        EXPECT_EQ(parsed.Values.Screenshot, std::filesystem::path(file));
+        EXPECT_EQ(parsed.Values.WindowSize, (std::pair{1080, 1920}));
     }
 }
 

@@ -1,3 +1,5 @@
+#include "App/MainScene.h"
+#include "Platform/Backends/Headless/HeadlessBackend.h"
 #include "Platform/Core/Host.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Source/Engine/PlayerData.h"
@@ -5,12 +7,14 @@
 #include "Tests/Platform/TempFolder.h"
 #include "Tests/Scenes/GameSceneTest.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +39,58 @@ TEST_F(HostSceneTest, APauseFromAPlatformCallbackHasSavedTheGameWhenItReturns) {
     const PlayerData saved = PlayerData::FromJson(_store->GetString(C::KeyPD)).Value();
     EXPECT_EQ(saved.TreeData, scene.Board());
     EXPECT_EQ(scene.Step(5), 0);
+}
+
+// A sound output that records what the host asks of it besides the plays.
+class RecordingAudio : public Platform::HeadlessAudioDevice {
+public:
+    std::vector<std::string> Calls;
+    std::vector<double> UpdateTimes;
+
+    void Update(double gameTime) override {
+        Calls.emplace_back("Update");
+        UpdateTimes.push_back(gameTime);
+    }
+    void Pause() override { Calls.emplace_back("Pause"); }
+    void Resume() override { Calls.emplace_back("Resume"); }
+};
+
+// A backend with a sound output of its own, as the native one has.
+class BackendWithAudio : public Platform::HeadlessBackend {
+public:
+    RecordingAudio Sound;
+    Platform::AudioDevice* Audio() override { return &Sound; }
+};
+
+// The game's scene plays on the backend's sound output, which follows the frames with the game time
+// and pauses and resumes with the game, whether a frame's events or a platform callback pause it.
+TEST_F(HostSceneTest, TheBackendsSoundOutputFollowsTheFramesAndThePauses) {
+    auto owned = std::make_unique<BackendWithAudio>();
+    BackendWithAudio& backend = *owned;
+    Platform::HostOptions options;
+    options.Preferences = _store.get();
+    options.LocalTimeTicks = GameScene::StartTicks();
+    Platform::Host host(std::move(owned), options);
+    MainScene::Build(host.Scene());
+    host.Start();
+    ASSERT_EQ(host.Audio(), &backend.Sound);
+    ASSERT_EQ(host.Scene().Services().Audio, &backend.Sound);
+
+    host.Step(2);
+    backend.Push({Platform::PlatformEvent::Kind::Pause});
+    host.Step(3);
+    backend.Push({Platform::PlatformEvent::Kind::Resume});
+    host.Step(1);
+    host.PauseNow();
+    host.PauseNow();
+    host.ResumeNow();
+
+    EXPECT_THAT(backend.Sound.Calls,
+                ::testing::ElementsAre("Update", "Update", "Pause", "Resume", "Update", "Pause", "Resume"));
+    EXPECT_THAT(backend.Sound.UpdateTimes, ::testing::ElementsAre(::testing::DoubleNear(1.0 / 30.0, 1e-9),
+                                                                  ::testing::DoubleNear(2.0 / 30.0, 1e-9),
+                                                                  ::testing::DoubleNear(3.0 / 30.0, 1e-9)));
+    EXPECT_TRUE(host.HeadlessAudio().Plays().empty());
 }
 
 // The save file held by another program from before the quit to the end of the tries.

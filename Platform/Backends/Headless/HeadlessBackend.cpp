@@ -3,6 +3,8 @@
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Core/Text.h"
+#include "Platform/Render/Camera.h"
+#include "Platform/Render/Texture2D.h"
 
 #include <cmath>
 
@@ -23,11 +25,23 @@ void HeadlessBackend::Render(Scene& scene) {
     if (!scene.HasScreen()) {
         return;
     }
+    RendererFor(scene).Render(scene);
+}
+
+HeadlessRenderer& HeadlessBackend::RendererFor(const Scene& scene) {
     // A backend lent to another scene follows that scene's screen.
     if (!_renderer || &_renderer->Screen() != &scene.Screen()) {
         _renderer = std::make_unique<HeadlessRenderer>(scene.Screen());
     }
-    _renderer->Render(scene);
+    return *_renderer;
+}
+
+void HeadlessBackend::RenderCamera(const Camera& camera) {
+    const Scene* scene = camera.GameObject().OwnerScene();
+    if (scene == nullptr || !scene->HasScreen()) {
+        throw GameError("A camera of a scene without a screen cannot render");
+    }
+    RendererFor(*scene).Render(camera);
 }
 
 const RenderSurface& HeadlessBackend::ScreenSurface() const {
@@ -35,6 +49,13 @@ const RenderSurface& HeadlessBackend::ScreenSurface() const {
         throw GameError("The headless screen has no picture before the first frame has rendered");
     }
     return _renderer->ScreenSurface();
+}
+
+Texture2D HeadlessBackend::LastFrame(Scene& /*scene*/) {
+    const RenderSurface& surface = ScreenSurface();
+    Texture2D picture(surface.Width(), surface.Height());
+    picture.ReadPixels(surface, {0, 0, surface.Width(), surface.Height()});
+    return picture;
 }
 
 void HeadlessBackend::PollEvents(std::vector<PlatformEvent>& events) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Core/Backend.h"
+#include "Platform/Render/CameraRenderer.h"
 #include "Platform/Render/HeadlessRenderer.h"
 
 #include <memory>
@@ -14,7 +15,7 @@ namespace Platform {
 // colour, so that picture sizes, targets and clear modes can be read back as the GL backend's. Unpaced
 // (tests, scripted runs) it runs as fast as it can; paced, the host keeps it to the target frame rate, so
 // that a windowless run of a player still keeps real time.
-class HeadlessBackend : public Backend {
+class HeadlessBackend : public Backend, private CameraRenderer {
 public:
     enum class Pacing { AsFastAsPossible, TargetFrameRate };
 
@@ -29,6 +30,9 @@ public:
     double EndFrame() override { return _frameSeconds; }
     double NominalFrameDuration() const override { return _frameSeconds; }
     bool Paced() const override { return _pacing == Pacing::TargetFrameRate; }
+    // The screen's back buffer, as ScreenSurface.
+    Texture2D LastFrame(Scene& scene) override;
+    Platform::CameraRenderer* OnDemandRenderer() override { return this; }
 
     double FrameSeconds() const { return _frameSeconds; }
     void SetFrameSeconds(double seconds) { _frameSeconds = CheckedFrameSeconds(seconds); }
@@ -39,6 +43,9 @@ public:
 
 private:
     static double CheckedFrameSeconds(double seconds);
+    void RenderCamera(const Camera& camera) override;
+    // The renderer of that scene's screen, made anew for another scene.
+    HeadlessRenderer& RendererFor(const Scene& scene);
 
     double _frameSeconds;
     Pacing _pacing;

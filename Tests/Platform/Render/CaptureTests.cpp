@@ -1,4 +1,6 @@
 #include "Platform/Assets/PngReader.h"
+#include "Platform/Backends/Headless/HeadlessPlayer.h"
+#include "Platform/Core/GameError.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Device/Screen.h"
@@ -132,6 +134,42 @@ TEST(Capture, APngDecodesBackToTheSamePixels) {
     const std::vector<std::uint8_t> actual(decoded->Pixels().begin(), decoded->Pixels().end());
     EXPECT_EQ(actual, expected);
     EXPECT_EQ(picture.EncodePng().size(), std::filesystem::file_size(file));
+}
+
+} // namespace
+} // namespace Platform
+
+namespace Platform {
+namespace {
+
+// A capture in the middle of a frame: the game makes a target, renders its camera into it at once
+// through the scene's renderer, and reads it back.
+TEST(CameraRender, DrawsIntoANewTargetAtOnceThroughTheScenesRenderer) {
+    HeadlessPlayer player(HeadlessOptions{.ScreenWidth = 54, .ScreenHeight = 96});
+    Camera& camera = player.Scene().CreateObject("Camera").AddComponent<Camera>();
+    camera.SetBackground({0, 0, 0, 0});
+    camera.SetTarget(std::make_shared<RenderTexture>(12, 8, 32));
+    camera.Render();
+    ExpectFilled(camera.Target()->Surface(), {0, 0, 0, 0});
+
+    camera.SetBackground({0, 1, 0, 1});
+    camera.SetTarget(nullptr);
+    camera.Render();
+    ExpectFilled(player.Backend().ScreenSurface(), {0, 255, 0, 255});
+}
+
+TEST(CameraRender, ASceneThatDrawsNothingSaysWhichCameraCouldNotRender) {
+    Time time;
+    Screen screen{time, 54, 96};
+    Scene scene;
+    scene.SetServices({.Screen = &screen});
+    Camera& camera = scene.CreateObject("CaptureCamera").AddComponent<Camera>();
+    try {
+        camera.Render();
+        FAIL() << "a scene without a renderer rendered";
+    } catch (const GameError& error) {
+        EXPECT_STREQ(error.what(), "The camera of CaptureCamera cannot render: this scene draws nothing");
+    }
 }
 
 } // namespace

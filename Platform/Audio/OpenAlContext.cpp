@@ -1,0 +1,105 @@
+#include "Platform/Audio/OpenAlContext.h"
+
+#include "Platform/Core/Log.h"
+
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <string>
+
+namespace Platform {
+
+namespace {
+
+constexpr const char* Silent = "; the game plays silent";
+
+std::string AlcErrorText(ALCdevice* device) {
+    return "ALC error " + std::to_string(alcGetError(device));
+}
+
+// alcGetProcAddress hands out functions as object pointers; the extension's loader works so.
+template <typename Function>
+Function ExtensionFunction(const char* name) {
+    return reinterpret_cast<Function>(alcGetProcAddress(nullptr, name));
+}
+
+} // namespace
+
+std::unique_ptr<OpenAlContext> OpenAlContext::OpenDefault() {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (device == nullptr) {
+        Log::Warning(std::string("No sound device could be opened") + Silent);
+        return nullptr;
+    }
+    return WithContext(device, nullptr, nullptr);
+}
+
+std::unique_ptr<OpenAlContext> OpenAlContext::OpenLoopback(int sampleRate) {
+    if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) {
+        Log::Warning(std::string("This OpenAL has no loopback device") + Silent);
+        return nullptr;
+    }
+    const auto open = ExtensionFunction<LPALCLOOPBACKOPENDEVICESOFT>("alcLoopbackOpenDeviceSOFT");
+    const auto render = ExtensionFunction<LPALCRENDERSAMPLESSOFT>("alcRenderSamplesSOFT");
+    ALCdevice* device = open != nullptr && render != nullptr ? open(nullptr) : nullptr;
+    if (device == nullptr) {
+        Log::Warning(std::string("The OpenAL loopback device could not be opened") + Silent);
+        return nullptr;
+    }
+    // No head-related filtering: the mix is measured, not listened to through headphones.
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_FLOAT_SOFT,
+                                 ALC_FREQUENCY,
+                                 sampleRate,
+                                 ALC_HRTF_SOFT,
+                                 ALC_FALSE,
+                                 0};
+    return WithContext(device, attributes, render);
+}
+
+std::unique_ptr<OpenAlContext> OpenAlContext::WithContext(ALCdevice* device, const ALCint* attributes,
+                                                          RenderFunction render) {
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (context == nullptr) {
+        Log::Warning("The sound device refused a context (" + AlcErrorText(device) + ")" + Silent);
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
+    Log::Info(std::string("Sound plays on ") + (name != nullptr ? name : "an unnamed device"));
+    return std::unique_ptr<OpenAlContext>(new OpenAlContext(device, context, render));
+}
+
+OpenAlContext::OpenAlContext(ALCdevice* device, ALCcontext* context, RenderFunction render)
+    : _device(device), _context(context), _render(render) {}
+
+OpenAlContext::~OpenAlContext() {
+    if (alcGetCurrentContext() == _context) {
+        alcMakeContextCurrent(nullptr);
+    }
+    alcDestroyContext(_context);
+    alcCloseDevice(_device);
+}
+
+void OpenAlContext::MakeCurrent() const {
+    if (alcGetCurrentContext() != _context) {
+        alcMakeContextCurrent(_context);
+    }
+}
+
+void OpenAlContext::Render(std::span<float> stereo) const {
+    if (_render == nullptr) {
+        std::ranges::fill(stereo, 0.0f);
+        return;
+    }
+    _render(_device, stereo.data(), static_cast<ALCsizei>(stereo.size() / 2));
+}
+
+bool OpenAlContext::HasExtension(const char* name) const {
+    MakeCurrent();
+    return alIsExtensionPresent(name) == AL_TRUE;
+}
+
+} // namespace Platform

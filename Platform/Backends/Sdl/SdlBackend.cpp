@@ -1,0 +1,225 @@
+#include "Platform/Backends/Sdl/SdlBackend.h"
+
+#include "Platform/Audio/OpenAlAudioDevice.h"
+#include "Platform/Core/GameError.h"
+#include "Platform/Core/LifeCycleListener.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Device/Screen.h"
+#include "Platform/Render/GlRenderer.h"
+#include "Platform/Render/Texture2D.h"
+
+#include <SDL2/SDL.h>
+#include <algorithm>
+#include <chrono>
+
+namespace Platform {
+
+namespace {
+
+// A frame always moves game time on, however coarse the clock.
+constexpr double ShortestFrameSeconds = 1e-6;
+
+} // namespace
+
+SdlBackend::SdlBackend(const SdlBackendOptions& options)
+    : _options(options), _window(options.WindowSize, options.Samples),
+      _renderer(std::make_unique<GlRenderer>(GlRenderer::Settings{.Samples = options.Samples})),
+      _audio(OpenAlAudioDevice::Open()) {
+    SDL_SetEventFilter(&SdlBackend::FilterEvent, this);
+}
+
+SdlBackend::~SdlBackend() {
+    SDL_EventFilter filter = nullptr;
+    void* owner = nullptr;
+    if (SDL_GetEventFilter(&filter, &owner) == SDL_TRUE && owner == this) {
+        SDL_SetEventFilter(nullptr, nullptr);
+    }
+}
+
+void SdlBackend::Connect(Scene& scene, LifeCycleListener& listener) {
+    _scene = &scene;
+    _listener = &listener;
+    // The first frame's updates already see the window's real size.
+    FollowDrawableSize();
+}
+
+void SdlBackend::Disconnect() {
+    _scene = nullptr;
+    _listener = nullptr;
+}
+
+AudioDevice* SdlBackend::Audio() {
+    return _audio.get();
+}
+
+// Runs where the event is pushed, before it is queued: on a phone the system may stop the app right
+// after "going to the background" returns, so the pause and its save cannot wait for a frame.
+// Returns 0 for the events it acted on, which then never reach the queue and are not handled twice.
+// On the desktop SDL raises these within PollEvents, on the game's thread; a phone's port raises them
+// on the system's thread and must keep the frame loop still meanwhile.
+int SdlBackend::FilterEvent(void* backend, SDL_Event* event) {
+    return static_cast<SdlBackend*>(backend)->ActOnAppEvent(*event) ? 0 : 1;
+}
+
+bool SdlBackend::ActOnAppEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+        if (_listener != nullptr) {
+            _listener->PauseNow();
+        }
+        return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+        if (_listener != nullptr) {
+            _listener->ResumeNow();
+        }
+        // The time in the background is no frame of the game's.
+        _frameStart.reset();
+        return true;
+    case SDL_APP_TERMINATING:
+        if (_listener != nullptr) {
+            _listener->QuitNow();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SdlBackend::PollEvents(std::vector<PlatformEvent>& events) {
+    if (!_frameStart) {
+        _frameStart = _options.Clock.Now();
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        Handle(event, events);
+    }
+    FollowDrawableSize();
+}
+
+void SdlBackend::Handle(const SDL_Event& event, std::vector<PlatformEvent>& events) {
+    switch (event.type) {
+    case SDL_QUIT:
+        Quit(events);
+        break;
+    case SDL_WINDOWEVENT:
+        HandleWindowEvent(event, events);
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
+            SetFullScreen(!FullScreen());
+        }
+        break;
+    default:
+        if (_scene != nullptr && _scene->HasScreen()) {
+            const Screen& screen = _scene->Screen();
+            _pointer.Take(event,
+                          SdlPointerMapping(WindowPoints(), DrawableSize(),
+                                            {screen.RenderWidth(), screen.RenderHeight()}),
+                          events);
+        }
+        break;
+    }
+}
+
+void SdlBackend::HandleWindowEvent(const SDL_Event& event, std::vector<PlatformEvent>& events) {
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+        // A press that the player can no longer see is let go, so no widget stays held while paused.
+        _pointer.Release(events);
+        events.push_back({PlatformEvent::Kind::Pause});
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        events.push_back({PlatformEvent::Kind::Resume});
+        _frameStart = _options.Clock.Now();
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        Quit(events);
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlBackend::Quit(std::vector<PlatformEvent>& events) {
+    // Closing the last window also sends SDL_QUIT: one quit is enough.
+    if (!_quitSent) {
+        _quitSent = true;
+        events.push_back({PlatformEvent::Kind::Quit});
+    }
+}
+
+void SdlBackend::FollowDrawableSize() {
+    if (_scene == nullptr || !_scene->HasScreen()) {
+        return;
+    }
+    const glm::ivec2 size = DrawableSize();
+    Screen& screen = _scene->Screen();
+    // A minimised window has no pixels; the game keeps the last real size.
+    if (size.x <= 0 || size.y <= 0 || (size.x == screen.Width() && size.y == screen.Height())) {
+        return;
+    }
+    screen.SetSize(std::min(size.x, Screen::MaxDimension), std::min(size.y, Screen::MaxDimension));
+}
+
+// The game asks for full screen through Screen::SetResolution; F11 switches it in between.
+void SdlBackend::FollowFullScreenWish(const Screen& screen) {
+    if (_fullScreenWish != screen.FullScreen()) {
+        // A window starts as a window: only a wish for full screen, or a change of one, switches.
+        if (_fullScreenWish || screen.FullScreen()) {
+            SetFullScreen(screen.FullScreen());
+        }
+        _fullScreenWish = screen.FullScreen();
+    }
+}
+
+void SdlBackend::Render(Scene& scene) {
+    if (scene.HasScreen()) {
+        FollowFullScreenWish(scene.Screen());
+    }
+    const glm::ivec2 size = DrawableSize();
+    if (size.x <= 0 || size.y <= 0) {
+        return;
+    }
+    _renderer->Render(scene, size);
+    _lastDrawnSize = size;
+    ++_framesDrawn;
+}
+
+double SdlBackend::EndFrame() {
+    SDL_GL_SwapWindow(_window.Window());
+    const WallClock::TimePoint now = _options.Clock.Now();
+    const double seconds =
+        _frameStart ? std::chrono::duration<double>(now - *_frameStart).count() : _options.FrameSeconds;
+    _frameStart = now;
+    return std::clamp(seconds, ShortestFrameSeconds,
+                      std::max(ShortestFrameSeconds, _options.LongestFrameSeconds));
+}
+
+Texture2D SdlBackend::LastFrame(Scene& scene) {
+    if (_framesDrawn == 0) {
+        throw GameError("The window has drawn no frame yet");
+    }
+    // The window as it is now, unless it has no pixels (minimised): then as it was last drawn.
+    const glm::ivec2 now = DrawableSize();
+    const glm::ivec2 size = now.x > 0 && now.y > 0 ? now : _lastDrawnSize;
+    _renderer->Render(scene, size);
+    return _renderer->ReadWindow(size);
+}
+
+glm::ivec2 SdlBackend::WindowPoints() const {
+    return _window.Points();
+}
+
+glm::ivec2 SdlBackend::DrawableSize() const {
+    return _window.DrawableSize();
+}
+
+bool SdlBackend::FullScreen() const {
+    return (SDL_GetWindowFlags(_window.Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlBackend::SetFullScreen(bool fullScreen) {
+    SDL_SetWindowFullscreen(_window.Window(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+} // namespace Platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "Platform/Core/WallClock.h"
+
+#include <glm/vec2.hpp>
+
+namespace Platform {
+
+// How the native window is made and its frames are timed.
+struct SdlBackendOptions {
+    // In window points: portrait, as on a phone.
+    glm::ivec2 WindowSize{540, 960};
+    // Multisampling of the window and of the scene picture, where the context has it.
+    int Samples = 4;
+    // The target frame rate's frame; the real frames last what they last.
+    double FrameSeconds = 1.0 / 60.0;
+    // The longest frame that game time follows: a stop in a debugger or a dragged window does not
+    // make the game jump ahead.
+    double LongestFrameSeconds = 0.25;
+    // Where real frame durations are read (monotonic); tests step their own.
+    WallClock Clock = WallClock::Real();
+};
+
+} // namespace Platform
