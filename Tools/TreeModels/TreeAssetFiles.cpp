@@ -136,11 +136,15 @@ std::string PartText(const Platform::MeshPart& part) {
     return text + " }";
 }
 
-std::string RendererText(int level, TreeSurface surface) {
+// Only the body casts the tree's shadow.
+std::string RendererText(const TreeModel& model, TreeSurface surface) {
     const TreeMaterial& material = TreeMaterial::Of(surface);
+    const std::string shadow =
+        surface == TreeSurface::Lit ? Joined({", ", Member("ShadowRadius", Number(model.ShadowRadius))}) : "";
     return Joined({"{ ", Member("type", Quoted("MeshRenderer")), ", ",
-                   Member("Mesh", Quoted(Joined({"@", TreeAssetFiles::MeshAssetPath(level, surface)}))), ", ",
-                   Member("Material", Quoted(Joined({"@Materials/", material.AssetName}))), " }"});
+                   Member("Mesh", Quoted(Joined({"@", TreeAssetFiles::MeshAssetPath(model.Level, surface)}))),
+                   ", ", Member("Material", Quoted(Joined({"@Materials/", material.AssetName}))), shadow,
+                   " }"});
 }
 
 std::string MaterialText(const TreeMaterial& material) {
@@ -172,13 +176,13 @@ std::string TreeAssetFiles::MeshText(const std::vector<Platform::MeshPart>& part
 std::string TreeAssetFiles::TemplateText(const TreeModel& model) {
     std::string text =
         Joined({"{\n    ", Member("name", Quoted(TemplateName(model.Level))), ",\n    ",
-                Member("components", Joined({"[ ", RendererText(model.Level, TreeSurface::Lit), " ]"}))});
+                Member("components", Joined({"[ ", RendererText(model, TreeSurface::Lit), " ]"}))});
     std::vector<std::string> children;
     for (const auto& [surface, parts] : model.Layers) {
         if (surface != TreeSurface::Lit) {
-            children.push_back(Joined(
-                {"{ ", Member("name", Quoted(TreeMaterial::Of(surface).ChildName)), ", ",
-                 Member("components", Joined({"[ ", RendererText(model.Level, surface), " ]"})), " }"}));
+            children.push_back(
+                Joined({"{ ", Member("name", Quoted(TreeMaterial::Of(surface).ChildName)), ", ",
+                        Member("components", Joined({"[ ", RendererText(model, surface), " ]"})), " }"}));
         }
     }
     if (!children.empty()) {

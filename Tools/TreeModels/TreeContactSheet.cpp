@@ -31,13 +31,15 @@ namespace {
 
 constexpr int Columns = 7;
 constexpr glm::ivec2 Tile{200, 250};
-// The board's camera looks down at about 50 degrees; from this distance the tallest tree fills a
-// tile without touching its edges.
+// The board's camera looks down at about 50 degrees; from this distance a whole slot and the
+// tallest tree fit in a tile.
 constexpr float CameraPitch = 50.0f;
 constexpr float CameraDistance = 3.1f;
+constexpr float FieldOfView = 24.0f;
 constexpr glm::vec3 Aim{0.0f, 0.45f, 0.0f};
 constexpr glm::vec4 Sky{0.749f, 0.910f, 1.0f, 1.0f};
 constexpr glm::vec4 Grass{0.486f, 0.776f, 0.353f, 1.0f};
+constexpr glm::vec4 SlotPatch{0.42f, 0.70f, 0.31f, 1.0f};
 
 void AddCamera(Platform::Scene& scene) {
     Platform::GameObject& object = scene.CreateObject("Camera");
@@ -45,7 +47,7 @@ void AddCamera(Platform::Scene& scene) {
     object.SetRotation(pitch);
     object.SetPosition(Aim - pitch * glm::vec3(0.0f, 0.0f, CameraDistance));
     auto& camera = object.AddComponent<Platform::Camera>();
-    camera.SetFieldOfView(20.0f);
+    camera.SetFieldOfView(FieldOfView);
     camera.SetClipping(0.5f, 10.0f);
     camera.SetBackground(Sky);
 }
@@ -62,13 +64,19 @@ void AddSun(Platform::Scene& scene) {
     light.GroundColour = {0.30f, 0.38f, 0.26f, 1.0f};
 }
 
-// A slot's patch of grass under the tree, its top at y = 0.
+// The board's grass with one slot's darker patch, as wide as a crown may be.
 void AddGround(Platform::Scene& scene) {
-    Platform::GameObject& object = scene.CreateObject("Ground");
-    object.SetPosition({0.0f, -0.05f, 0.0f});
-    auto& renderer = object.AddComponent<Platform::MeshRenderer>();
-    renderer.Mesh = Platform::Mesh::Cylinder(0.5f, 0.1f, 24, Grass);
-    renderer.Material = std::make_shared<Platform::Material>(glm::vec4(1.0f));
+    const auto lit = std::make_shared<Platform::Material>(glm::vec4(1.0f));
+    Platform::GameObject& grass = scene.CreateObject("Grass");
+    grass.SetPosition({0.0f, -0.05f, 0.0f});
+    auto& grassRenderer = grass.AddComponent<Platform::MeshRenderer>();
+    grassRenderer.Mesh = Platform::Mesh::Box({8.0f, 0.1f, 8.0f}, Grass);
+    grassRenderer.Material = lit;
+    Platform::GameObject& slot = scene.CreateObject("Slot");
+    slot.SetPosition({0.0f, 0.001f, 0.0f});
+    auto& slotRenderer = slot.AddComponent<Platform::MeshRenderer>();
+    slotRenderer.Mesh = Platform::Mesh::Cylinder(0.45f, 0.002f, 32, SlotPatch);
+    slotRenderer.Material = lit;
 }
 
 void CopyTile(const Platform::Texture2D& tile, int index, std::vector<std::uint8_t>& sheet, int sheetWidth) {
@@ -103,7 +111,13 @@ void TreeContactSheet::Write(const std::filesystem::path& assets, const std::fil
 
     constexpr int rows = (TreeLadder::Levels + Columns - 1) / Columns;
     const int width = Columns * Tile.x;
-    std::vector<std::uint8_t> sheet(static_cast<std::size_t>(width) * rows * Tile.y * 4, 255);
+    // Tiles past the last level stay sky.
+    std::vector<std::uint8_t> sheet;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * rows * Tile.y; ++i) {
+        for (const float channel : {Sky.x, Sky.y, Sky.z, 1.0f}) {
+            sheet.push_back(static_cast<std::uint8_t>(channel * 255.0f + 0.5f));
+        }
+    }
     for (int level = 0; level < TreeLadder::Levels; ++level) {
         const std::string path = "TreePrefabs/" + TreeAssetFiles::TemplateName(level);
         const std::shared_ptr<Platform::Template> model = loader.Load<Platform::Template>(path);

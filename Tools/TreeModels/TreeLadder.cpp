@@ -81,11 +81,12 @@ void Seedling(TreeSketch& s) {
 }
 
 void Sapling(TreeSketch& s) {
-    s.Limb({0, 0, 0}, {0, 0.26f, 0}, 0.02f, 5, Hex(0x9A6B47));
-    s.Limb({0, 0.15f, 0}, {0.07f, 0.21f, 0.01f}, 0.007f, 4, Hex(0x9A6B47));
-    s.Leaf({0.06f, 0.2f, 0.01f}, {0.12f, 0.23f, 0.02f}, 0.035f, Hex(0x9EDE64));
-    s.Blob({0, 0.31f, 0}, {0.11f, 0.12f, 0.11f}, 1, Hex(0x8ED65A));
-    s.Blob({0.05f, 0.37f, 0.02f}, {0.065f, 0.06f, 0.065f}, 0, Hex(0xA8E26F));
+    const glm::vec4 bark = Hex(0x9A6B47);
+    s.Limb({0, 0, 0}, {0, 0.24f, 0}, 0.022f, 5, bark);
+    s.Limb({0, 0.13f, 0}, {0.08f, 0.2f, 0.01f}, 0.008f, 4, bark);
+    s.Leaf({0.07f, 0.19f, 0.01f}, {0.14f, 0.22f, 0.02f}, 0.04f, Hex(0x9EDE64));
+    s.Blob({0, 0.3f, 0}, {0.13f, 0.12f, 0.13f}, 1, Hex(0x8ED65A));
+    s.Blob({0.06f, 0.37f, 0.02f}, {0.075f, 0.065f, 0.075f}, 0, Hex(0xA8E26F));
 }
 
 void Bush(TreeSketch& s) {
@@ -229,10 +230,12 @@ void Cedar(TreeSketch& s) {
 }
 
 void Cypress(TreeSketch& s) {
-    s.Limb({0, 0, 0}, {0, 0.08f, 0}, 0.035f, 6, Bark);
-    s.Blob({0, 0.3f, 0}, {0.13f, 0.27f, 0.13f}, 1, Hex(0x2E6B45));
-    s.Blob({0.06f, 0.2f, 0.04f}, {0.08f, 0.13f, 0.08f}, 0, Hex(0x2A6340));
-    s.Spike({0, 0.43f, 0}, {0, 0.67f, 0}, 0.11f, 7, Hex(0x357A4E));
+    s.Limb({0, 0, 0}, {0, 0.08f, 0}, 0.04f, 6, Bark);
+    // A tall green flame: one column with lesser flames leaning on it.
+    s.Blob({0, 0.31f, 0}, {0.15f, 0.28f, 0.15f}, 1, Hex(0x2E6B45));
+    s.Blob({0.08f, 0.22f, 0.05f}, {0.09f, 0.15f, 0.09f}, 0, Hex(0x2A6340));
+    s.Blob({-0.08f, 0.27f, -0.04f}, {0.08f, 0.14f, 0.08f}, 0, Hex(0x32724A));
+    s.Spike({0, 0.45f, 0}, {0, 0.68f, 0}, 0.12f, 7, Hex(0x357A4E));
 }
 
 // --- the giants ------------------------------------------------------------------------------------
@@ -264,9 +267,9 @@ void Sequoia(TreeSketch& s) {
 
 void SilverWillow(TreeSketch& s) {
     s.Limb({0, 0, 0}, {0, 0.48f, 0}, 0.055f, 6, Hex(0x8E8A86));
-    s.Blob({0, 0.55f, 0}, {0.25f, 0.13f, 0.25f}, 1, Hex(0xB9CEE0));
-    s.Blob({0, 0.64f, 0}, {0.15f, 0.08f, 0.15f}, 0, Hex(0xD0DFEC));
-    Fronds(s, 18, 0.21f, 0.55f, 0.33f, 0.14f, {Hex(0xC8D8E8), Hex(0xA9C4DE), Hex(0xDCE7F1)});
+    s.Blob({0, 0.55f, 0}, {0.25f, 0.13f, 0.25f}, 1, Hex(0x9DB9D8));
+    s.Blob({0, 0.64f, 0}, {0.15f, 0.08f, 0.15f}, 0, Hex(0xB8CCE2));
+    Fronds(s, 18, 0.21f, 0.55f, 0.33f, 0.14f, {Hex(0xA9C4DE), Hex(0x8FB0D4), Hex(0xC2D4E8)});
 }
 
 void GoldenOak(TreeSketch& s) {
@@ -291,16 +294,18 @@ void Crystal(TreeSketch& s) {
     const glm::vec3 heart(0, 0.48f, 0);
     s.Use(TreeSurface::Translucent);
     const std::array<glm::vec4, 3> cyan{Hex(0x7FE8F0), Hex(0x5FD3E8), Hex(0xA8F4F7)};
-    for (int k = 0; k < 12; ++k) {
-        const float angle = Spoke(k, 12, s.Between(-0.2f, 0.2f));
-        const float rise = s.Between(0.2f, 1.3f);
+    // Two rings of shards: a wide one spreading out and a narrower one rising.
+    for (int k = 0; k < 14; ++k) {
+        const bool rising = k % 2 == 1;
+        const float angle = Spoke(k, 14, s.Between(-0.2f, 0.2f));
+        const float rise = rising ? s.Between(0.7f, 1.2f) : s.Between(0.05f, 0.5f);
         const glm::vec3 direction(std::cos(angle) * std::cos(rise), std::sin(rise),
                                   std::sin(angle) * std::cos(rise));
-        const float length = s.Between(0.3f, 0.37f);
-        const float radius = s.Between(0.055f, 0.07f);
+        const float length = s.Between(0.34f, 0.4f);
+        const float radius = s.Between(0.06f, 0.075f);
         Shard(s, heart, direction, length, radius, cyan[static_cast<std::size_t>(k) % cyan.size()]);
     }
-    Shard(s, heart, {0, 1, 0}, 0.36f, 0.07f, Hex(0xA8F4F7));
+    Shard(s, heart, {0, 1, 0}, 0.4f, 0.075f, Hex(0xA8F4F7));
     for (int k = 0; k < 3; ++k) {
         const float angle = Spoke(k, 3, 0.1f);
         Shard(s, Around(0.03f, angle, 0), Around(1.0f, angle, 1.2f), 0.14f, 0.035f, Hex(0x7FE8F0));
@@ -311,20 +316,27 @@ void Crystal(TreeSketch& s) {
 
 void Rainbow(TreeSketch& s) {
     s.Limb({0, 0, 0}, {0, 0.34f, 0}, 0.05f, 6, Bark);
-    // Bands from violet at the bottom to red at the top, following a round crown whose top is a dome.
-    const std::array<glm::vec4, 5> bands{Hex(0x9A6BDB), Hex(0x4A9BE0), Hex(0x6CC551), Hex(0xF5D547),
-                                         Hex(0xF39A3B)};
-    constexpr float bottom = 0.32f, thickness = 0.08f, middle = 0.56f;
-    const auto radiusAt = [&](float y) {
-        const float across = (y - middle) / 0.26f;
-        return 0.31f * std::sqrt(1.0f - across * across);
+    // Bands from violet at the bottom to red at the top, each narrower than the one below from the
+    // second up, so that the board's camera sees every colour as a ring.
+    struct Band {
+        float Radius;
+        std::uint32_t Colour;
     };
+    constexpr std::array<Band, 6> bands{{
+        {0.27f, 0x9A6BDB},
+        {0.31f, 0x4A9BE0},
+        {0.29f, 0x6CC551},
+        {0.24f, 0xF5D547},
+        {0.18f, 0xF39A3B},
+        {0.12f, 0xE84A4A},
+    }};
+    constexpr float bottom = 0.32f, thickness = 0.075f;
     for (std::size_t i = 0; i < bands.size(); ++i) {
         const float low = bottom + thickness * static_cast<float>(i);
-        s.Limb({0, low, 0}, {0, low + thickness, 0}, radiusAt(low + thickness * 0.5f), 10, bands[i]);
+        s.Limb({0, low, 0}, {0, low + thickness, 0}, bands[i].Radius, 10, Hex(bands[i].Colour));
     }
     const float top = bottom + thickness * static_cast<float>(bands.size());
-    s.Blob({0, top, 0}, {radiusAt(top), 0.1f, radiusAt(top)}, 1, Hex(0xE84A4A));
+    s.Blob({0, top, 0}, {0.12f, 0.06f, 0.12f}, 0, Hex(0xE84A4A));
 }
 
 void Cloud(TreeSketch& s) {
@@ -362,12 +374,13 @@ void Spirit(TreeSketch& s) {
     s.Limb({0, 0.22f, 0}, {0.04f, 0.44f, 0}, 0.036f, 5, bark);
     s.Spike({0.02f, 0.05f, 0}, {0.12f, 0, 0.03f}, 0.03f, 4, bark);
     s.Spike({-0.02f, 0.05f, 0}, {-0.1f, 0, -0.05f}, 0.03f, 4, bark);
+    // A bright violet heart seen through a soft veil, so that the glow keeps its colour over grass.
     s.Use(TreeSurface::SoftGlow);
-    s.Blob({0.02f, 0.56f, 0}, {0.22f, 0.18f, 0.22f}, 1, Hex(0xB58CFF));
-    s.Blob({-0.16f, 0.5f, 0.04f}, {0.13f, 0.11f, 0.13f}, 1, Hex(0xC9A6FF));
-    s.Blob({0.17f, 0.6f, -0.03f}, {0.12f, 0.1f, 0.12f}, 1, Hex(0xA57BF0));
+    s.Blob({0.02f, 0.56f, 0}, {0.22f, 0.18f, 0.22f}, 1, Hex(0xA77BFF));
+    s.Blob({-0.16f, 0.5f, 0.04f}, {0.13f, 0.11f, 0.13f}, 0, Hex(0xB98FFF));
+    s.Blob({0.17f, 0.6f, -0.03f}, {0.12f, 0.1f, 0.12f}, 0, Hex(0x9D6CF5));
     s.Use(TreeSurface::Glow);
-    s.Blob({0.02f, 0.56f, 0}, {0.09f, 0.08f, 0.09f}, 0, Hex(0xF0E4FF));
+    s.Blob({0.02f, 0.56f, 0}, {0.15f, 0.13f, 0.15f}, 1, Hex(0xD9C2FF));
     // Wisps drifting round the crown.
     for (int k = 0; k < 3; ++k) {
         s.Blob(Around(0.31f, Spoke(k, 3, 0.3f), 0.36f + 0.14f * static_cast<float>(k)), glm::vec3(0.022f), 0,

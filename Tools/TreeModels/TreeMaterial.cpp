@@ -12,7 +12,7 @@ constexpr std::array<TreeMaterial, 4> Materials{{
     {TreeSurface::Lit, "TreeLit", "", {1.0f, 1.0f, 1.0f, 1.0f}, true, false},
     {TreeSurface::Glow, "TreeGlow", "Glow", {1.0f, 1.0f, 1.0f, 1.0f}, false, false},
     {TreeSurface::Translucent, "TreeTranslucent", "Translucent", {1.0f, 1.0f, 1.0f, 0.7f}, true, true},
-    {TreeSurface::SoftGlow, "TreeSoftGlow", "SoftGlow", {1.0f, 1.0f, 1.0f, 0.55f}, false, true},
+    {TreeSurface::SoftGlow, "TreeSoftGlow", "SoftGlow", {1.0f, 1.0f, 1.0f, 0.7f}, false, true},
 }};
 
 } // namespace

@@ -16,6 +16,8 @@ struct TreeModel {
     std::string Species;
     // Only surfaces with parts are present; the lit body always is.
     std::map<TreeSurface, std::vector<Platform::MeshPart>> Layers;
+    // The soft blob shadow on the ground under the tree, about as wide as its crown.
+    float ShadowRadius = 0.0f;
 };
 
 } // namespace TreeModels

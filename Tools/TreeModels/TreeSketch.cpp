@@ -17,6 +17,9 @@ namespace {
 
 // Any fixed number works; each level takes its own seed from it.
 constexpr std::uint32_t LadderSeed = 0x6E0F7E;
+// A sprout still casts a visible shadow; the largest crown's stays inside its slot.
+constexpr float LeastShadow = 0.12f;
+constexpr float MostShadow = 0.4f;
 
 // Turns +y, the axis of the engine's cylinders and cones, onto `direction`.
 glm::quat AxisTo(const glm::vec3& direction) {
@@ -151,6 +154,9 @@ TreeModel TreeSketch::Finish(float height) {
     const std::shared_ptr<Platform::Mesh> whole = Platform::Mesh::Merged(every);
     const float lowest = whole->BoundsMin().y;
     const float factor = height / (whole->BoundsMax().y - lowest);
+    const glm::vec3 low = whole->BoundsMin() * factor, high = whole->BoundsMax() * factor;
+    _model.ShadowRadius =
+        std::clamp(0.85f * std::max({-low.x, high.x, -low.z, high.z}), LeastShadow, MostShadow);
     for (auto& [surface, parts] : _model.Layers) {
         for (Platform::MeshPart& part : parts) {
             part.Position.y -= lowest;

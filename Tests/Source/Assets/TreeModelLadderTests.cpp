@@ -47,6 +47,9 @@ struct TreeShape {
     glm::vec3 High{-1e9f};
     Outline Reach{};
     bool LitBody = false;
+    // The body's blob shadow, and whether any other part casts one too.
+    float Shadow = 0.0f;
+    bool ShadowsElsewhere = false;
     bool Glows = false;
     bool SeeThrough = false;
 };
@@ -110,6 +113,9 @@ TreeShape Measure(const Platform::GameObject& root) {
         const Platform::Material& material = *renderer->Material;
         if (&renderer->GameObject() == &root) {
             shape.LitBody = material.Lit && !material.Transparent;
+            shape.Shadow = renderer->ShadowRadius;
+        } else {
+            shape.ShadowsElsewhere = shape.ShadowsElsewhere || renderer->ShadowRadius > 0.0f;
         }
         shape.Glows = shape.Glows || !material.Lit;
         shape.SeeThrough = shape.SeeThrough || material.Transparent;
@@ -196,6 +202,9 @@ TEST(TreeModelLadder, EveryLevelIsGranderThanTheLastWithinItsSlot) {
             EXPECT_LE(reach, MostCanopyRadius) << "neighbours would overlap";
         }
         EXPECT_TRUE(shape.LitBody) << "the template's own renderer draws the lit, opaque body";
+        EXPECT_GT(shape.Shadow, 0.0f) << "a tree casts a blob shadow";
+        EXPECT_LE(shape.Shadow, MostCanopyRadius) << "a shadow spills onto the neighbours' slots";
+        EXPECT_FALSE(shape.ShadowsElsewhere) << "one shadow a tree";
         EXPECT_EQ(shape.Glows, rung.Glows);
         EXPECT_EQ(shape.SeeThrough, rung.SeeThrough);
         if (rung.Level > 0) {
