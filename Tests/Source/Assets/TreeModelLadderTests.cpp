@@ -30,6 +30,8 @@ namespace {
 constexpr std::size_t MostTriangles = 400;
 constexpr float MostCanopyRadius = 0.45f;
 constexpr float LowestTree = 0.33f, TallestTree = 0.97f;
+// The ladder runs from about 0.35 units at the sprout to about 0.95 at the world tree.
+constexpr float SproutHeight = 0.35f, WorldTreeHeight = 0.95f, LadderEndsWithin = 0.02f;
 // Each level stands at least this much taller than the one below (the ladder's step is 0.024).
 constexpr float LeastRise = 0.012f;
 // Two neighbours' outlines differ by at least this much somewhere (in units of width at one
@@ -211,6 +213,12 @@ TEST(TreeModelLadder, EveryLevelIsGranderThanTheLastWithinItsSlot) {
             EXPECT_GE(height, below.High.y - below.Low.y + LeastRise) << "no grander than the level below";
             EXPECT_GE(OutlineChange(shape.Reach, below.Reach), LeastOutlineChange)
                 << "the same silhouette as the level below";
+        }
+        if (rung.Level == 0) {
+            EXPECT_NEAR(height, SproutHeight, LadderEndsWithin);
+        }
+        if (rung.Level == 25) {
+            EXPECT_NEAR(height, WorldTreeHeight, LadderEndsWithin);
         }
         below = shape;
     }
