@@ -1,7 +1,10 @@
 #include "App/MainScene.h"
 
+#include "Platform/Assets/AssetLoader.h"
 #include "Platform/Assets/ComponentRegistry.h"
+#include "Platform/Assets/Template.h"
 #include "Platform/Audio/AudioTypes.h"
+#include "Platform/Core/GameError.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Effects/EffectsTypes.h"
 #include "Platform/Physics/PhysicsTypes.h"
@@ -15,6 +18,10 @@
 #include "Source/Single/Discover.h"
 #include "Source/Single/Gold.h"
 
+#include <array>
+#include <string>
+#include <string_view>
+
 void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
     Platform::RegisterAudioTypes(registry);
     Platform::RegisterRenderTypes(registry);
@@ -24,7 +31,32 @@ void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
     TreeData::Register(registry);
 }
 
+namespace {
+
+// The scene's data, one template a part: what the player looks at (camera, sun, the island with its
+// slots), the interface over it, and the new-tree card. A scene without assets (a unit test's) has
+// none of them.
+constexpr std::array<std::string_view, 3> SceneParts{"Board", "Interface", "Card"};
+
+void AddSceneParts(Platform::Scene& scene) {
+    Platform::AssetLoader* assets = scene.Services().Assets;
+    if (assets == nullptr) {
+        return;
+    }
+    for (std::string_view name : SceneParts) {
+        const std::string path = "Scenes/" + std::string(name);
+        auto part = assets->Load<Platform::Template>(path);
+        if (!part) {
+            throw Platform::GameError("The main scene needs its part " + path + " among the assets");
+        }
+        scene.Instantiate(part->Root()).SetName(std::string(name));
+    }
+}
+
+} // namespace
+
 void MainScene::Build(Platform::Scene& scene) {
+    AddSceneParts(scene);
     // Game finds the View when it is created, and GameData loads into the Game's forest at the
     // first resume: every object exists before the scene starts, so their order here is free.
     scene.CreateObject("Game").AddComponent<Game>();

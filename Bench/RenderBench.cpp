@@ -363,4 +363,34 @@ void ReferenceSceneBesideBareDraw(benchmark::State& state) {
 
 BENCHMARK(ReferenceSceneBesideBareDraw)->Iterations(Rounds)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The whole reference scene, with the interface over it and a particle burst in the middle of its
+// life: what a frame of the game draws besides the meshes. At most 16.7 ms (60 frames a second).
+void WholeReferenceScene(benchmark::State& state) {
+    Platform::Log::SetConsoleEnabled(false);
+    GroveTests::OffscreenGlContext context(Window, 0);
+    Platform::HeadlessPlayer player({.ScreenWidth = Window.x, .ScreenHeight = Window.y});
+    player.Start();
+    GroveTests::ReferenceScene::BuildWhole(player.Scene());
+    player.Step(12);
+    Platform::GlRenderer renderer({.Samples = Samples});
+    for (int warm = 0; warm < 3; ++warm) {
+        renderer.Render(player.Scene(), Window);
+    }
+    glFinish();
+    std::vector<double> frames;
+    frames.reserve(Rounds);
+    for (auto _ : state) {
+        const double seconds = SecondsOf([&] { renderer.Render(player.Scene(), Window); });
+        frames.push_back(seconds);
+        state.SetIterationTime(seconds);
+    }
+    const double frameMs = Median(frames) * 1e3;
+    state.counters["frame_ms"] = frameMs;
+    state.counters["draw_calls"] = renderer.LastFrameStats().DrawCalls;
+    state.counters["triangles"] = static_cast<double>(renderer.LastFrameStats().Triangles);
+    CheckTime(state, frameMs, FrameBudgetMilliseconds, "a frame of the whole reference scene", "ms");
+}
+
+BENCHMARK(WholeReferenceScene)->Iterations(Rounds)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace Platform {
 
 namespace {
 
 constexpr const char* Silent = "; the game plays silent";
+// The name that OpenAL Soft gives its null output.
+constexpr std::string_view NullOutputName = "No Output";
 
 std::string AlcErrorText(ALCdevice* device) {
     return "ALC error " + std::to_string(alcGetError(device));
@@ -30,6 +33,14 @@ std::unique_ptr<OpenAlContext> OpenAlContext::OpenDefault() {
     if (device == nullptr) {
         Log::Warning(std::string("No sound device could be opened") + Silent);
         return nullptr;
+    }
+    // OpenAL Soft's null output (ALSOFT_DRIVERS=null) plays in real time into nothing: the device
+    // is kept, so that sounds still end on time, but the player hears nothing and is told once.
+    // The plain specifier of a default device is "OpenAL Soft" whatever its output; the full one
+    // names the output.
+    if (const ALCchar* name = alcGetString(device, ALC_ALL_DEVICES_SPECIFIER);
+        name != nullptr && std::string_view(name) == NullOutputName) {
+        Log::Warning(std::string("The sound device is OpenAL Soft's null output") + Silent);
     }
     return WithContext(device, nullptr, nullptr);
 }

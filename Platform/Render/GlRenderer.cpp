@@ -1,5 +1,6 @@
 #include "Platform/Render/GlRenderer.h"
 
+#include "Platform/Core/GameError.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Device/Screen.h"
@@ -327,6 +328,26 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 windowSize) {
 
     state.Presenter.Present(state.ScenePicture, windowSize);
     state.Canvases.DrawScreen(scene, renderSize, windowSize, _stats);
+}
+
+void GlRenderer::RenderCamera(const Camera& camera) {
+    Scene* scene = camera.GameObject().OwnerScene();
+    if (scene == nullptr) {
+        throw GameError("A camera outside a scene cannot render");
+    }
+    State& state = *_state;
+    RenderStats stats;
+    state.Gather(*scene);
+    state.Lighting = SceneLighting(*scene);
+    if (camera.Target()) {
+        state.DrawCamera(*scene, camera, state.TargetOf(camera.Target()), stats);
+        return;
+    }
+    const glm::ivec2 size = camera.PixelSize();
+    if (state.ScenePicture.Width() != size.x || state.ScenePicture.Height() != size.y) {
+        state.ScenePicture.Resize(size.x, size.y);
+    }
+    state.DrawCamera(*scene, camera, state.ScenePicture, stats);
 }
 
 Texture2D GlRenderer::ReadWindow(glm::ivec2 windowSize) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Render/CameraRenderer.h"
 #include "Platform/Render/RenderStats.h"
 
 #include <glm/vec2.hpp>
@@ -7,6 +8,7 @@
 
 namespace Platform {
 
+class Camera;
 class RenderSurface;
 class Scene;
 class Texture2D;
@@ -25,7 +27,7 @@ class Texture2D;
 // (depth-tested, not writing depth), then particles and world-space canvases. A render texture gets
 // a GL surface the first time a camera draws into it; when the renderer goes, the textures it gave
 // one go back to a surface in memory (transparent black).
-class GlRenderer {
+class GlRenderer : public CameraRenderer {
 public:
     struct Settings {
         // Multisampling of the scene picture and of render textures; fewer when the context has
@@ -41,6 +43,10 @@ public:
 
     // Draws one frame onto the window's framebuffer of `windowSize` pixels (the drawable size).
     void Render(Scene& scene, glm::ivec2 windowSize);
+
+    // One camera now, outside the frame's drawing (a capture): into its target, or into the scene
+    // picture, which the next frame draws over. Not counted in LastFrameStats.
+    void RenderCamera(const Camera& camera) override;
 
     // The window's framebuffer as the last Render left it (before the swap), rows from the top.
     Texture2D ReadWindow(glm::ivec2 windowSize) const;

@@ -12,13 +12,21 @@ namespace Platform {
 class ScriptError : public std::runtime_error {
 public:
     ScriptError(const std::string& file, int line, const std::string& reason)
-        : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + reason),
-          _line(line) {}
+        : std::runtime_error(Message(file, line, reason)), _line(line) {}
 
     // 0 for the file as a whole.
     int Line() const { return _line; }
 
 private:
+    // Built by appending: GCC 12 warns (falsely, -Wrestrict) about the inlined `":" + text`.
+    static std::string Message(const std::string& file, int line, const std::string& reason) {
+        std::string message = file;
+        if (line > 0) {
+            message.append(":").append(std::to_string(line));
+        }
+        return message.append(": ").append(reason);
+    }
+
     int _line;
 };
 

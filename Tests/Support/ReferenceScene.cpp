@@ -8,6 +8,8 @@
 #include "Platform/Render/Mesh.h"
 #include "Platform/Render/MeshPart.h"
 #include "Platform/Render/MeshRenderer.h"
+#include "Platform/Ui/Image.h"
+#include "Tests/Support/ReferenceInterface.h"
 
 #include <array>
 #include <glm/gtc/quaternion.hpp>
@@ -127,6 +129,16 @@ void BuildMeshes(Platform::Scene& scene) {
 void Build(Platform::Scene& scene) {
     BuildCamera(scene);
     BuildMeshes(scene);
+}
+
+void BuildWhole(Platform::Scene& scene) {
+    Build(scene);
+    ReferenceInterface::Build(scene);
+    // The panel lets the island show through it, and the burst rises where no widget covers it.
+    if (Platform::GameObject* panel = scene.Find("Panel")) {
+        panel->GetComponent<Platform::Ui::Image>()->SetColour({0.98f, 0.95f, 0.86f, 0.8f});
+    }
+    ReferenceInterface::BuildParticleBurst(scene).SetPosition({0.2f, 0.6f, -2.6f});
 }
 
 } // namespace GroveTests::ReferenceScene

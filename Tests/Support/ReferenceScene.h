@@ -25,4 +25,8 @@ void BuildMeshes(Platform::Scene& scene);
 // Both.
 void Build(Platform::Scene& scene);
 
+// The whole reference scene: the camera and the meshes, the reference interface over them and its
+// particle burst above the island (playing: step frames to see it).
+void BuildWhole(Platform::Scene& scene);
+
 } // namespace GroveTests::ReferenceScene

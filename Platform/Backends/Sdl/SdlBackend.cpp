@@ -52,6 +52,10 @@ AudioDevice* SdlBackend::Audio() {
     return _audio.get();
 }
 
+CameraRenderer* SdlBackend::OnDemandRenderer() {
+    return _renderer.get();
+}
+
 // Runs where the event is pushed, before it is queued: on a phone the system may stop the app right
 // after "going to the background" returns, so the pause and its save cannot wait for a frame.
 // Returns 0 for the events it acted on, which then never reach the queue and are not handled twice.

@@ -47,6 +47,7 @@ public:
     bool Paced() const override { return true; }
     // Null when the system has no sound output.
     AudioDevice* Audio() override;
+    CameraRenderer* OnDemandRenderer() override;
     // Draws the scene once more and reads the window before any swap: the back buffer is gone
     // after one.
     Texture2D LastFrame(Scene& scene) override;

@@ -94,7 +94,13 @@ TEST(OpenAlOutputTest, NoDeviceLeavesTheGameSilentWithOneWarning) {
 TEST(OpenAlOutputTest, NullDriverPlaysSilentlyInRealTime) {
     RunInFreshProcess([](std::ostream& problems) {
         setenv("ALSOFT_DRIVERS", "null", 1);
+        LogCapture log;
         const std::unique_ptr<OpenAlAudioDevice> device = OpenAlAudioDevice::Open();
+        if (log.Count(LogLevel::Warning) != 1 ||
+            !log.Contains(LogLevel::Warning,
+                          "The sound device is OpenAL Soft's null output; the game plays silent")) {
+            problems << "the null output is not told once as silent\n";
+        }
         if (device == nullptr) {
             problems << "the null driver opened no device\n";
             return;
