@@ -39,7 +39,7 @@ constexpr float FieldOfView = 24.0f;
 constexpr glm::vec3 Aim{0.0f, 0.45f, 0.0f};
 constexpr glm::vec4 Sky{0.749f, 0.910f, 1.0f, 1.0f};
 constexpr glm::vec4 Grass{0.486f, 0.776f, 0.353f, 1.0f};
-constexpr glm::vec4 SlotPatch{0.42f, 0.70f, 0.31f, 1.0f};
+constexpr glm::vec4 SlotPatch{0.42f, 0.70f, 0.30f, 1.0f};
 
 void AddCamera(Platform::Scene& scene) {
     Platform::GameObject& object = scene.CreateObject("Camera");
@@ -52,19 +52,20 @@ void AddCamera(Platform::Scene& scene) {
     camera.SetBackground(Sky);
 }
 
-// The board's sun: warm, from the upper left and in front, with the sky's and the grass's light.
+// The board's sun, as the board's scene data sets it (Scenes/Board): warm, from the upper left and
+// in front, with the sky's and the grass's light.
 void AddSun(Platform::Scene& scene) {
     Platform::GameObject& object = scene.CreateObject("Sun");
-    object.SetRotation(
-        glm::rotation(glm::vec3(0.0f, 0.0f, 1.0f), glm::normalize(glm::vec3(0.6f, -1.0f, 0.5f))));
+    object.SetRotation(glm::angleAxis(glm::radians(35.0f), glm::vec3(0.0f, 1.0f, 0.0f)) *
+                       glm::angleAxis(glm::radians(50.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
     auto& light = object.AddComponent<Platform::Light>();
-    light.Colour = {1.0f, 0.95f, 0.85f, 1.0f};
-    light.Intensity = 0.85f;
-    light.SkyColour = {0.50f, 0.58f, 0.66f, 1.0f};
-    light.GroundColour = {0.30f, 0.38f, 0.26f, 1.0f};
+    light.Colour = {1.0f, 0.96f, 0.88f, 1.0f};
+    light.Intensity = 0.75f;
+    light.SkyColour = {0.42f, 0.48f, 0.56f, 1.0f};
+    light.GroundColour = {0.28f, 0.34f, 0.24f, 1.0f};
 }
 
-// The board's grass with one slot's darker patch, as wide as a crown may be.
+// The board's grass with one slot's darker patch.
 void AddGround(Platform::Scene& scene) {
     const auto lit = std::make_shared<Platform::Material>(glm::vec4(1.0f));
     Platform::GameObject& grass = scene.CreateObject("Grass");
@@ -75,7 +76,7 @@ void AddGround(Platform::Scene& scene) {
     Platform::GameObject& slot = scene.CreateObject("Slot");
     slot.SetPosition({0.0f, 0.001f, 0.0f});
     auto& slotRenderer = slot.AddComponent<Platform::MeshRenderer>();
-    slotRenderer.Mesh = Platform::Mesh::Cylinder(0.45f, 0.002f, 32, SlotPatch);
+    slotRenderer.Mesh = Platform::Mesh::Cylinder(0.42f, 0.002f, 14, SlotPatch);
     slotRenderer.Material = lit;
 }
 
