@@ -35,8 +35,8 @@ constexpr float CameraPitch = 50.0f;
 constexpr float FieldOfView = 24.0f;
 // The share of the picture's side that a tree's outline (with its shadow) spans: the sprout's and
 // the world tree's, the levels between in proportion.
-constexpr float SproutFill = 0.70f;
-constexpr float WorldTreeFill = 0.90f;
+constexpr float SproutFill = 0.66f;
+constexpr float WorldTreeFill = 0.92f;
 // Around the shadow's rim, so that the soft edge is not cut short.
 constexpr int ShadowRimPoints = 24;
 
