@@ -8,7 +8,6 @@
 #include "Platform/Core/Scene.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/GlRenderer.h"
-#include "Platform/Render/Light.h"
 #include "Platform/Render/Material.h"
 #include "Platform/Render/Mesh.h"
 #include "Platform/Render/MeshRenderer.h"
@@ -16,6 +15,7 @@
 #include "Platform/Render/RenderTypes.h"
 #include "Platform/Render/Texture2D.h"
 #include "Tests/Support/OffscreenGlContext.h"
+#include "Tools/TreeModels/BoardSun.h"
 #include "Tools/TreeModels/TreeAssetFiles.h"
 #include "Tools/TreeModels/TreeLadder.h"
 
@@ -50,19 +50,6 @@ void AddCamera(Platform::Scene& scene) {
     camera.SetFieldOfView(FieldOfView);
     camera.SetClipping(0.5f, 10.0f);
     camera.SetBackground(Sky);
-}
-
-// The board's sun, as the board's scene data sets it (Scenes/Board): warm, from the upper left and
-// in front, with the sky's and the grass's light.
-void AddSun(Platform::Scene& scene) {
-    Platform::GameObject& object = scene.CreateObject("Sun");
-    object.SetRotation(glm::angleAxis(glm::radians(35.0f), glm::vec3(0.0f, 1.0f, 0.0f)) *
-                       glm::angleAxis(glm::radians(50.0f), glm::vec3(1.0f, 0.0f, 0.0f)));
-    auto& light = object.AddComponent<Platform::Light>();
-    light.Colour = {1.0f, 0.96f, 0.88f, 1.0f};
-    light.Intensity = 0.75f;
-    light.SkyColour = {0.42f, 0.48f, 0.56f, 1.0f};
-    light.GroundColour = {0.28f, 0.34f, 0.24f, 1.0f};
 }
 
 // The board's grass with one slot's darker patch.
@@ -106,7 +93,7 @@ void TreeContactSheet::Write(const std::filesystem::path& assets, const std::fil
     player.Start();
     Platform::Scene& scene = player.Scene();
     AddCamera(scene);
-    AddSun(scene);
+    BoardSun::Add(scene);
     AddGround(scene);
     Platform::GlRenderer renderer(Platform::GlRenderer::Settings{4});
 

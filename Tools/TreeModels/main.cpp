@@ -5,6 +5,7 @@
 #include "Tools/TreeModels/TreeAssetFiles.h"
 #include "Tools/TreeModels/TreeContactSheet.h"
 #include "Tools/TreeModels/TreeLadder.h"
+#include "Tools/TreeModels/TreePictures.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -69,9 +70,14 @@ int main(int argc, char** argv) {
     CLI::App app{"Writes the tree ladder's meshes, templates and materials into the asset folder."};
     std::string out = GROVE_DEFAULT_ASSETS;
     std::string sheet;
+    std::string pictures;
+    std::string picturesSheet;
     bool quiet = false;
     app.add_option("--out", out, "the asset folder to write into")->capture_default_str();
     app.add_option("--sheet", sheet, "then draw every tree from the written assets into this PNG");
+    app.add_option("--pictures", pictures,
+                   "then draw every tree's picture for the card and the store into this folder");
+    app.add_option("--pictures-sheet", picturesSheet, "with --pictures, lay them all on cream in this PNG");
     app.add_flag("--quiet", quiet, "do not print the ladder");
     CLI11_PARSE(app, argc, argv);
     try {
@@ -88,6 +94,11 @@ int main(int argc, char** argv) {
         if (!sheet.empty()) {
             TreeModels::TreeContactSheet::Write(assets, sheet);
             std::cout << "drew the ladder into " << sheet << "\n";
+        }
+        if (!pictures.empty()) {
+            TreeModels::TreePictures::Write(assets, pictures, picturesSheet);
+            std::cout << "drew " << TreeModels::TreeLadder::Levels << " tree pictures into " << pictures
+                      << "\n";
         }
     } catch (const std::exception& error) {
         std::cerr << "grove_tree_models: " << error.what() << "\n";
