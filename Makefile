@@ -36,6 +36,15 @@ bench: build-release
 	  if [ -x "$$b" ] && [ -f "$$b" ]; then echo "== $$b"; "$$b" $(ARGS) || failed=1; fi; \
 	done; exit $$failed
 
+# The generated assets (tree models for now), made again from Tools/ and written into Assets/, and
+# the contact sheet of the tree ladder in docs/ (drawn offscreen through the game's renderer).
+.PHONY: assets
+assets: setup
+	cmake -S . -B build/tools -G Ninja -DCMAKE_BUILD_TYPE=Release -DGROVE_BUILD_TOOLS=ON -DGROVE_BUILD_TESTS=OFF \
+	  -DGROVE_BUILD_BENCH=OFF -DGROVE_BUILD_APP=OFF
+	cmake --build build/tools --target grove_tree_models -j $(JOBS)
+	./build/tools/Tools/grove_tree_models --out $(CURDIR)/Assets --sheet $(CURDIR)/docs/tree-ladder.png
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 

@@ -1,5 +1,6 @@
 #include "Source/Action/TreeData.h"
 
+#include "App/MainScene.h"
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Assets/ComponentRegistry.h"
 #include "Platform/Core/LogCapture.h"
@@ -198,7 +199,8 @@ TEST(TreeDataSuffix, IsTheTextBetweenTheFirstAndASecondUnderscore) {
 TEST(ShippedTreeCatalogue, HasOneEntryForEachLevelInLevelOrder) {
     Translator::ResetForTests();
     Platform::AssetLoader assets(GROVE_ASSETS, Platform::AssetLoader::DecodeMode::HeaderOnly);
-    TreeData::Register(assets.Registry());
+    // The entries load their models, which name the render types.
+    MainScene::RegisterTypes(assets.Registry());
     Platform::Device device{Platform::DeviceSources{}};
     device.SetSystemLanguage("en");
     Platform::Scene scene;

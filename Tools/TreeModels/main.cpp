@@ -1,0 +1,97 @@
+// Writes the tree ladder's models into the asset folder: `make assets` runs it. The same program
+// always writes the same bytes, and the ladder's test checks that the committed files are them.
+
+#include "Platform/Render/Mesh.h"
+#include "Tools/TreeModels/TreeAssetFiles.h"
+#include "Tools/TreeModels/TreeContactSheet.h"
+#include "Tools/TreeModels/TreeLadder.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <glm/common.hpp>
+#include <iostream>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+        throw std::runtime_error("cannot write " + file.string());
+    }
+}
+
+// A model dropped from the ladder, or a layer it no longer has, must not linger in the game.
+void RemoveStaleFiles(const fs::path& assets, const std::map<std::string, std::string>& files) {
+    for (const std::string& folder : TreeModels::TreeAssetFiles::OwnedFolders()) {
+        if (!fs::is_directory(assets / folder)) {
+            continue;
+        }
+        for (const fs::directory_entry& entry : fs::directory_iterator(assets / folder)) {
+            const std::string relative = folder + "/" + entry.path().filename().string();
+            if (entry.is_regular_file() && !files.contains(relative)) {
+                std::cout << "removed " << relative << "\n";
+                fs::remove(entry.path());
+            }
+        }
+    }
+}
+
+// One line a level, to see the ladder while shaping it.
+void PrintLadder() {
+    for (int level = 0; level < TreeModels::TreeLadder::Levels; ++level) {
+        const TreeModels::TreeModel model = TreeModels::TreeLadder::Model(level);
+        std::size_t triangles = 0;
+        glm::vec3 low(1e9f), high(-1e9f);
+        for (const auto& [surface, parts] : model.Layers) {
+            const auto mesh = Platform::Mesh::Merged(parts);
+            triangles += mesh->TriangleCount();
+            low = glm::min(low, mesh->BoundsMin());
+            high = glm::max(high, mesh->BoundsMax());
+        }
+        const float radius = std::max({-low.x, high.x, -low.z, high.z});
+        std::printf("%2d %-14s %3zu triangles  height %.3f  radius %.3f\n", level, model.Species.c_str(),
+                    triangles, high.y - low.y, radius);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Writes the tree ladder's meshes, templates and materials into the asset folder."};
+    std::string out = GROVE_DEFAULT_ASSETS;
+    std::string sheet;
+    bool quiet = false;
+    app.add_option("--out", out, "the asset folder to write into")->capture_default_str();
+    app.add_option("--sheet", sheet, "then draw every tree from the written assets into this PNG");
+    app.add_flag("--quiet", quiet, "do not print the ladder");
+    CLI11_PARSE(app, argc, argv);
+    try {
+        const fs::path assets(out);
+        const std::map<std::string, std::string> files = TreeModels::TreeAssetFiles::All();
+        for (const auto& [relative, text] : files) {
+            WriteFile(assets / relative, text);
+        }
+        RemoveStaleFiles(assets, files);
+        if (!quiet) {
+            PrintLadder();
+        }
+        std::cout << "wrote " << files.size() << " files into " << assets.string() << "\n";
+        if (!sheet.empty()) {
+            TreeModels::TreeContactSheet::Write(assets, sheet);
+            std::cout << "drew the ladder into " << sheet << "\n";
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "grove_tree_models: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
