@@ -24,6 +24,7 @@ void MergeLightPulse::OnUpdate() {
         return;
     }
     const double phase = std::fmod(Scene().Time().GameTime() / Period, 1.0);
-    const float grow = 1.0f + Swell * 0.5f * (1.0f - static_cast<float>(std::cos(2.0 * std::numbers::pi * phase)));
+    const float grow =
+        1.0f + Swell * 0.5f * (1.0f - static_cast<float>(std::cos(2.0 * std::numbers::pi * phase)));
     GameObject().SetLocalScale(_restScale * grow);
 }

@@ -4,8 +4,8 @@
 #include "Platform/Core/Clock.h"
 #include "Source/Action/Game.h"
 #include "Source/Action/GameData.h"
-#include "Source/Action/Tutorial.h"
 #include "Source/Action/TreeData.h"
+#include "Source/Action/Tutorial.h"
 #include "Source/Action/View.h"
 #include "Source/Comps/TreeComp.h"
 #include "Source/Single/Discover.h"
@@ -26,7 +26,8 @@ Platform::HeadlessOptions OptionsAt(Platform::PreferenceStore& store, Platform::
 }
 
 std::unique_ptr<Platform::AssetLoader> GameAssets() {
-    auto assets = std::make_unique<Platform::AssetLoader>(GROVE_ASSETS, Platform::AssetLoader::DecodeMode::HeaderOnly);
+    auto assets =
+        std::make_unique<Platform::AssetLoader>(GROVE_ASSETS, Platform::AssetLoader::DecodeMode::HeaderOnly);
     MainScene::RegisterTypes(assets->Registry());
     return assets;
 }
@@ -74,7 +75,8 @@ std::vector<int> GameScene::ShownBoard() {
     std::vector<int> levels;
     for (int slot = 0; slot < 25; ++slot) {
         const TreeComp* treeObj = _view->TreeObjAt(slot);
-        levels.push_back(treeObj != nullptr && treeObj->TreeData() != nullptr ? treeObj->TreeData()->Level : -1);
+        levels.push_back(treeObj != nullptr && treeObj->TreeData() != nullptr ? treeObj->TreeData()->Level
+                                                                              : -1);
     }
     return levels;
 }
