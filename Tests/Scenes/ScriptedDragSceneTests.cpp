@@ -1,9 +1,9 @@
+#include "Source/SC/S.h"
 #include "App/ScriptedGame.h"
 #include "Platform/Scripting/Script.h"
 #include "Platform/Scripting/ScriptError.h"
 #include "Platform/Scripting/ScriptRunner.h"
 #include "Source/Action/Game.h"
-#include "Source/SC/S.h"
 #include "Source/Single/Gold.h"
 #include "Tests/Scenes/GameSceneTest.h"
 
