@@ -125,6 +125,16 @@ protected:
         return lit;
     }
 
+    std::size_t FirstLineWith(std::string_view text) const {
+        const auto& entries = _log.Entries();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].Text.find(text) != std::string::npos) {
+                return i;
+            }
+        }
+        return entries.size();
+    }
+
     static float PickRadius(const TreeComp& treeObj) {
         return treeObj.GameObject().GetComponent<Platform::SphereCollider>()->Radius();
     }
@@ -206,6 +216,8 @@ TEST_P(DropSceneTest, ResolvesToTheNearestSlotAndTheViewFollowsTheModel) {
     EXPECT_TRUE(scene.ViewMatchesForest());
     ExpectObjectsOnTheirSlots();
     EXPECT_TRUE(_log.Contains(LogLevel::Warning, std::string("Input | Moving tree: ") + c.Logged));
+    EXPECT_LT(FirstLineWith("Input | Moving tree: "), FirstLineWith("Moving tree from index: "))
+        << "the input logs the drop before the model hears of it";
     EXPECT_EQ(_log.CountText("View merging trees"), c.Merges ? 1u : 0u);
     if (c.Merges) {
         // Set during the release's frame, one frame before now.
@@ -303,7 +315,7 @@ TEST_F(BoardViewSceneTest, DropExactlyHalfwayBetweenTwoMarkersTakesTheLowerSlot)
     At(3)->GameObject().SetPosition({1, 0, 0.5f});
     Release({1, 0, 0.5f});
     EXPECT_TRUE(_log.Contains(LogLevel::Warning, "Input | Moving tree: 3 -> 5"));
-    EXPECT_EQ(scene.Board(), WithLesson(Board({{5, 2}})));
+    ASSERT_EQ(scene.Board(), WithLesson(Board({{5, 2}})));
 
     PickUpAndSlide(5, {1.5f, 0, 1}, 3);
     At(5)->GameObject().SetPosition({1.5f, 0, 1});
