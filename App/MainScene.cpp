@@ -12,11 +12,18 @@
 #include "Platform/Ui/UiTypes.h"
 #include "Source/Action/Game.h"
 #include "Source/Action/GameData.h"
+#include "Source/Action/Helper.h"
+#include "Source/Action/ParticleEffects.h"
 #include "Source/Action/TreeData.h"
 #include "Source/Action/Tutorial.h"
 #include "Source/Action/View.h"
+#include "Source/Comps/InputComp.h"
+#include "Source/Comps/MergeLightPulse.h"
+#include "Source/Comps/TreeComp.h"
+#include "Source/Single/AudioManager.h"
 #include "Source/Single/Discover.h"
 #include "Source/Single/Gold.h"
+#include "Source/Single/MergablesLights.h"
 
 #include <array>
 #include <string>
@@ -29,6 +36,15 @@ void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
     Platform::RegisterEffectsTypes(registry);
     Platform::Ui::RegisterUiTypes(registry);
     TreeData::Register(registry);
+    // The board's view and input.
+    TreeComp::Register(registry);
+    InputComp::Register(registry);
+    Helper::Register(registry);
+    MergablesLights::Register(registry);
+    MergeLightPulse::Register(registry);
+    // Placed on the board by its template; their own settings come with their behaviour.
+    registry.Register<AudioManager>("AudioManager");
+    registry.Register<ParticleEffects>("ParticleEffects");
 }
 
 namespace {

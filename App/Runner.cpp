@@ -3,6 +3,7 @@
 #include "App/DataFolderSession.h"
 #include "App/FailureExitCode.h"
 #include "App/MainScene.h"
+#include "App/ScriptedGame.h"
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Backends/Headless/HeadlessBackend.h"
 #include "Platform/Backends/Sdl/SdlBackend.h"
@@ -138,6 +139,7 @@ Platform::Host::Ending RunScripted(Platform::Host& host, const Options& options,
         throw Platform::GameError("A scripted run needs the headless backend");
     }
     Platform::ScriptRunner runner(host, *backend, options.Script.value_or(Platform::Script{}), log);
+    ScriptedGame::Attach(runner, host.Scene());
     if (options.DumpState) {
         runner.SetFinalDump(*options.DumpState);
     }

@@ -26,6 +26,9 @@ std::unique_ptr<Platform::PreferenceStore> LaterRunWithAFullBoard() {
 } // namespace
 
 FullBoardGame::FullBoardGame() : _store(LaterRunWithAFullBoard()), _scene(*_store) {
+    // The headless backend "draws" by clearing the screen's picture, some 8 MB a frame at the
+    // phone's full resolution: a small picture keeps the measure on the game's own work.
+    _scene.Player().Screen().SetResolution(108, 192, false);
     _scene.Start();
     _scene.Step(WarmUpFrames);
 }

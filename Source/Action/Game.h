@@ -40,6 +40,8 @@ public:
     std::optional<std::array<int, 2>> GetMergableTrees();
     // The forest's scratch list: use it at once or copy it.
     const std::vector<int>& GetMergables(int level, int indx);
+    // The forest's trees by slot, as the view is checked against them.
+    const Forest::TreeArray& TreeArr() { return ForestOrThrow().TreeArr(); }
     // The board's levels, -1 for an empty slot; the forest's scratch array.
     const Forest::LevelArray& GetTreeData();
     // Replaces the board without events (a loaded save; shown before the first frame).

@@ -25,7 +25,7 @@ TEST_F(ForestSceneTest, FirstMergeOfTheLessonShowsTheNewLevelAndRecordsIt) {
     EXPECT_EQ(game.Board(), Board({{13, 1}}));
     EXPECT_EQ(game.TheDiscover().LastShownLevel(), 1);
     EXPECT_EQ(_store->GetInt(C::KeyLastUnlockedTree), 1);
-    EXPECT_EQ(game.TheView().Moves(), (std::vector<std::pair<int, int>>{{8, 13}}));
+    EXPECT_EQ(game.ShownBoard(), Board({{13, 1}}));
     EXPECT_TRUE(_log.Contains(LogLevel::Info, "Moving tree from index: 8 to index: 13"));
     EXPECT_TRUE(_log.Contains(LogLevel::Info, "Merging trees"));
 }
@@ -48,7 +48,7 @@ TEST_F(ForestSceneTest, DropFromAnEmptySlotReachesNeitherModelNorView) {
     game.Step(1);
     game.TheGame().TreeViewMove.Invoke(2, 8);
     EXPECT_EQ(game.Board(), Board({{8, 0}, {13, 0}}));
-    EXPECT_TRUE(game.TheView().Moves().empty());
+    EXPECT_EQ(game.ShownBoard(), Board({{8, 0}, {13, 0}}));
     EXPECT_TRUE(_log.Contains(LogLevel::Info, "No tree at index: 2"));
 }
 

@@ -46,8 +46,7 @@ TEST_F(GameControllerSceneTest, FirstRunShowsTheLessonTreesAndSpawnsOnlyOnceTheL
     scene.Step(1);
 
     EXPECT_EQ(scene.Board(), Board({{8, 0}, {13, 0}}));
-    EXPECT_THAT(scene.TheView().AddedSlots(), ElementsAre(8, 13));
-    EXPECT_EQ(scene.TheView().LoadSavedTreesCalls(), 0);
+    EXPECT_EQ(scene.ShownBoard(), Board({{8, 0}, {13, 0}}));
     EXPECT_EQ(_store->GetString(C::TutorialShown), "true");
     EXPECT_EQ(scene.TheTutorial().MergeRoutineRuns(), 1);
     EXPECT_EQ(scene.TheTutorial().HowToMergeRoutineRuns(), 0);
@@ -63,14 +62,14 @@ TEST_F(GameControllerSceneTest, FirstRunShowsTheLessonTreesAndSpawnsOnlyOnceTheL
     const std::vector<int> firstSpawn = ChangedSlots(lessonBoard, scene.Board());
     ASSERT_EQ(firstSpawn.size(), 1u);
     EXPECT_EQ(scene.Board()[static_cast<std::size_t>(firstSpawn[0])], 0);
-    EXPECT_EQ(scene.TheView().ShownLevels()[static_cast<std::size_t>(firstSpawn[0])], 0);
+    EXPECT_EQ(scene.ShownBoard()[static_cast<std::size_t>(firstSpawn[0])], 0);
     EXPECT_EQ(scene.TheGame().TreeTime(), Game::TimeSep);
 
     scene.Step(FramesBetweenPlantings - 1);
     EXPECT_EQ(scene.TreeCount(), 3);
     scene.Step(1);
     EXPECT_EQ(scene.TreeCount(), 4);
-    EXPECT_EQ(scene.TheView().AddedSlots().size(), 4u);
+    EXPECT_EQ(scene.ShownBoard(), scene.Board());
 }
 
 TEST_F(GameControllerSceneTest, TheTutorialKeyIsWrittenOnlyOnTheFirstRun) {
@@ -90,7 +89,7 @@ TEST_F(GameControllerSceneTest, TheTutorialKeyIsWrittenOnlyOnTheFirstRun) {
     EXPECT_EQ(second.TreeCount(), 3);
     EXPECT_EQ(second.TheTutorial().MergeRoutineRuns(), 0);
     EXPECT_EQ(second.TheTutorial().HowToMergeRoutineRuns(), 1);
-    EXPECT_EQ(second.TheView().LoadSavedTreesCalls(), 1);
+    EXPECT_EQ(second.ShownBoard(), second.Board());
 }
 
 TEST_F(GameControllerSceneTest, LaterRunShowsTheSavedBoardGoldAndPrices) {
@@ -107,19 +106,16 @@ TEST_F(GameControllerSceneTest, LaterRunShowsTheSavedBoardGoldAndPrices) {
     EXPECT_EQ(scene.Board(), saved);
     EXPECT_EQ(Gold::TotalGold(), 1234.5);
     EXPECT_EQ(S::PurchasePrices(), prices);
-    EXPECT_EQ(scene.TheView().LoadSavedTreesCalls(), 0);
+    EXPECT_EQ(scene.ShownBoard(), Board({}));
 
     scene.Step(1);
     // Shown before the first frame, then a new level-0 tree on that very frame.
-    EXPECT_EQ(scene.TheView().LoadSavedTreesCalls(), 1);
     const std::vector<int> spawned = ChangedSlots(saved, scene.Board());
     ASSERT_EQ(spawned.size(), 1u);
     EXPECT_EQ(scene.Board()[static_cast<std::size_t>(spawned[0])], 0);
-    EXPECT_THAT(scene.TheView().AddedSlots(), ElementsAre(spawned[0]));
     std::vector<int> shown = saved;
     shown[static_cast<std::size_t>(spawned[0])] = 0;
-    EXPECT_EQ(std::vector<int>(scene.TheView().ShownLevels().begin(), scene.TheView().ShownLevels().end()),
-              shown);
+    EXPECT_EQ(scene.ShownBoard(), shown);
     EXPECT_EQ(scene.TheTutorial().MergeRoutineRuns(), 0);
     EXPECT_EQ(scene.TheTutorial().HowToMergeRoutineRuns(), 1);
     // The first once-a-second credit came before the spawn, from the saved board.
@@ -157,17 +153,14 @@ TEST_P(SavedBoardWithoutLessonKeySceneTest, RunsTheLessonWhereItsTreesFitElseSki
         static_cast<int>(std::ranges::count_if(c.Saved, [](int level) { return level >= 0; }));
     EXPECT_FALSE(_log.ContainsText("Forest position is occuppied"));
     EXPECT_EQ(_store->GetString(C::TutorialShown), "true");
-    EXPECT_EQ(scene.TheView().LoadSavedTreesCalls(), 1) << "the saved trees are shown either way";
+    EXPECT_TRUE(scene.ViewMatchesForest()) << "the saved trees are shown either way";
     EXPECT_GE(Gold::TotalGold(), 50.0);
     if (c.LessonRuns) {
         std::vector<int> withLesson = c.Saved;
         withLesson[8] = 0;
         withLesson[13] = 0;
         EXPECT_EQ(scene.Board(), withLesson);
-        EXPECT_EQ(
-            std::vector<int>(scene.TheView().ShownLevels().begin(), scene.TheView().ShownLevels().end()),
-            withLesson);
-        EXPECT_THAT(scene.TheView().AddedSlots(), ElementsAre(8, 13));
+        EXPECT_EQ(scene.ShownBoard(), withLesson);
         EXPECT_EQ(scene.TheTutorial().MergeRoutineRuns(), 1);
         EXPECT_EQ(scene.TheTutorial().HowToMergeRoutineRuns(), 0);
         scene.Step(300);
@@ -212,7 +205,7 @@ TEST_F(GameControllerSceneTest, FullBoardKeepsResettingTheCountdownAndChangesNot
     EXPECT_EQ(_log.CountText("No free locations"), 3u);
 
     EXPECT_EQ(scene.Board(), full);
-    EXPECT_TRUE(scene.TheView().AddedSlots().empty());
+    EXPECT_EQ(scene.ShownBoard(), full);
     EXPECT_FALSE(scene.TheGame().HasFreeSpace());
 }
 
@@ -273,17 +266,17 @@ TEST_F(GameControllerSceneTest, ADropReachesTheForestThenTheViewThenLaterListene
 
     // A listener added after Game's, as the tutorial's is: it sees the drop already applied.
     std::vector<int> seenByLaterListener;
-    std::size_t movesSeenByLaterListener = 0;
+    std::vector<int> shownToLaterListener;
     scene.TheGame().TreeViewMove.AddListener([&](int, int) {
         seenByLaterListener = scene.Board();
-        movesSeenByLaterListener = scene.TheView().Moves().size();
+        shownToLaterListener = scene.ShownBoard();
     });
     scene.TheGame().TreeViewMove.Invoke(8, 13);
 
     EXPECT_EQ(scene.Board(), Board({{13, 1}}));
     EXPECT_EQ(seenByLaterListener, Board({{13, 1}}));
-    EXPECT_EQ(movesSeenByLaterListener, 1u);
-    EXPECT_THAT(scene.TheView().Moves(), ElementsAre(std::pair(8, 13)));
+    EXPECT_EQ(shownToLaterListener, Board({{13, 1}}));
+    EXPECT_EQ(scene.ShownBoard(), Board({{13, 1}}));
     // The first level 1 ever: the card, and the level recorded through GameData.
     EXPECT_EQ(scene.TheDiscover().LastShownLevel(), 1);
     EXPECT_EQ(scene.Data().GetLastUnlockedTree(), 1);
@@ -301,7 +294,7 @@ TEST_F(GameControllerSceneTest, PurchasedTreeReachesTheBoardAndTheView) {
     const std::vector<int> changed = ChangedSlots(before, scene.Board());
     ASSERT_EQ(changed.size(), 1u);
     EXPECT_EQ(scene.Board()[static_cast<std::size_t>(changed[0])], 7);
-    EXPECT_EQ(scene.TheView().ShownLevels()[static_cast<std::size_t>(changed[0])], 7);
+    EXPECT_EQ(scene.ShownBoard()[static_cast<std::size_t>(changed[0])], 7);
 }
 
 TEST_F(GameControllerSceneTest, LastMergeTimeComesFromTheView) {

@@ -4,8 +4,10 @@
 #include "Platform/Core/Clock.h"
 #include "Source/Action/Game.h"
 #include "Source/Action/GameData.h"
+#include "Source/Action/TreeData.h"
 #include "Source/Action/Tutorial.h"
 #include "Source/Action/View.h"
+#include "Source/Comps/TreeComp.h"
 #include "Source/Single/Discover.h"
 #include "Source/Single/Gold.h"
 
@@ -14,11 +16,20 @@
 
 namespace {
 
-Platform::HeadlessOptions OptionsAt(Platform::PreferenceStore& store, std::int64_t localTicks) {
+Platform::HeadlessOptions OptionsAt(Platform::PreferenceStore& store, Platform::AssetLoader& assets,
+                                    std::int64_t localTicks) {
     Platform::HeadlessOptions options;
     options.LocalTimeTicks = localTicks;
     options.Preferences = &store;
+    options.Assets = &assets;
     return options;
+}
+
+std::unique_ptr<Platform::AssetLoader> GameAssets() {
+    auto assets =
+        std::make_unique<Platform::AssetLoader>(GROVE_ASSETS, Platform::AssetLoader::DecodeMode::HeaderOnly);
+    MainScene::RegisterTypes(assets->Registry());
+    return assets;
 }
 
 } // namespace
@@ -28,7 +39,7 @@ std::int64_t GameScene::StartTicks() {
 }
 
 GameScene::GameScene(Platform::PreferenceStore& store, std::int64_t localTicks)
-    : _store(store), _player(OptionsAt(store, localTicks)) {
+    : _store(store), _assets(GameAssets()), _player(OptionsAt(store, *_assets, localTicks)) {
     // The game's own scene, as the executable assembles it.
     MainScene::Build(_player.Scene());
     _game = Find<Game>();
@@ -58,4 +69,18 @@ std::vector<int> GameScene::Board() {
 int GameScene::TreeCount() {
     const std::vector<int> board = Board();
     return static_cast<int>(std::count_if(board.begin(), board.end(), [](int level) { return level >= 0; }));
+}
+
+std::vector<int> GameScene::ShownBoard() {
+    std::vector<int> levels;
+    for (int slot = 0; slot < 25; ++slot) {
+        const TreeComp* treeObj = _view->TreeObjAt(slot);
+        levels.push_back(treeObj != nullptr && treeObj->TreeData() != nullptr ? treeObj->TreeData()->Level
+                                                                              : -1);
+    }
+    return levels;
+}
+
+bool GameScene::ViewMatchesForest() {
+    return _view->AssertTreeData(_game->TreeArr());
 }

@@ -4,7 +4,10 @@
 #include "Platform/Core/TypeName.h"
 #include "Platform/Storage/PreferenceStore.h"
 
+#include "Platform/Assets/AssetLoader.h"
+
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,9 +18,9 @@ class View;
 class Tutorial;
 class Discover;
 
-// The game's board scene on the headless backend: Game, GameData, Gold, View, Tutorial and
-// Discover each on an object of its own, a preference store given by the test and a fixed local
-// date-time. Frames last 1/30 s.
+// The game's main scene on the headless backend, built from the game's assets as the executable
+// builds it, with a preference store given by the test and a fixed local date-time. Frames last
+// 1/30 s; the screen is 1080 x 1920.
 class GameScene {
 public:
     // 2026-06-01T12:00:00 local time.
@@ -45,6 +48,10 @@ public:
     // The board's levels now, as Game reports them.
     std::vector<int> Board();
     int TreeCount();
+    // The level of the tree object the view shows on each slot, -1 where it shows none.
+    std::vector<int> ShownBoard();
+    // Whether the view shows exactly the forest's trees.
+    bool ViewMatchesForest();
 
 private:
     template <class T>
@@ -57,6 +64,8 @@ private:
     }
 
     Platform::PreferenceStore& _store;
+    // The game's own asset folder, as the executable reads it.
+    std::unique_ptr<Platform::AssetLoader> _assets;
     Platform::HeadlessPlayer _player;
     Game* _game = nullptr;
     GameData* _gameData = nullptr;

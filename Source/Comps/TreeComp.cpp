@@ -1,0 +1,91 @@
+#include "Source/Comps/TreeComp.h"
+
+#include "Platform/Assets/AssetLoader.h"
+#include "Platform/Assets/ComponentRegistry.h"
+#include "Platform/Core/GameError.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Scene.h"
+#include "Source/Action/Helper.h"
+#include "Source/Action/TreeData.h"
+#include "Source/Comps/GoldComp.h"
+#include "Source/Comps/InputComp.h"
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view CloneMark = "(Clone)";
+
+std::string WithoutCloneMarks(std::string name) {
+    for (auto at = name.find(CloneMark); at != std::string::npos; at = name.find(CloneMark)) {
+        name.erase(at, CloneMark.size());
+    }
+    return name;
+}
+
+} // namespace
+
+void TreeComp::Register(Platform::ComponentRegistry& registry) {
+    registry.Register<TreeComp>("TreeComp").Field("GoldPrefab", &TreeComp::GoldPrefab);
+}
+
+const TreeData* TreeComp::TreeData() const {
+    if (!_treeData) {
+        _treeData = Scene().Assets().Load<::TreeData>("TreeSos/" + WithoutCloneMarks(GameObject().Name()));
+    }
+    return _treeData.get();
+}
+
+void TreeComp::OnCreate() {
+    const ::TreeData* data = TreeData();
+    if (data == nullptr) {
+        throw Platform::GameError("Tree Data is null");
+    }
+    Platform::GameObject& self = GameObject();
+    const glm::quat identity(1, 0, 0, 0);
+    if (data->TreePrefab) {
+        _go = &Scene().Instantiate(data->TreePrefab->Root(), self.Position(), identity, &self);
+    } else {
+        Platform::Log::Error(self.Name() + " has no tree model to show");
+    }
+    if (GoldPrefab) {
+        _goldGo = &Scene().Instantiate(GoldPrefab->Root(), self.Position(), identity, &self);
+    } else {
+        Platform::Log::Error(self.Name() + " has no gold label template");
+    }
+    self.AddComponent<GoldComp>();
+    _inpComp = self.GetComponent<InputComp>();
+}
+
+void TreeComp::OnDisable() {
+    Helper::DisableAllTreeCollRends();
+}
+
+bool TreeComp::TouchedBySameLevel(const Platform::GameObject& other) const {
+    const auto* otherTree = other.GetComponent<TreeComp>();
+    if (otherTree == nullptr) {
+        return false;
+    }
+    const ::TreeData* own = TreeData();
+    const ::TreeData* theirs = otherTree->TreeData();
+    return own != nullptr && theirs != nullptr && own->Level == theirs->Level && _inpComp &&
+           !_inpComp->Selected;
+}
+
+void TreeComp::ToggleOwnSlotHighlight(bool on) const {
+    Helper::ToggleTreeCollRend(Helper::GetClosestIndexToPos(GameObject().Position(), true), on);
+}
+
+void TreeComp::OnContactBegin(Platform::GameObject& other) {
+    Platform::Log::Warning("CollisionEnter");
+    if (TouchedBySameLevel(other)) {
+        ToggleOwnSlotHighlight(true);
+    }
+}
+
+void TreeComp::OnContactEnd(Platform::GameObject& other) {
+    if (TouchedBySameLevel(other)) {
+        ToggleOwnSlotHighlight(false);
+    }
+}

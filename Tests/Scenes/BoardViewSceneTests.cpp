@@ -1,0 +1,506 @@
+#include "Platform/Core/GameError.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Input/PointerDispatcher.h"
+#include "Platform/Physics/SphereCollider.h"
+#include "Platform/Render/Camera.h"
+#include "Platform/Render/MeshRenderer.h"
+#include "Source/Action/Game.h"
+#include "Source/Action/Helper.h"
+#include "Source/Action/TreeData.h"
+#include "Source/Action/Tutorial.h"
+#include "Source/Action/View.h"
+#include "Source/Comps/GoldComp.h"
+#include "Source/Comps/InputComp.h"
+#include "Source/Comps/TreeComp.h"
+#include "Source/SC/C.h"
+#include "Source/SC/S.h"
+#include "Source/Single/MergablesLights.h"
+#include "Tests/Scenes/GameSceneTest.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+using Platform::LogLevel;
+using ::testing::AnyOf;
+using ::testing::Eq;
+
+namespace {
+
+const glm::vec3 AwayPos(-999.0f, -999.0f, -999.0f);
+
+std::string TwoDigits(int slot) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", slot);
+    return text;
+}
+
+} // namespace
+
+// The main scene with a saved board and the first-run lesson's two level-0 trees on slots 8 and 13:
+// nothing is planted while the lesson runs, so every change of the board comes from the drags.
+class BoardViewSceneTest : public GameSceneTest {
+protected:
+    GameScene& Open(const std::vector<int>& saved) {
+        _store->SetString(C::KeyPD, Record(saved, 0, 0).ToJson());
+        _scene = std::make_unique<GameScene>(*_store);
+        _scene->Start();
+        _scene->Step(1);
+        return *_scene;
+    }
+
+    // The saved board with the lesson's trees beside it.
+    static std::vector<int> WithLesson(std::vector<int> board) {
+        board[8] = 0;
+        board[13] = 0;
+        return board;
+    }
+
+    View& TheView() { return _scene->TheView(); }
+    TreeComp* At(int slot) { return TheView().TreeObjAt(slot); }
+
+    glm::vec2 ScreenOf(const glm::vec3& world) {
+        const Platform::Camera* camera = Platform::PointerDispatcher::PickingCamera(_scene->Scene());
+        const glm::vec3 point = camera->WorldToScreenPoint(world);
+        return {point.x, point.y};
+    }
+
+    // Presses on the tree of `from`, slides the pointer over `moves` frames to `to`, holds it there.
+    void PickUpAndSlide(int from, const glm::vec3& to, int moves = 10) {
+        const glm::vec2 start = ScreenOf(S::IndexToPosition(from));
+        const glm::vec2 end = ScreenOf(to);
+        _scene->Player().SendPress(start);
+        _scene->Step(1);
+        for (int step = 1; step <= moves; ++step) {
+            _scene->Player().SendMove(start + (end - start) * (static_cast<float>(step) / moves));
+            _scene->Step(1);
+        }
+    }
+
+    void Release(const glm::vec3& at) {
+        _scene->Player().SendRelease(ScreenOf(at));
+        _scene->Step(1);
+    }
+
+    void Drag(int from, const glm::vec3& to, int moves = 10) {
+        PickUpAndSlide(from, to, moves);
+        Release(to);
+    }
+
+    void Drag(int from, int to) { Drag(from, S::IndexToPosition(to)); }
+
+    Platform::MeshRenderer& Highlight(int slot) {
+        const std::string path =
+            "Board/TreePositions/TreePos" + TwoDigits(slot) + "/TreeCollObj" + TwoDigits(slot);
+        Platform::GameObject* object = _scene->Scene().Find(path);
+        if (object == nullptr) {
+            throw std::logic_error("no highlight at " + path);
+        }
+        return *object->GetComponent<Platform::MeshRenderer>();
+    }
+
+    std::vector<int> ShownHighlights() {
+        std::vector<int> shown;
+        for (int slot = 0; slot < 25; ++slot) {
+            if (Highlight(slot).Shown()) {
+                shown.push_back(slot);
+            }
+        }
+        return shown;
+    }
+
+    std::vector<int> LitSlots() {
+        std::vector<int> lit;
+        for (int slot = 0; slot < 25; ++slot) {
+            if (MergablesLights::Instance().IsLit(slot)) {
+                lit.push_back(slot);
+            }
+        }
+        return lit;
+    }
+
+    std::size_t FirstLineWith(std::string_view text) const {
+        const auto& entries = _log.Entries();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].Text.find(text) != std::string::npos) {
+                return i;
+            }
+        }
+        return entries.size();
+    }
+
+    static float PickRadius(const TreeComp& treeObj) {
+        return treeObj.GameObject().GetComponent<Platform::SphereCollider>()->Radius();
+    }
+
+    // Every object on its slot's board position.
+    void ExpectObjectsOnTheirSlots() {
+        for (int slot = 0; slot < 25; ++slot) {
+            if (const TreeComp* treeObj = At(slot)) {
+                EXPECT_TRUE(S::SamePos(treeObj->GameObject().Position(), S::IndexToPosition(slot))) << slot;
+                EXPECT_TRUE(treeObj->GameObject().ActiveInHierarchy()) << slot;
+            }
+        }
+    }
+
+    std::unique_ptr<GameScene> _scene;
+};
+
+TEST_F(BoardViewSceneTest, PoolsHoldTwoNamedIdleObjectsOfEveryLevelAwayFromTheBoard) {
+    GameScene& scene = Open(Board({}));
+    const Platform::GameObject& viewObject = TheView().GameObject();
+    // 52 pooled copies, two of which stand on the lesson's slots.
+    ASSERT_EQ(viewObject.ChildCount(), 52u);
+    EXPECT_EQ(viewObject.Child(0).Name(), "Tree_00(Clone)_000");
+    EXPECT_EQ(viewObject.Child(1).Name(), "Tree_00(Clone)_001");
+    EXPECT_EQ(viewObject.Child(2).Name(), "Tree_01(Clone)_002");
+    EXPECT_EQ(viewObject.Child(51).Name(), "Tree_25(Clone)_051");
+    for (int level = 1; level <= 25; ++level) {
+        ASSERT_EQ(TheView().PooledObjs(level).size(), 2u) << level;
+        for (const auto& idle : TheView().PooledObjs(level)) {
+            EXPECT_EQ(idle->TreeData()->Level, level);
+            EXPECT_FALSE(idle->GameObject().ActiveSelf());
+            EXPECT_EQ(idle->GameObject().Position(), AwayPos);
+        }
+    }
+    EXPECT_TRUE(TheView().PooledObjs(0).empty()) << "both level-0 objects stand on the lesson's slots";
+    // Each object carries its model, its gold label, the label's component and its input.
+    const TreeComp& onBoard = *At(8);
+    EXPECT_EQ(onBoard.GameObject().ChildCount(), 2u);
+    EXPECT_EQ(onBoard.GameObject().Child(0).Name(), "PrefabTree_00(Clone)");
+    EXPECT_EQ(onBoard.GameObject().Child(1).Name(), "GoldLabel(Clone)");
+    EXPECT_NE(onBoard.GameObject().GetComponent<GoldComp>(), nullptr);
+    EXPECT_NE(onBoard.GameObject().GetComponent<InputComp>(), nullptr);
+    EXPECT_EQ(PickRadius(onBoard), InputComp::RestRadius);
+    EXPECT_TRUE(scene.ViewMatchesForest());
+}
+
+struct DropCase {
+    const char* Name;
+    std::vector<int> Saved;
+    int From;
+    // Where the pointer lets go.
+    glm::vec3 To;
+    std::vector<int> Expected;
+    // The slots the release resolves to, as the input logs them.
+    const char* Logged;
+    bool Merges;
+    // Whether the objects of From and the target change places (a swap).
+    bool Swaps;
+};
+
+void PrintTo(const DropCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class DropSceneTest : public BoardViewSceneTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(DropSceneTest, ResolvesToTheNearestSlotAndTheViewFollowsTheModel) {
+    const DropCase& c = GetParam();
+    GameScene& scene = Open(c.Saved);
+    const int target = Helper::GetClosestIndexToPos(c.To, false);
+    TreeComp* dragged = At(c.From);
+    TreeComp* resting = target >= 0 ? At(target) : nullptr;
+    ASSERT_NE(dragged, nullptr);
+
+    Drag(c.From, c.To);
+
+    EXPECT_EQ(scene.Board(), WithLesson(c.Expected));
+    EXPECT_EQ(scene.ShownBoard(), WithLesson(c.Expected));
+    EXPECT_TRUE(scene.ViewMatchesForest());
+    ExpectObjectsOnTheirSlots();
+    EXPECT_TRUE(_log.Contains(LogLevel::Warning, std::string("Input | Moving tree: ") + c.Logged));
+    EXPECT_LT(FirstLineWith("Input | Moving tree: "), FirstLineWith("Moving tree from index: "))
+        << "the input logs the drop before the model hears of it";
+    EXPECT_EQ(_log.CountText("View merging trees"), c.Merges ? 1u : 0u);
+    if (c.Merges) {
+        // Set during the release's frame, one frame before now.
+        EXPECT_NEAR(TheView().LastMergeTime, scene.Scene().Time().GameTime() - 1.0 / 30.0, 1e-4);
+    } else {
+        EXPECT_EQ(TheView().LastMergeTime, 0.0f);
+    }
+    if (c.Swaps) {
+        EXPECT_EQ(At(target), dragged);
+        EXPECT_EQ(At(c.From), resting);
+        EXPECT_TRUE(_log.Contains(LogLevel::Warning, "View Swap complete"));
+    } else if (!c.Merges && c.Expected[static_cast<std::size_t>(c.From)] == -1) {
+        EXPECT_EQ(At(target), dragged) << "a move keeps the same object";
+    } else if (!c.Merges) {
+        EXPECT_EQ(At(c.From), dragged);
+    }
+    EXPECT_EQ(PickRadius(*dragged), InputComp::RestRadius) << "also when the object went back to its pool";
+    EXPECT_FALSE(dragged->GameObject().GetComponent<InputComp>()->Selected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DropSceneTest,
+                         ::testing::Values(DropCase{"OwnSlot",
+                                                    GameSceneTest::Board({{0, 3}}),
+                                                    0,
+                                                    {0, 0, 0},
+                                                    GameSceneTest::Board({{0, 3}}),
+                                                    "0 -> 0",
+                                                    false,
+                                                    false},
+                                           DropCase{"FarOffTheBoard",
+                                                    GameSceneTest::Board({{6, 3}, {1, 3}}),
+                                                    6,
+                                                    {-4, 0, 9},
+                                                    GameSceneTest::Board({{6, 3}, {1, 3}}),
+                                                    "6 -> 6",
+                                                    false,
+                                                    false},
+                                           DropCase{"JustBeyondReach",
+                                                    GameSceneTest::Board({{6, 3}}),
+                                                    6,
+                                                    {2.4f, 0, 1.4f},
+                                                    GameSceneTest::Board({{6, 3}}),
+                                                    "6 -> 6",
+                                                    false,
+                                                    false},
+                                           DropCase{"NearAnEmptySlotMoves",
+                                                    GameSceneTest::Board({{0, 3}}),
+                                                    0,
+                                                    {2.3f, 0, 4.2f},
+                                                    GameSceneTest::Board({{14, 3}}),
+                                                    "0 -> 14",
+                                                    false,
+                                                    false},
+                                           DropCase{"OtherLevelSwaps",
+                                                    GameSceneTest::Board({{0, 3}, {1, 5}}),
+                                                    0,
+                                                    {0, 0, 1},
+                                                    GameSceneTest::Board({{0, 5}, {1, 3}}),
+                                                    "0 -> 1",
+                                                    false,
+                                                    true},
+                                           DropCase{"SameLevelMerges",
+                                                    GameSceneTest::Board({{0, 3}, {1, 3}}),
+                                                    0,
+                                                    {0, 0, 1},
+                                                    GameSceneTest::Board({{1, 4}}),
+                                                    "0 -> 1",
+                                                    true,
+                                                    false},
+                                           DropCase{"TwoOfLevel24MakeTheTopLevel",
+                                                    GameSceneTest::Board({{20, 24}, {24, 24}}),
+                                                    24,
+                                                    {4, 0, 0},
+                                                    GameSceneTest::Board({{20, 25}}),
+                                                    "24 -> 20",
+                                                    true,
+                                                    false},
+                                           DropCase{"TwoOfTheTopLevelSwap",
+                                                    GameSceneTest::Board({{0, 25}, {6, 25}}),
+                                                    0,
+                                                    {1, 0, 1},
+                                                    GameSceneTest::Board({{0, 25}, {6, 25}}),
+                                                    "0 -> 6",
+                                                    false,
+                                                    true}),
+                         [](const ::testing::TestParamInfo<DropCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+TEST_F(BoardViewSceneTest, DropExactlyHalfwayBetweenTwoMarkersTakesTheLowerSlot) {
+    GameScene& scene = Open(Board({{3, 2}}));
+    // The pointer cannot hit an exact half through the camera's rounding: the tree is put there
+    // between the last drag and the release, which drags nothing.
+    PickUpAndSlide(3, {1, 0, 0.5f}, 3);
+    At(3)->GameObject().SetPosition({1, 0, 0.5f});
+    Release({1, 0, 0.5f});
+    EXPECT_TRUE(_log.Contains(LogLevel::Warning, "Input | Moving tree: 3 -> 5"));
+    ASSERT_EQ(scene.Board(), WithLesson(Board({{5, 2}})));
+
+    PickUpAndSlide(5, {1.5f, 0, 1}, 3);
+    At(5)->GameObject().SetPosition({1.5f, 0, 1});
+    Release({1.5f, 0, 1});
+    EXPECT_TRUE(_log.Contains(LogLevel::Warning, "Input | Moving tree: 5 -> 6"));
+    EXPECT_EQ(scene.ShownBoard(), WithLesson(Board({{6, 2}})));
+}
+
+TEST_F(BoardViewSceneTest, MergedObjectsAreParkedInTheirPoolAndReusedBeforeAnyNewCopy) {
+    GameScene& scene = Open(Board({{0, 3}, {1, 3}}));
+    TreeComp* first = At(0);
+    TreeComp* second = At(1);
+    Drag(0, 1);
+    for (TreeComp* recycled : {first, second}) {
+        EXPECT_FALSE(recycled->GameObject().ActiveSelf());
+        EXPECT_EQ(recycled->GameObject().Position(), AwayPos);
+    }
+    ASSERT_EQ(TheView().PooledObjs(3).size(), 2u);
+    EXPECT_THAT(TheView().PooledObjs(3)[0].Get(), AnyOf(Eq(first), Eq(second)));
+    EXPECT_THAT(TheView().PooledObjs(3)[1].Get(), AnyOf(Eq(first), Eq(second)));
+
+    const std::size_t copies = TheView().GameObject().ChildCount();
+    scene.TheGame().AddPurchasedTree(3);
+    int planted = -1;
+    for (int slot = 0; slot < 25; ++slot) {
+        if (scene.Board()[static_cast<std::size_t>(slot)] == 3) {
+            planted = slot;
+        }
+    }
+    ASSERT_NE(planted, -1);
+    EXPECT_THAT(At(planted), AnyOf(Eq(first), Eq(second)));
+    EXPECT_TRUE(At(planted)->GameObject().ActiveSelf());
+    EXPECT_EQ(TheView().PooledObjs(3).size(), 1u);
+    EXPECT_EQ(TheView().GameObject().ChildCount(), copies);
+    EXPECT_TRUE(scene.ViewMatchesForest());
+}
+
+TEST_F(BoardViewSceneTest, AThirdTreeOfALevelIsANewCopyOfItsTemplate) {
+    GameScene& scene = Open(Board({{0, 7}, {1, 7}, {2, 7}}));
+    EXPECT_EQ(At(0)->GameObject().Name().substr(0, 17), "Tree_07(Clone)_01");
+    EXPECT_EQ(At(2)->GameObject().Name(), "Tree_07(Clone)");
+    EXPECT_EQ(TheView().GameObject().ChildCount(), 53u);
+    EXPECT_EQ(At(2)->TreeData()->Level, 7);
+    EXPECT_EQ(At(2)->GameObject().ChildCount(), 2u) << "built like the pooled ones";
+    // Merged away, it joins the pool like the others.
+    Drag(2, 1);
+    EXPECT_EQ(TheView().PooledObjs(7).size(), 2u);
+    EXPECT_TRUE(scene.ViewMatchesForest());
+}
+
+TEST_F(BoardViewSceneTest, PickSphereShrinksWhileDraggedAndMergableLightsShowOnlyTheSameLevel) {
+    Open(Board({{0, 3}, {4, 3}, {9, 3}, {1, 5}, {2, 2}}));
+    TreeComp* dragged = At(0);
+    PickUpAndSlide(0, {0.5f, 0, 2.5f}, 2);
+    EXPECT_TRUE(dragged->GameObject().GetComponent<InputComp>()->Selected);
+    EXPECT_EQ(PickRadius(*dragged), InputComp::DragRadius);
+    EXPECT_EQ(LitSlots(), (std::vector<int>{4, 9}));
+    // The light of a mergable slot pulses while it shows.
+    const glm::vec3 before = _scene->Scene().Find("Board/MergablesLights/MergablePlace04")->LocalScale();
+    _scene->Step(5);
+    EXPECT_NE(_scene->Scene().Find("Board/MergablesLights/MergablePlace04")->LocalScale(), before);
+    Release({0.5f, 0, 2.5f});
+    EXPECT_TRUE(LitSlots().empty());
+    EXPECT_EQ(PickRadius(*dragged), InputComp::RestRadius);
+    EXPECT_FALSE(dragged->GameObject().GetComponent<InputComp>()->Selected);
+}
+
+TEST_F(BoardViewSceneTest, APressBesideTheTreeStartsNoDrag) {
+    GameScene& scene = Open(Board({{0, 3}}));
+    // Between slots 0 and 1, clear of both pick spheres: the ground takes the press.
+    scene.Player().SendPress(ScreenOf({0.5f, 0, 0.5f}));
+    scene.Step(1);
+    scene.Player().SendMove(ScreenOf({3, 0, 3}));
+    scene.Step(2);
+    scene.Player().SendRelease(ScreenOf({3, 0, 3}));
+    scene.Step(1);
+    EXPECT_FALSE(_log.ContainsText("Input | Moving tree"));
+    EXPECT_EQ(scene.Board(), WithLesson(Board({{0, 3}})));
+    ExpectObjectsOnTheirSlots();
+}
+
+TEST_F(BoardViewSceneTest, ContactHighlightShowsOnTheRestingTreeOfTheSameLevelOnly) {
+    Open(Board({{0, 3}, {1, 3}, {3, 5}}));
+    // Into the resting level-3 tree's reach: its slot lights, not the dragged tree's.
+    PickUpAndSlide(0, {0, 0, 0.7f}, 4);
+    EXPECT_EQ(ShownHighlights(), (std::vector<int>{1}));
+    EXPECT_TRUE(_log.Contains(LogLevel::Warning, "CollisionEnter"));
+    // Between the two, touching neither: dark again.
+    _scene->Player().SendMove(ScreenOf({0, 0, 2}));
+    _scene->Step(2);
+    EXPECT_TRUE(ShownHighlights().empty());
+    // Into the level-5 tree's reach: nothing lights.
+    _scene->Player().SendMove(ScreenOf({0, 0, 2.6f}));
+    _scene->Step(2);
+    EXPECT_TRUE(ShownHighlights().empty());
+    _scene->Player().SendMove(ScreenOf({0, 0, 2}));
+    _scene->Step(2);
+    Release({0, 0, 2});
+    EXPECT_EQ(_scene->Board(), WithLesson(Board({{1, 3}, {2, 3}, {3, 5}})));
+}
+
+TEST_F(BoardViewSceneTest, TouchingATreeOfAnotherLevelShowsNoHighlight) {
+    Open(Board({{0, 3}, {1, 5}}));
+    PickUpAndSlide(0, {0, 0, 0.8f}, 4);
+    EXPECT_TRUE(_log.Contains(LogLevel::Warning, "CollisionEnter"));
+    EXPECT_TRUE(ShownHighlights().empty());
+    Release({0, 0, 0.8f});
+    EXPECT_TRUE(ShownHighlights().empty());
+}
+
+TEST_F(BoardViewSceneTest, DeactivatingAnyTreeObjectHidesEveryHighlight) {
+    Open(Board({{0, 3}, {1, 3}}));
+    for (int slot : {2, 7, 24}) {
+        Helper::ToggleTreeCollRend(slot, true);
+    }
+    ASSERT_EQ(ShownHighlights(), (std::vector<int>{2, 7, 24}));
+    At(0)->GameObject().SetActive(false);
+    EXPECT_TRUE(ShownHighlights().empty());
+}
+
+TEST_F(BoardViewSceneTest, AMergeThatEndsAContactLeavesNoHighlightBehind) {
+    Open(Board({{0, 3}, {1, 3}}));
+    PickUpAndSlide(0, {0, 0, 1}, 4);
+    ASSERT_EQ(ShownHighlights(), (std::vector<int>{1}));
+    Release({0, 0, 1});
+    EXPECT_TRUE(ShownHighlights().empty());
+}
+
+TEST_F(BoardViewSceneTest, AMoveFromASlotWithoutAnObjectRaisesAndChangesNothing) {
+    GameScene& scene = Open(Board({{0, 3}}));
+    try {
+        TheView().MoveTree(7, 0);
+        FAIL() << "no error raised";
+    } catch (const Platform::GameError& error) {
+        EXPECT_STREQ(error.what(), "index no: 7 is null");
+    }
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, "From index is null"));
+    EXPECT_EQ(scene.ShownBoard(), WithLesson(Board({{0, 3}})));
+    ExpectObjectsOnTheirSlots();
+}
+
+TEST_F(BoardViewSceneTest, ATreeObjectWithoutACatalogueEntryIsLeftBare) {
+    GameScene& scene = Open(Board({}));
+    Platform::GameObject& stray = scene.Scene().CreateObject("Shrub(Clone)");
+    stray.AddComponent<TreeComp>();
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, "Tree Data is null"));
+    EXPECT_EQ(stray.ChildCount(), 0u);
+    EXPECT_EQ(stray.GetComponent<GoldComp>(), nullptr);
+}
+
+TEST_F(BoardViewSceneTest, AssertTreeDataNamesTheFirstDifference) {
+    GameScene& scene = Open(Board({{0, 3}}));
+    ASSERT_TRUE(scene.ViewMatchesForest());
+    // The view is told of a merge the model never made.
+    TheView().MergeTrees(8, 13, 0);
+    EXPECT_FALSE(scene.ViewMatchesForest());
+    EXPECT_TRUE(_log.Contains(LogLevel::Warning, "null"));
+}
+
+// A long random session through the pointer, plantings included: the view never drifts from the
+// model.
+TEST_F(BoardViewSceneTest, AThousandRandomDragsKeepTheViewEqualToTheForest) {
+    std::vector<int> saved(25, -1);
+    std::mt19937 random(12345);
+    for (int slot = 0; slot < 25; ++slot) {
+        if (slot != 8 && slot != 13 && random() % 3 != 0) {
+            saved[static_cast<std::size_t>(slot)] = static_cast<int>(random() % 4);
+        }
+    }
+    GameScene& scene = Open(saved);
+    // A phone's small picture: each headless frame clears it, and there are four thousand frames.
+    scene.Player().Screen().SetResolution(108, 192, false);
+    scene.TheTutorial().ClickRainbowTut();
+    for (int drag = 0; drag < 1000; ++drag) {
+        const int from = static_cast<int>(random() % 25);
+        glm::vec3 to = S::IndexToPosition(static_cast<int>(random() % 25));
+        if (random() % 5 == 0) {
+            to = {static_cast<float>(random() % 700) / 100.0f - 1.0f, 0,
+                  static_cast<float>(random() % 700) / 100.0f - 1.0f};
+        }
+        Drag(from, to, 2);
+        ASSERT_TRUE(scene.ViewMatchesForest()) << "after drag " << drag;
+        ASSERT_EQ(scene.ShownBoard(), scene.Board()) << "after drag " << drag;
+    }
+    ExpectObjectsOnTheirSlots();
+    EXPECT_GT(_log.CountText("View merging trees"), 20u);
+    EXPECT_GT(_log.CountText("View Swap complete"), 20u);
+}
