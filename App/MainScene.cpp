@@ -15,8 +15,10 @@
 #include "Source/Action/TreeData.h"
 #include "Source/Action/Tutorial.h"
 #include "Source/Action/View.h"
+#include "Source/Comps/GoldComp.h"
 #include "Source/Single/Discover.h"
 #include "Source/Single/Gold.h"
+#include "Source/Single/GoldUi.h"
 
 #include <array>
 #include <string>
@@ -29,6 +31,8 @@ void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
     Platform::RegisterEffectsTypes(registry);
     Platform::Ui::RegisterUiTypes(registry);
     TreeData::Register(registry);
+    GoldUi::Register(registry);
+    GoldComp::Register(registry);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "Source/Engine/PlayerData.h"
 #include "Source/SC/C.h"
+#include "Tests/Scenes/LabelledTreeObject.h"
 
 #include <string>
 
@@ -27,5 +28,7 @@ std::unique_ptr<Platform::PreferenceStore> LaterRunWithAFullBoard() {
 
 FullBoardGame::FullBoardGame() : _store(LaterRunWithAFullBoard()), _scene(*_store) {
     _scene.Start();
+    // Every tree with its gold label, also while the board view makes no tree objects of its own.
+    LabelledTreeObject::AddForTheBoard(_scene.Scene());
     _scene.Step(WarmUpFrames);
 }

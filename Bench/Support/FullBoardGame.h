@@ -7,8 +7,9 @@
 
 // The game's steady frame, shared by the game benchmark and the allocation test: a later run with
 // all 25 slots taken (the spawn countdown runs and finds no free slot, the board is credited once
-// a second, the lesson is done), the main scene on the headless backend, past its first frames so
-// that every list, label and routine has reached its size.
+// a second, the lesson is done, every tree pops its gold label, the read-outs refresh), the main
+// scene on the headless backend, past its first frames so that every list, label and routine has
+// reached its size.
 class FullBoardGame {
 public:
     // Frames that may be stepped after construction before the first autosave (60 s of play at 30

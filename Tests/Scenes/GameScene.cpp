@@ -14,10 +14,20 @@
 
 namespace {
 
-Platform::HeadlessOptions OptionsAt(Platform::PreferenceStore& store, std::int64_t localTicks) {
+std::unique_ptr<Platform::AssetLoader> GameAssets() {
+    // Headless: pictures and sounds are read for their sizes, not decoded.
+    auto assets =
+        std::make_unique<Platform::AssetLoader>(GROVE_ASSETS, Platform::AssetLoader::DecodeMode::HeaderOnly);
+    MainScene::RegisterTypes(assets->Registry());
+    return assets;
+}
+
+Platform::HeadlessOptions OptionsAt(Platform::PreferenceStore& store, Platform::AssetLoader& assets,
+                                    std::int64_t localTicks) {
     Platform::HeadlessOptions options;
     options.LocalTimeTicks = localTicks;
     options.Preferences = &store;
+    options.Assets = &assets;
     return options;
 }
 
@@ -28,7 +38,7 @@ std::int64_t GameScene::StartTicks() {
 }
 
 GameScene::GameScene(Platform::PreferenceStore& store, std::int64_t localTicks)
-    : _store(store), _player(OptionsAt(store, localTicks)) {
+    : _store(store), _assets(GameAssets()), _player(OptionsAt(store, *_assets, localTicks)) {
     // The game's own scene, as the executable assembles it.
     MainScene::Build(_player.Scene());
     _game = Find<Game>();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Platform/Assets/AssetLoader.h"
 #include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/TypeName.h"
 #include "Platform/Storage/PreferenceStore.h"
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,8 +18,8 @@ class Tutorial;
 class Discover;
 
 // The game's board scene on the headless backend: Game, GameData, Gold, View, Tutorial and
-// Discover each on an object of its own, a preference store given by the test and a fixed local
-// date-time. Frames last 1/30 s.
+// Discover each on an object of its own, the scene's parts from the game's assets, a preference
+// store given by the test and a fixed local date-time. Frames last 1/30 s.
 class GameScene {
 public:
     // 2026-06-01T12:00:00 local time.
@@ -57,6 +59,8 @@ private:
     }
 
     Platform::PreferenceStore& _store;
+    // The game's own asset folder, so that the scene has its board, interface and card.
+    std::unique_ptr<Platform::AssetLoader> _assets;
     Platform::HeadlessPlayer _player;
     Game* _game = nullptr;
     GameData* _gameData = nullptr;
