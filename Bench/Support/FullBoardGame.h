@@ -16,7 +16,11 @@ public:
     // frames a second) comes due: the autosave writes the record, which allocates, once a minute.
     static constexpr int SteadyFrames = 1200;
 
-    FullBoardGame();
+    // The whole game, or its logic alone: the board, the gold and the countdown, with every gold
+    // label turned off.
+    enum class Labels { Popping, Off };
+
+    explicit FullBoardGame(Labels labels = Labels::Popping);
     FullBoardGame(const FullBoardGame&) = delete;
     FullBoardGame& operator=(const FullBoardGame&) = delete;
 
