@@ -1,3 +1,5 @@
+#include "Platform/Assets/AssetLoader.h"
+#include "Platform/Assets/Template.h"
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Scene.h"
@@ -6,6 +8,7 @@
 #include "Platform/Ui/Text.h"
 #include "Source/Action/Game.h"
 #include "Source/Comps/GoldComp.h"
+#include "Source/Comps/TreeComp.h"
 #include "Source/SC/S.h"
 #include "Source/Single/AudioManager.h"
 #include "Source/Single/Gold.h"
@@ -196,7 +199,8 @@ TEST_P(GoldLabelAmountTest, LabelShowsTheTreesProductionPer2500MsHiddenAtRest) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, GoldLabelAmountTest,
                          ::testing::Values(LabelAmount{0, "2.4"}, LabelAmount{1, "8"}, LabelAmount{9, "4.8K"},
-                                           LabelAmount{16, "720K"}, LabelAmount{17, "1.48M"}));
+                                           LabelAmount{16, "720K"}, LabelAmount{17, "1.48M"}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.Level); });
 
 // One pop: 100 frames from full opacity down to 0.01, climbing 0.0125 a frame from 0.5 to 1.75,
 // keeping the template's colours; then it rests, nearly invisible, 2.3 to 2.7 s until the next.
@@ -257,6 +261,26 @@ TEST_F(GoldLabelSceneTest, ReEnabledTreeObjectShowsTheSameAmountHiddenUntilItsFi
     EXPECT_LE(shownAfter, 39);
 }
 
+// A tree object whose label is missing, or whose name finds no catalogue entry, says so in the log
+// and shows nothing, instead of failing at every pop.
+TEST_F(GoldLabelSceneTest, IncompleteTreeObjectLogsAndStartsNoPop) {
+    Platform::GameObject& noLabel = _game.Scene().CreateObject("Tree_03");
+    noLabel.AddComponent<TreeComp>();
+    const GoldComp& first = noLabel.AddComponent<GoldComp>();
+    EXPECT_EQ(first.RoutineCount(), 0u);
+
+    Platform::GameObject& unknown = _game.Scene().CreateObject("NoSuchTree");
+    unknown.AddComponent<TreeComp>();
+    auto label =
+        _game.Scene().Services().Assets->Load<Platform::Template>(LabelledTreeObject::GoldLabelTemplate);
+    ASSERT_NE(label, nullptr);
+    _game.Scene().Instantiate(label->Root(), &unknown);
+    EXPECT_EQ(unknown.AddComponent<GoldComp>().RoutineCount(), 0u);
+
+    EXPECT_TRUE(_log.Contains(Platform::LogLevel::Warning, "Gold label incomplete on Tree_03"));
+    EXPECT_TRUE(_log.Contains(Platform::LogLevel::Warning, "Gold label without tree data on NoSuchTree"));
+}
+
 TEST_F(GoldLabelSceneTest, DisabledLabelComponentStopsPopping) {
     Platform::GameObject& tree = MakeTree(0, 0);
     ASSERT_GT(FramesUntilShown(tree, 60), 0);
@@ -291,6 +315,7 @@ TEST_F(GoldLabelSceneTest, LabelsOfDifferentTreesPopOnTheirOwnWaits) {
 // The coin of each pop sounds on the source of the slot under the tree as it stands then; a tree
 // dragged beyond the board's edge sounds the nearest edge slot.
 struct OffBoard {
+    const char* Name;
     glm::vec3 Position;
     int Slot;
 };
@@ -318,9 +343,11 @@ TEST_P(GoldLabelCoinTest, PopSoundsTheCoinOfTheNearestSlot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, GoldLabelCoinTest,
-                         ::testing::Values(OffBoard{{2.0f, 0.0f, 2.0f}, 12},
-                                           OffBoard{{6.4f, 0.3f, -1.7f}, 20},
-                                           OffBoard{{-3.0f, 0.0f, 2.6f}, 2}, OffBoard{{1.5f, 0.0f, 9.0f}, 9},
-                                           OffBoard{{-0.2f, 0.0f, -0.2f}, 0}));
+                         ::testing::Values(OffBoard{"OnItsSlot", {2.0f, 0.0f, 2.0f}, 12},
+                                           OffBoard{"PastTheFarCorner", {6.4f, 0.3f, -1.7f}, 20},
+                                           OffBoard{"LeftOfTheBoard", {-3.0f, 0.0f, 2.6f}, 2},
+                                           OffBoard{"BeyondTheFrontEdge", {1.5f, 0.0f, 9.0f}, 9},
+                                           OffBoard{"JustOffTheFirstSlot", {-0.2f, 0.0f, -0.2f}, 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
