@@ -17,12 +17,14 @@
 #include "Source/Action/TreeData.h"
 #include "Source/Action/Tutorial.h"
 #include "Source/Action/View.h"
+#include "Source/Comps/GoldComp.h"
 #include "Source/Comps/InputComp.h"
 #include "Source/Comps/MergeLightPulse.h"
 #include "Source/Comps/TreeComp.h"
 #include "Source/Single/AudioManager.h"
 #include "Source/Single/Discover.h"
 #include "Source/Single/Gold.h"
+#include "Source/Single/GoldUi.h"
 #include "Source/Single/MergablesLights.h"
 
 #include <array>
@@ -45,6 +47,8 @@ void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
     // Placed on the board by its template; their own settings come with their behaviour.
     registry.Register<AudioManager>("AudioManager");
     registry.Register<ParticleEffects>("ParticleEffects");
+    GoldUi::Register(registry);
+    GoldComp::Register(registry);
 }
 
 namespace {

@@ -1,7 +1,11 @@
 #include "Bench/Support/FullBoardGame.h"
 
+#include "Platform/Core/Scene.h"
+#include "Platform/Render/Camera.h"
+#include "Source/Comps/GoldComp.h"
 #include "Source/Engine/PlayerData.h"
 #include "Source/SC/C.h"
+#include "Tests/Scenes/LabelledTreeObject.h"
 
 #include <string>
 
@@ -23,12 +27,33 @@ std::unique_ptr<Platform::PreferenceStore> LaterRunWithAFullBoard() {
     return store;
 }
 
+// The headless backend stands in for drawing by clearing each camera's target, here the whole
+// 1080 x 1920 back buffer (8 MB a frame, some 140 us): no game logic, and on a device the GPU's
+// work. What the GL renderer costs is measured by the render benchmarks.
+void TurnOffCameras(Platform::Scene& scene) {
+    for (Platform::Camera* camera : scene.FindObjectsOfType<Platform::Camera>()) {
+        camera->SetEnabled(false);
+    }
+}
+
+void TurnOffLabels(Platform::Scene& scene) {
+    for (GoldComp* label : scene.FindObjectsOfType<GoldComp>()) {
+        label->SetEnabled(false);
+    }
+}
+
 } // namespace
 
-FullBoardGame::FullBoardGame() : _store(LaterRunWithAFullBoard()), _scene(*_store) {
+FullBoardGame::FullBoardGame(Labels labels) : _store(LaterRunWithAFullBoard()), _scene(*_store) {
     // The headless backend "draws" by clearing the screen's picture, some 8 MB a frame at the
     // phone's full resolution: a small picture keeps the measure on the game's own work.
     _scene.Player().Screen().SetResolution(108, 192, false);
     _scene.Start();
+    // Every tree with its gold label, also while the board view makes no tree objects of its own.
+    LabelledTreeObject::AddForTheBoard(_scene.Scene());
+    TurnOffCameras(_scene.Scene());
+    if (labels == Labels::Off) {
+        TurnOffLabels(_scene.Scene());
+    }
     _scene.Step(WarmUpFrames);
 }

@@ -7,15 +7,20 @@
 
 // The game's steady frame, shared by the game benchmark and the allocation test: a later run with
 // all 25 slots taken (the spawn countdown runs and finds no free slot, the board is credited once
-// a second, the lesson is done), the main scene on the headless backend, past its first frames so
-// that every list, label and routine has reached its size.
+// a second, the lesson is done, every tree pops its gold label, the read-outs refresh), the main
+// scene on the headless backend, past its first frames so that every list, label and routine has
+// reached its size.
 class FullBoardGame {
 public:
     // Frames that may be stepped after construction before the first autosave (60 s of play at 30
     // frames a second) comes due: the autosave writes the record, which allocates, once a minute.
     static constexpr int SteadyFrames = 1200;
 
-    FullBoardGame();
+    // The whole game, or its logic alone: the board, the gold and the countdown, with every gold
+    // label turned off.
+    enum class Labels { Popping, Off };
+
+    explicit FullBoardGame(Labels labels = Labels::Popping);
     FullBoardGame(const FullBoardGame&) = delete;
     FullBoardGame& operator=(const FullBoardGame&) = delete;
 

@@ -1,8 +1,65 @@
 #pragma once
 
 #include "Platform/Core/Component.h"
+#include "Platform/Core/Ref.h"
+#include "Platform/Core/Routine.h"
 
-// The gold label of a tree object: pops the tree's production above it.
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <map>
+
+namespace Platform {
+class ComponentRegistry;
+class GameObject;
+namespace Ui {
+class Image;
+class Text;
+} // namespace Ui
+} // namespace Platform
+
+class TreeComp;
+
+// The gold label of a tree object: every few seconds it shows the tree's production per 2.5 s
+// above the tree, climbs and fades out, and the coin of the tree's slot sounds. Decoration only:
+// the gold itself is credited by Gold.
 //
-// Stand-in: the label's routine is still to come; the component is attached and does nothing.
-class GoldComp : public Platform::ComponentOf<GoldComp> {};
+// The label is the tree object's child "InGameText(Clone)" (the copy of the tree's gold-label
+// template), which holds the object's only text and only image.
+class GoldComp : public Platform::ComponentOf<GoldComp> {
+public:
+    static constexpr const char* LabelName = "InGameText(Clone)";
+    // One pop: 100 frames, from alpha 1.00 down to 0.01, climbing this much a frame.
+    static constexpr int PopSteps = 100;
+    static constexpr float RisePerStep = 0.0125f;
+
+    // The label's resting place above the tree.
+    const glm::vec3& Offset() const { return _offset; }
+
+    // Makes "GoldComp" known to the templates; it has no fields to set.
+    static void Register(Platform::ComponentRegistry& registry);
+
+    // The colour maps start empty again (they live for the process otherwise).
+    static void ResetForTests();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void TakeWidgets();
+    void HideLabel();
+    Platform::Routine FadeOut();
+    void ShowPopStep(int step, float rise);
+    glm::vec4 GetGoldTextColor(int val);
+    glm::vec4 GetGoldImColor(int val);
+
+    Platform::Ref<TreeComp> _treeComp;
+    Platform::Ref<Platform::Ui::Text> _goldText;
+    Platform::Ref<Platform::Ui::Image> _goldImage;
+    Platform::Ref<Platform::GameObject> _parentTrans;
+    glm::vec3 _offset{0.0f, 0.5f, 0.0f};
+
+    // Fade step (1..100) -> colour; filled on demand and shared by every label.
+    static inline std::map<int, glm::vec4> GoldTextColDict;
+    static inline std::map<int, glm::vec4> GoldImColDict;
+};

@@ -174,7 +174,7 @@ TEST_F(BoardViewSceneTest, PoolsHoldTwoNamedIdleObjectsOfEveryLevelAwayFromTheBo
     const TreeComp& onBoard = *At(8);
     EXPECT_EQ(onBoard.GameObject().ChildCount(), 2u);
     EXPECT_EQ(onBoard.GameObject().Child(0).Name(), "PrefabTree_00(Clone)");
-    EXPECT_EQ(onBoard.GameObject().Child(1).Name(), "GoldLabel(Clone)");
+    EXPECT_EQ(onBoard.GameObject().Child(1).Name(), "InGameText(Clone)");
     EXPECT_NE(onBoard.GameObject().GetComponent<GoldComp>(), nullptr);
     EXPECT_NE(onBoard.GameObject().GetComponent<InputComp>(), nullptr);
     EXPECT_EQ(PickRadius(onBoard), InputComp::RestRadius);

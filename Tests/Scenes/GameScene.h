@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Assets/AssetLoader.h"
 #include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/TypeName.h"
 #include "Platform/Storage/PreferenceStore.h"

@@ -1,8 +1,12 @@
 #include "Source/SC/S.h"
 #include "Bench/Support/AllocationCounter.h"
 #include "Bench/Support/FullBoardGame.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Ui/Text.h"
 #include "Source/Action/Game.h"
+#include "Source/Comps/GoldComp.h"
 #include "Source/Single/Gold.h"
+#include "Source/Single/GoldUi.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,7 +34,8 @@ private:
     }
 };
 
-// The game's steady frame as the game benchmark builds it (board full, the main scene): every frame
+// The game's steady frame as the game benchmark builds it (board full, every tree's gold label
+// popping, the read-outs refreshing, the main scene): every frame
 // from the end of the warm-up up to the first autosave runs without touching the heap, the frames
 // that plant (or find no room to plant) included.
 TEST_F(SteadyGameFrameTest, AFullBoardAllocatesNothingBetweenAutosaves) {
@@ -38,6 +43,12 @@ TEST_F(SteadyGameFrameTest, AFullBoardAllocatesNothingBetweenAutosaves) {
     ASSERT_EQ(game.Scene().TreeCount(), 25);
     const double goldBefore = Gold::TotalGold();
     const float treeTimeBefore = game.Scene().TheGame().TreeTime();
+
+    const std::vector<GoldComp*> labels = game.Scene().Scene().FindObjectsOfType<GoldComp>();
+    ASSERT_EQ(labels.size(), 25u) << "a gold label on every tree";
+    const GoldUi* ui = game.Scene().Scene().FindObjectOfType<GoldUi>();
+    ASSERT_NE(ui, nullptr);
+    ui->TotalGoldText->SetString("-");
 
     std::vector<std::string> allocatingFrames;
     for (int frame = 0; frame < FullBoardGame::SteadyFrames; ++frame) {
@@ -55,6 +66,11 @@ TEST_F(SteadyGameFrameTest, AFullBoardAllocatesNothingBetweenAutosaves) {
     EXPECT_GT(Gold::TotalGold(), goldBefore);
     EXPECT_NE(game.Scene().TheGame().TreeTime(), treeTimeBefore);
     EXPECT_EQ(game.Scene().TreeCount(), 25);
+    // The labels kept popping and the read-outs kept being written.
+    for (const GoldComp* label : labels) {
+        EXPECT_EQ(label->RoutineCount(), 1u);
+    }
+    EXPECT_NE(ui->TotalGoldText->String(), "-");
 }
 
 } // namespace

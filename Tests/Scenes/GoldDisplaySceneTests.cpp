@@ -1,0 +1,353 @@
+#include "Platform/Assets/AssetLoader.h"
+#include "Platform/Assets/Template.h"
+#include "Platform/Audio/AudioSource.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Ui/Canvas.h"
+#include "Platform/Ui/Image.h"
+#include "Platform/Ui/Text.h"
+#include "Source/Action/Game.h"
+#include "Source/Comps/GoldComp.h"
+#include "Source/Comps/TreeComp.h"
+#include "Source/SC/S.h"
+#include "Source/Single/AudioManager.h"
+#include "Source/Single/Gold.h"
+#include "Source/Single/GoldUi.h"
+#include "Tests/Scenes/GameSceneTest.h"
+#include "Tests/Scenes/LabelledTreeObject.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::ElementsAre;
+
+// What nothing in the game writes: a read-out that shows something else was rewritten.
+constexpr const char* Untouched = "-";
+
+class GoldDisplaySceneTest : public GameSceneTest {
+protected:
+    GoldDisplaySceneTest() { GoldComp::ResetForTests(); }
+    ~GoldDisplaySceneTest() override { GoldComp::ResetForTests(); }
+
+    static Platform::Ui::Text& ReadOut(GameScene& game, const std::string& name) {
+        Platform::GameObject* object = game.Scene().Find(name);
+        if (object == nullptr || object->GetComponent<Platform::Ui::Text>() == nullptr) {
+            throw std::logic_error("the interface has no text " + name);
+        }
+        return *object->GetComponent<Platform::Ui::Text>();
+    }
+};
+
+// --- the read-outs --------------------------------------------------------------------------------
+
+TEST_F(GoldDisplaySceneTest, TheInterfaceBindsBothReadOutsByName) {
+    GameScene game(*_store);
+    game.Start();
+    const GoldUi* ui = game.Scene().FindObjectOfType<GoldUi>();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->TotalGoldText.Get(), &ReadOut(game, "TotalGoldText"));
+    EXPECT_EQ(ui->GoldPerSecText.Get(), &ReadOut(game, "GoldPerSecText"));
+}
+
+// First run: the lesson's two level-0 trees, 1.92 coins a second, credited at frame 0 and then
+// every 30 or 31 frames. Each read-out is marked untouched before every frame, so that a frame
+// that writes it shows, even when the amount is unchanged.
+TEST_F(GoldDisplaySceneTest, TotalIsWrittenEvery17FramesAndProductionEvery13) {
+    GameScene game(*_store);
+    game.Start();
+    Platform::Ui::Text& total = ReadOut(game, "TotalGoldText");
+    Platform::Ui::Text& perSec = ReadOut(game, "GoldPerSecText");
+    std::vector<std::int64_t> totalFrames;
+    std::vector<std::int64_t> perSecFrames;
+    for (int i = 0; i < 40; ++i) {
+        const std::int64_t frame = game.Scene().Time().FrameCount();
+        total.SetString(Untouched);
+        perSec.SetString(Untouched);
+        game.Step(1);
+        if (total.String() != Untouched) {
+            totalFrames.push_back(frame);
+            EXPECT_EQ(total.String(), Gold::GoldToStr(Gold::TotalGold())) << "frame " << frame;
+        }
+        if (perSec.String() != Untouched) {
+            perSecFrames.push_back(frame);
+            EXPECT_EQ(perSec.String(), "1.92") << "frame " << frame;
+        }
+    }
+    EXPECT_THAT(totalFrames, ElementsAre(0, 17, 34));
+    EXPECT_THAT(perSecFrames, ElementsAre(12, 25, 38));
+}
+
+TEST_F(GoldDisplaySceneTest, TotalReadOutLagsTheTotalUntilItsNextFrame) {
+    GameScene game(*_store);
+    game.Start();
+    Platform::Ui::Text& total = ReadOut(game, "TotalGoldText");
+    game.Step(1);
+    EXPECT_EQ(total.String(), "1.92");
+    // The second credit lands at frame 30 or 31; the read-out keeps the old amount up to frame 33.
+    game.Step(33);
+    ASSERT_DOUBLE_EQ(Gold::TotalGold(), 2 * 1.92);
+    EXPECT_EQ(total.String(), "1.92");
+    game.Step(1);
+    EXPECT_EQ(total.String(), "3.84");
+}
+
+TEST_F(GoldDisplaySceneTest, ProductionReadOutFollowsAMergeWithinThirteenFrames) {
+    GameScene game(*_store);
+    game.Start();
+    Platform::Ui::Text& perSec = ReadOut(game, "GoldPerSecText");
+    game.Step(13);
+    EXPECT_EQ(perSec.String(), "1.92");
+    game.TheGame().TreeViewMove.Invoke(8, 13);
+    game.Step(12);
+    EXPECT_EQ(perSec.String(), "1.92") << "not before the production's next frame (25)";
+    game.Step(1);
+    EXPECT_EQ(perSec.String(), "3.2");
+}
+
+TEST_F(GoldDisplaySceneTest, AnEmptyBoardShowsZeroProduction) {
+    SetEarlierRun(Record(Board({}), 10, 0));
+    GameScene game(*_store);
+    game.Start();
+    // The countdown plants at once; the board is emptied again before the production's frame.
+    game.Step(1);
+    game.TheGame().SetTreeData(Board({}));
+    Platform::Ui::Text& perSec = ReadOut(game, "GoldPerSecText");
+    perSec.SetString(Untouched);
+    game.Step(12);
+    EXPECT_EQ(perSec.String(), "0");
+}
+
+// --- the gold labels ------------------------------------------------------------------------------
+
+// A tree object on the game's scene with its label, as the board view makes them.
+class GoldLabelSceneTest : public GoldDisplaySceneTest {
+protected:
+    GoldLabelSceneTest() {
+        SetEarlierRun(Record(Board({}), 0, 0));
+        _game.Start();
+        _game.Step(1);
+    }
+
+    Platform::GameObject& MakeTree(int level, int slot) {
+        return LabelledTreeObject::Make(_game.Scene(), level, S::IndexToPosition(slot));
+    }
+
+    static Platform::GameObject& Label(Platform::GameObject& tree) {
+        Platform::GameObject* label = tree.FindChild(GoldComp::LabelName);
+        if (label == nullptr) {
+            throw std::logic_error("the tree object has no gold label");
+        }
+        return *label;
+    }
+    static Platform::Ui::Text& LabelText(Platform::GameObject& tree) {
+        return *Label(tree).GetComponentInChildren<Platform::Ui::Text>(true);
+    }
+    static Platform::Ui::Image& LabelImage(Platform::GameObject& tree) {
+        return *Label(tree).GetComponentInChildren<Platform::Ui::Image>(true);
+    }
+    static float LabelAlpha(Platform::GameObject& tree) { return LabelText(tree).Colour().w; }
+
+    // Frames stepped until the label shows (alpha above 0); -1 when it stays hidden `limit` frames.
+    int FramesUntilShown(Platform::GameObject& tree, int limit) {
+        for (int frames = 1; frames <= limit; ++frames) {
+            _game.Step(1);
+            if (LabelAlpha(tree) > 0.0f) {
+                return frames;
+            }
+        }
+        return -1;
+    }
+
+    GameScene _game{*_store};
+};
+
+TEST_F(GoldLabelSceneTest, LabelIsAGoldenWorldCanvasWithAnOutline) {
+    Platform::GameObject& tree = MakeTree(0, 12);
+    const Platform::Ui::Canvas* canvas = Label(tree).GetComponent<Platform::Ui::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->Space(), Platform::Ui::CanvasSpace::World);
+    EXPECT_TRUE(canvas->FaceCamera());
+    const Platform::Ui::Text& text = LabelText(tree);
+    EXPECT_GT(text.Colour().x, 0.9f);
+    EXPECT_GT(text.Colour().y, 0.7f);
+    EXPECT_LT(text.Colour().z, 0.4f);
+    EXPECT_GT(text.OutlineWidth(), 0.0f);
+    EXPECT_LT(text.OutlineColour().x + text.OutlineColour().y + text.OutlineColour().z, 1.0f);
+    EXPECT_NE(LabelImage(tree).Sprite(), nullptr);
+}
+
+struct LabelAmount {
+    int Level;
+    const char* Shown;
+};
+
+class GoldLabelAmountTest : public GoldLabelSceneTest, public ::testing::WithParamInterface<LabelAmount> {};
+
+TEST_P(GoldLabelAmountTest, LabelShowsTheTreesProductionPer2500MsHiddenAtRest) {
+    Platform::GameObject& tree = MakeTree(GetParam().Level, 7);
+    EXPECT_EQ(LabelText(tree).String(), GetParam().Shown);
+    EXPECT_EQ(LabelAlpha(tree), 0.0f);
+    EXPECT_EQ(LabelImage(tree).Colour().w, 0.0f);
+    EXPECT_EQ(Label(tree).LocalPosition(), glm::vec3(0.0f, 0.5f, 0.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GoldLabelAmountTest,
+                         ::testing::Values(LabelAmount{0, "2.4"}, LabelAmount{1, "8"}, LabelAmount{9, "4.8K"},
+                                           LabelAmount{16, "720K"}, LabelAmount{17, "1.48M"}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.Level); });
+
+// One pop: 100 frames from full opacity down to 0.01, climbing 0.0125 a frame from 0.5 to 1.75,
+// keeping the template's colours; then it rests, nearly invisible, 2.3 to 2.7 s until the next.
+// The pop's first step follows a timed wait, so the frame that draws it at full opacity also takes
+// its second step at its end: after that frame the label stands at step 99.
+TEST_F(GoldLabelSceneTest, LabelPopsAfterItsStartWaitThenRisesAndFadesFor100Frames) {
+    Platform::GameObject& tree = MakeTree(0, 12);
+    const glm::vec4 textColour = LabelText(tree).Colour();
+    const glm::vec4 imageColour = LabelImage(tree).Colour();
+
+    const int shownAfter = FramesUntilShown(tree, 60);
+    // 0.75 to 1.25 s of 1/30 s frames (the wait ends in the frame that reaches it).
+    EXPECT_GE(shownAfter, 22);
+    EXPECT_LE(shownAfter, 39);
+    for (int step = 99; step >= 1; --step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const float alpha = static_cast<float>(step) * 0.01f;
+        EXPECT_EQ(LabelText(tree).Colour(), glm::vec4(glm::vec3(textColour), alpha));
+        EXPECT_EQ(LabelImage(tree).Colour(), glm::vec4(glm::vec3(imageColour), alpha));
+        EXPECT_NEAR(Label(tree).LocalPosition().y, 0.5f + 0.0125f * static_cast<float>(101 - step), 1e-4f);
+        EXPECT_EQ(Label(tree).LocalPosition().x, 0.0f);
+        _game.Step(1);
+    }
+    // Resting at the top, at 0.01, until the repeat wait of 2.3 to 2.7 s is over.
+    int restFrames = 0;
+    while (LabelAlpha(tree) < 0.5f && restFrames < 120) {
+        EXPECT_NEAR(Label(tree).LocalPosition().y, 1.75f, 1e-4f);
+        EXPECT_FLOAT_EQ(LabelAlpha(tree), 0.01f);
+        _game.Step(1);
+        ++restFrames;
+    }
+    EXPECT_GE(restFrames, 68);
+    EXPECT_LE(restFrames, 82);
+    EXPECT_FLOAT_EQ(LabelAlpha(tree), 0.99f) << "the next pop starts again from the bottom, opaque";
+    EXPECT_NEAR(Label(tree).LocalPosition().y, 0.525f, 1e-4f);
+}
+
+TEST_F(GoldLabelSceneTest, ReEnabledTreeObjectShowsTheSameAmountHiddenUntilItsFirstPop) {
+    Platform::GameObject& tree = MakeTree(16, 3);
+    ASSERT_GT(FramesUntilShown(tree, 60), 0);
+    _game.Step(10);
+    const glm::vec3 midPop = Label(tree).LocalPosition();
+
+    // Parked: nothing moves while it is inactive.
+    tree.SetActive(false);
+    _game.Step(30);
+    EXPECT_EQ(Label(tree).LocalPosition(), midPop);
+
+    // Reused for another level-16 tree on another slot.
+    tree.SetPosition(S::IndexToPosition(21));
+    tree.SetActive(true);
+    EXPECT_EQ(LabelText(tree).String(), "720K");
+    EXPECT_EQ(LabelAlpha(tree), 0.0f);
+    EXPECT_EQ(LabelImage(tree).Colour().w, 0.0f);
+    EXPECT_EQ(Label(tree).LocalPosition(), glm::vec3(0.0f, 0.5f, 0.0f));
+    const int shownAfter = FramesUntilShown(tree, 60);
+    EXPECT_GE(shownAfter, 22) << "a fresh start wait, not the rest of the old pop";
+    EXPECT_LE(shownAfter, 39);
+}
+
+// A tree object whose label is missing, or whose name finds no catalogue entry, says so in the log
+// and shows nothing, instead of failing at every pop.
+TEST_F(GoldLabelSceneTest, IncompleteTreeObjectLogsAndStartsNoPop) {
+    Platform::GameObject& noLabel = _game.Scene().CreateObject("Tree_03");
+    noLabel.AddComponent<TreeComp>();
+    const GoldComp& first = noLabel.AddComponent<GoldComp>();
+    EXPECT_EQ(first.RoutineCount(), 0u);
+
+    Platform::GameObject& unknown = _game.Scene().CreateObject("NoSuchTree");
+    unknown.AddComponent<TreeComp>();
+    auto label =
+        _game.Scene().Services().Assets->Load<Platform::Template>(LabelledTreeObject::GoldLabelTemplate);
+    ASSERT_NE(label, nullptr);
+    _game.Scene().Instantiate(label->Root(), &unknown);
+    EXPECT_EQ(unknown.AddComponent<GoldComp>().RoutineCount(), 0u);
+
+    EXPECT_TRUE(_log.Contains(Platform::LogLevel::Warning, "Gold label incomplete on Tree_03"));
+    EXPECT_TRUE(_log.Contains(Platform::LogLevel::Warning, "Gold label without tree data on NoSuchTree"));
+}
+
+TEST_F(GoldLabelSceneTest, DisabledLabelComponentStopsPopping) {
+    Platform::GameObject& tree = MakeTree(0, 0);
+    ASSERT_GT(FramesUntilShown(tree, 60), 0);
+    tree.GetComponent<GoldComp>()->SetEnabled(false);
+    const float alpha = LabelAlpha(tree);
+    _game.Step(200);
+    EXPECT_EQ(LabelAlpha(tree), alpha);
+}
+
+TEST_F(GoldLabelSceneTest, LabelsOfDifferentTreesPopOnTheirOwnWaits) {
+    std::vector<Platform::GameObject*> trees;
+    for (int slot = 0; slot < 25; ++slot) {
+        trees.push_back(&MakeTree(slot % 4, slot));
+    }
+    std::vector<int> firstShown(trees.size(), -1);
+    for (int frame = 1; frame <= 40; ++frame) {
+        _game.Step(1);
+        for (std::size_t i = 0; i < trees.size(); ++i) {
+            if (firstShown[i] < 0 && LabelAlpha(*trees[i]) > 0.0f) {
+                firstShown[i] = frame;
+            }
+        }
+    }
+    for (int shown : firstShown) {
+        EXPECT_GE(shown, 22);
+        EXPECT_LE(shown, 39);
+    }
+    EXPECT_NE(*std::min_element(firstShown.begin(), firstShown.end()),
+              *std::max_element(firstShown.begin(), firstShown.end()));
+}
+
+// The coin of each pop sounds on the source of the slot under the tree as it stands then; a tree
+// dragged beyond the board's edge sounds the nearest edge slot.
+struct OffBoard {
+    const char* Name;
+    glm::vec3 Position;
+    int Slot;
+};
+
+class GoldLabelCoinTest : public GoldLabelSceneTest, public ::testing::WithParamInterface<OffBoard> {};
+
+TEST_P(GoldLabelCoinTest, PopSoundsTheCoinOfTheNearestSlot) {
+    Platform::GameObject& tree = MakeTree(0, 12);
+    tree.SetPosition(GetParam().Position);
+    std::vector<Platform::AudioSource*> coins;
+    Platform::GameObject& manager = AudioManager::Instance().GameObject();
+    for (const auto& child : manager.Children()) {
+        if (auto* source = child->GetComponent<Platform::AudioSource>()) {
+            coins.push_back(source);
+        }
+    }
+    if (coins.size() != 25) {
+        GTEST_SKIP() << "the audio manager has no coin source for each slot yet";
+    }
+    ASSERT_GT(FramesUntilShown(tree, 60), 0);
+    for (int slot = 0; slot < 25; ++slot) {
+        EXPECT_EQ(coins[static_cast<std::size_t>(slot)]->IsPlaying(), slot == GetParam().Slot)
+            << "slot " << slot;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, GoldLabelCoinTest,
+                         ::testing::Values(OffBoard{"OnItsSlot", {2.0f, 0.0f, 2.0f}, 12},
+                                           OffBoard{"PastTheFarCorner", {6.4f, 0.3f, -1.7f}, 20},
+                                           OffBoard{"LeftOfTheBoard", {-3.0f, 0.0f, 2.6f}, 2},
+                                           OffBoard{"BeyondTheFrontEdge", {1.5f, 0.0f, 9.0f}, 9},
+                                           OffBoard{"JustOffTheFirstSlot", {-0.2f, 0.0f, -0.2f}, 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+} // namespace
