@@ -2,9 +2,10 @@
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 TEST_DIR := build/debug-sanitize
+TOOLS_DIR := build/tools
 ARGS ?=
 
-.PHONY: run test bench setup build-release build-test format clean
+.PHONY: run test bench assets setup build-release build-test format clean
 
 setup:
 	@bash scripts/setup
@@ -35,6 +36,14 @@ bench: build-release
 	@failed=0; for b in $(RELEASE_DIR)/Bench/*; do \
 	  if [ -x "$$b" ] && [ -f "$$b" ]; then echo "== $$b"; "$$b" $(ARGS) || failed=1; fi; \
 	done; exit $$failed
+
+# Makes the generated assets again with the generators of Tools/; the outputs are committed, and a run
+# on the same machine reproduces them byte for byte.
+assets: setup
+	cmake -S . -B $(TOOLS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGROVE_BUILD_TOOLS=ON \
+	  -DGROVE_BUILD_TESTS=OFF -DGROVE_BUILD_BENCH=OFF -DGROVE_BUILD_APP=OFF
+	cmake --build $(TOOLS_DIR) -j $(JOBS)
+	./$(TOOLS_DIR)/Tools/Sounds/grove_sounds Assets docs/sounds
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
