@@ -12,11 +12,18 @@
 #include "Platform/Ui/UiTypes.h"
 #include "Source/Action/Game.h"
 #include "Source/Action/GameData.h"
+#include "Source/Action/ParticleEffects.h"
 #include "Source/Action/TreeData.h"
 #include "Source/Action/Tutorial.h"
 #include "Source/Action/View.h"
+#include "Source/Comps/ClosePanelUi.h"
+#include "Source/Comps/PlayWithParentComp.h"
+#include "Source/Comps/ScalerComp.h"
+#include "Source/Locals/Translate.h"
+#include "Source/Single/AudioManager.h"
 #include "Source/Single/Discover.h"
 #include "Source/Single/Gold.h"
+#include "Source/Single/MusicManager.h"
 
 #include <array>
 #include <string>
@@ -29,6 +36,14 @@ void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
     Platform::RegisterEffectsTypes(registry);
     Platform::Ui::RegisterUiTypes(registry);
     TreeData::Register(registry);
+    ParticleEffects::Register(registry);
+    PlayWithParentComp::Register(registry);
+    ScalerComp::Register(registry);
+    Discover::Register(registry);
+    ClosePanelUi::Register(registry);
+    Translate::Register(registry);
+    AudioManager::Register(registry);
+    MusicManager::Register(registry);
 }
 
 namespace {
@@ -36,7 +51,7 @@ namespace {
 // The scene's data, one template a part: what the player looks at (camera, sun, the island with its
 // slots), the interface over it, and the new-tree card. A scene without assets (a unit test's) has
 // none of them.
-constexpr std::array<std::string_view, 3> SceneParts{"Board", "Interface", "Card"};
+constexpr std::array<std::string_view, 4> SceneParts{"Board", "Interface", "Card", "Effects"};
 
 void AddSceneParts(Platform::Scene& scene) {
     Platform::AssetLoader* assets = scene.Services().Assets;
@@ -64,5 +79,4 @@ void MainScene::Build(Platform::Scene& scene) {
     scene.CreateObject("Gold").AddComponent<Gold>();
     scene.CreateObject("View").AddComponent<View>();
     scene.CreateObject("Tutorial").AddComponent<Tutorial>();
-    scene.CreateObject("Discover").AddComponent<Discover>();
 }

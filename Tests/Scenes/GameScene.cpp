@@ -8,17 +8,28 @@
 #include "Source/Action/View.h"
 #include "Source/Single/Discover.h"
 #include "Source/Single/Gold.h"
+#include "Tests/Scenes/GameAssets.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace {
 
-Platform::HeadlessOptions OptionsAt(Platform::PreferenceStore& store, std::int64_t localTicks) {
+Platform::HeadlessOptions OptionsAt(Platform::PreferenceStore& store, std::int64_t localTicks,
+                                    Platform::AssetLoader& assets) {
     Platform::HeadlessOptions options;
     options.LocalTimeTicks = localTicks;
     options.Preferences = &store;
+    options.Assets = &assets;
     return options;
+}
+
+// As a headless run of the executable loads them: pictures and sounds by their headers only.
+std::unique_ptr<Platform::AssetLoader> GameAssetLoader() {
+    auto assets = std::make_unique<Platform::AssetLoader>(GameAssets::Folder(),
+                                                          Platform::AssetLoader::DecodeMode::HeaderOnly);
+    MainScene::RegisterTypes(assets->Registry());
+    return assets;
 }
 
 } // namespace
@@ -28,7 +39,7 @@ std::int64_t GameScene::StartTicks() {
 }
 
 GameScene::GameScene(Platform::PreferenceStore& store, std::int64_t localTicks)
-    : _store(store), _player(OptionsAt(store, localTicks)) {
+    : _store(store), _assets(GameAssetLoader()), _player(OptionsAt(store, localTicks, *_assets)) {
     // The game's own scene, as the executable assembles it.
     MainScene::Build(_player.Scene());
     _game = Find<Game>();

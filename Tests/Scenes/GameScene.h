@@ -1,10 +1,12 @@
 #pragma once
 
+#include "Platform/Assets/AssetLoader.h"
 #include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/TypeName.h"
 #include "Platform/Storage/PreferenceStore.h"
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,9 +17,8 @@ class View;
 class Tutorial;
 class Discover;
 
-// The game's board scene on the headless backend: Game, GameData, Gold, View, Tutorial and
-// Discover each on an object of its own, a preference store given by the test and a fixed local
-// date-time. Frames last 1/30 s.
+// The game's main scene on the headless backend, built from the game's assets (GameAssets), with a
+// preference store given by the test and a fixed local date-time. Frames last 1/30 s.
 class GameScene {
 public:
     // 2026-06-01T12:00:00 local time.
@@ -28,6 +29,7 @@ public:
     Platform::HeadlessPlayer& Player() { return _player; }
     Platform::Scene& Scene() { return _player.Scene(); }
     Platform::PreferenceStore& Store() { return _store; }
+    Platform::AssetLoader& Assets() { return *_assets; }
     Game& TheGame() { return *_game; }
     GameData& Data() { return *_gameData; }
     View& TheView() { return *_view; }
@@ -57,6 +59,8 @@ private:
     }
 
     Platform::PreferenceStore& _store;
+    // Before the player, which borrows it.
+    std::unique_ptr<Platform::AssetLoader> _assets;
     Platform::HeadlessPlayer _player;
     Game* _game = nullptr;
     GameData* _gameData = nullptr;
