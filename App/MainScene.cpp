@@ -49,8 +49,8 @@ void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
 namespace {
 
 // The scene's data, one template a part: what the player looks at (camera, sun, the island with its
-// slots), the interface over it, and the new-tree card. A scene without assets (a unit test's) has
-// none of them.
+// slots), the interface over it, the new-tree card, and the board's effects, sounds and music. A
+// scene without assets (a unit test's) has none of them.
 constexpr std::array<std::string_view, 4> SceneParts{"Board", "Interface", "Card", "Effects"};
 
 void AddSceneParts(Platform::Scene& scene) {
