@@ -1,7 +1,9 @@
 #include "App/MainScene.h"
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Backends/Sdl/SdlBackend.h"
+#include "Platform/Backends/Sdl/SdlBackendOptions.h"
 #include "Platform/Core/Host.h"
+#include "Platform/Core/HostOptions.h"
 #include "Platform/Render/PngWriter.h"
 #include "Platform/Render/Texture2D.h"
 #include "Platform/Storage/PreferenceStore.h"
@@ -14,11 +16,47 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 namespace {
+
+// Frames of exactly 1/30 s of game time, however long the software renderer takes to draw them.
+struct SteppedClock {
+    Platform::WallClock::TimePoint Now{};
+
+    void Step(Platform::Host& host, int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            Now += std::chrono::duration_cast<Platform::WallClock::TimePoint::duration>(
+                std::chrono::duration<double>(1.0 / 30.0));
+            host.Step(1);
+        }
+    }
+
+    Platform::WallClock Clock() {
+        return {.Now = [this] { return Now; },
+                .SleepUntil = [this](Platform::WallClock::TimePoint until) { Now = std::max(Now, until); }};
+    }
+};
+
+std::unique_ptr<Platform::Host> GameOnTheWindow(SteppedClock& clock) {
+    auto assets = std::make_unique<Platform::AssetLoader>(GameAssets::Folder());
+    MainScene::RegisterTypes(assets->Registry());
+    auto store = Platform::PreferenceStore::OpenInMemory();
+    store->SetString(C::TutorialShown, "true");
+    Platform::SdlBackendOptions backendOptions;
+    backendOptions.FrameSeconds = 1.0 / 30.0;
+    backendOptions.Clock = clock.Clock();
+    Platform::HostOptions hostOptions;
+    hostOptions.Clock = clock.Clock();
+    auto host = std::make_unique<Platform::Host>(std::make_unique<Platform::SdlBackend>(backendOptions),
+                                                 hostOptions, std::move(store), std::move(assets));
+    MainScene::Build(host->Scene());
+    return host;
+}
 
 // The share of a row of the picture, between two fractions of its width, whose pixels are near
 // `colour` (each channel within 24).
@@ -43,16 +81,13 @@ double ShareNear(const Platform::Texture2D& picture, int y, double from, double 
 TEST(DiscoverCardPicture, TheCardShowsCentredOverTheDimmedBoard) {
     GroveTests::OffscreenGlContext keepsTheGlDriverLoaded;
     setenv("ALSOFT_DRIVERS", "null", 0);
-    auto assets = std::make_unique<Platform::AssetLoader>(GameAssets::Folder());
-    MainScene::RegisterTypes(assets->Registry());
-    auto store = Platform::PreferenceStore::OpenInMemory();
-    store->SetString(C::TutorialShown, "true");
-    Platform::Host host(std::make_unique<Platform::SdlBackend>(), {}, std::move(store), std::move(assets));
-    MainScene::Build(host.Scene());
+    SteppedClock clock;
+    const std::unique_ptr<Platform::Host> game = GameOnTheWindow(clock);
+    Platform::Host& host = *game;
     host.Start();
-    host.Step(1);
+    clock.Step(host, 1);
     Discover::Instance().ShowDiscoverCard(5);
-    host.Step(2);
+    clock.Step(host, 2);
     const Platform::Texture2D picture = host.LastFrame();
     std::filesystem::create_directories(GroveTests::PictureOutputFolder());
     Platform::PngWriter::Write(std::filesystem::path(GroveTests::PictureOutputFolder()) / "DiscoverCard.png",
