@@ -3,9 +3,10 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 BENCH_DIR := build/bench
 TEST_DIR := build/debug-sanitize
+TOOLS_DIR := build/tools
 ARGS ?=
 
-.PHONY: run test bench setup build-release build-bench build-test format clean
+.PHONY: run test bench assets setup build-release build-bench build-test format clean
 
 setup:
 	@bash scripts/setup
@@ -42,17 +43,19 @@ bench: build-bench
 	  if [ -x "$$b" ] && [ -f "$$b" ]; then echo "== $$b"; "$$b" $(ARGS) || failed=1; fi; \
 	done; exit $$failed
 
-# The generated assets, made again from Tools/ and written into Assets/: the tree models, their
-# pictures for the card and the store (drawn offscreen through the game's renderer) and the lesson's
-# hand; and in docs/ the contact sheets of the tree ladder and of the pictures.
-.PHONY: assets
+# The generated assets, made again with the generators of Tools/ and written into Assets/: the tree
+# models, their pictures for the card and the store (drawn offscreen through the game's renderer), the
+# lesson's hand, the interface's sprites and the sounds and music; in docs/ the contact sheets and the sounds' plots. The
+# outputs are committed; a run on the same machine reproduces them byte for byte.
 assets: setup
-	cmake -S . -B build/tools -G Ninja -DCMAKE_BUILD_TYPE=Release -DGROVE_BUILD_TOOLS=ON -DGROVE_BUILD_TESTS=OFF \
+	cmake -S . -B $(TOOLS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGROVE_BUILD_TOOLS=ON -DGROVE_BUILD_TESTS=OFF \
 	  -DGROVE_BUILD_BENCH=OFF -DGROVE_BUILD_APP=OFF
-	cmake --build build/tools --target grove_tree_models grove_hand_sprite -j $(JOBS)
-	./build/tools/Tools/grove_tree_models --out $(CURDIR)/Assets --sheet $(CURDIR)/docs/tree-ladder.png \
+	cmake --build $(TOOLS_DIR) -j $(JOBS)
+	./$(TOOLS_DIR)/Tools/grove_tree_models --out $(CURDIR)/Assets --sheet $(CURDIR)/docs/tree-ladder.png \
 	  --pictures $(CURDIR)/Assets/TreeSprites --pictures-sheet $(CURDIR)/docs/tree-pictures.png
-	./build/tools/Tools/grove_hand_sprite --out $(CURDIR)/Assets
+	./$(TOOLS_DIR)/Tools/grove_hand_sprite --out $(CURDIR)/Assets
+	./$(TOOLS_DIR)/Tools/Sounds/grove_sounds Assets docs/sounds
+	./$(TOOLS_DIR)/Tools/InterfaceSprites/grove_interface_sprites Assets/Sprites
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -17,15 +17,20 @@
 #include "Source/Action/TreeData.h"
 #include "Source/Action/Tutorial.h"
 #include "Source/Action/View.h"
+#include "Source/Comps/ClosePanelUi.h"
 #include "Source/Comps/GoldComp.h"
 #include "Source/Comps/InputComp.h"
 #include "Source/Comps/MergeLightPulse.h"
+#include "Source/Comps/PlayWithParentComp.h"
+#include "Source/Comps/ScalerComp.h"
 #include "Source/Comps/TreeComp.h"
+#include "Source/Locals/Translate.h"
 #include "Source/Single/AudioManager.h"
 #include "Source/Single/Discover.h"
 #include "Source/Single/Gold.h"
 #include "Source/Single/GoldUi.h"
 #include "Source/Single/MergablesLights.h"
+#include "Source/Single/MusicManager.h"
 
 #include <array>
 #include <string>
@@ -44,19 +49,25 @@ void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
     Helper::Register(registry);
     MergablesLights::Register(registry);
     MergeLightPulse::Register(registry);
-    // Placed on the board by its template; their own settings come with their behaviour.
-    registry.Register<AudioManager>("AudioManager");
-    registry.Register<ParticleEffects>("ParticleEffects");
     GoldUi::Register(registry);
     GoldComp::Register(registry);
+    // The board's effects, the new-tree card and the sound.
+    ParticleEffects::Register(registry);
+    PlayWithParentComp::Register(registry);
+    ScalerComp::Register(registry);
+    Discover::Register(registry);
+    ClosePanelUi::Register(registry);
+    Translate::Register(registry);
+    AudioManager::Register(registry);
+    MusicManager::Register(registry);
 }
 
 namespace {
 
 // The scene's data, one template a part: what the player looks at (camera, sun, the island with its
-// slots), the interface over it, and the new-tree card. A scene without assets (a unit test's) has
-// none of them.
-constexpr std::array<std::string_view, 3> SceneParts{"Board", "Interface", "Card"};
+// slots), the interface over it, the new-tree card, and the board's effects, sounds and music. A
+// scene without assets (a unit test's) has none of them.
+constexpr std::array<std::string_view, 4> SceneParts{"Board", "Interface", "Card", "Effects"};
 
 void AddSceneParts(Platform::Scene& scene) {
     Platform::AssetLoader* assets = scene.Services().Assets;
@@ -84,5 +95,4 @@ void MainScene::Build(Platform::Scene& scene) {
     scene.CreateObject("Gold").AddComponent<Gold>();
     scene.CreateObject("View").AddComponent<View>();
     scene.CreateObject("Tutorial").AddComponent<Tutorial>();
-    scene.CreateObject("Discover").AddComponent<Discover>();
 }

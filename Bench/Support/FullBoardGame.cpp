@@ -11,8 +11,10 @@
 
 namespace {
 
-// Past the first frame's starts and a whole spawn countdown (293 frames).
-constexpr int WarmUpFrames = 300;
+// Past the first frame's starts, a whole spawn countdown (293 frames) and the start of the music
+// (10 s in, then its first 2.5 s): the first play of a track and the music's first waits are
+// one-off costs, as the first frame's starts are.
+constexpr int WarmUpFrames = 400;
 
 std::unique_ptr<Platform::PreferenceStore> LaterRunWithAFullBoard() {
     PlayerData pd;

@@ -1,24 +1,61 @@
 #pragma once
 
 #include "Platform/Core/Component.h"
+#include "Platform/Core/Ref.h"
 #include "Platform/Core/Routine.h"
 
 #include <glm/vec3.hpp>
 
-namespace Platform {
-class GameObject;
-}
+#include <cstdint>
+#include <memory>
+#include <vector>
 
-// The board's bursts: a merge and a new tree.
-//
-// Stand-in: the pooled effect objects are still to come; the calls are taken and nothing shows.
+namespace Platform {
+class ComponentRegistry;
+class GameObject;
+class Template;
+} // namespace Platform
+
+// The board's bursts where two trees merge and where a tree is planted, from a fixed pool of
+// effect objects made at creation: idle merge copies stay active, parked far off the board; the one
+// add-tree copy is inactive whenever it does not play.
 class ParticleEffects : public Platform::ComponentOf<ParticleEffects> {
 public:
     static ParticleEffects& Instance();
 
-    // One merge burst at `pos`; not started: the caller starts it as its own routine.
+    // Set in the scene; each has its particle system on its root object.
+    std::shared_ptr<Platform::Template> MergePartSystGo;
+    std::shared_ptr<Platform::Template> AddTreePartSystGo;
+
+    static constexpr std::int32_t NumParticleEffects = 3;
+    // Where idle merge copies wait.
+    static constexpr glm::vec3 ParkingPosition{99999.0f, 99999.0f, 99999.0f};
+
+    // One merge burst at `pos`; not started: the caller starts it as its own routine. With every
+    // copy playing it shows nothing.
     Platform::Routine PlayMergeParticleEffect(glm::vec3 pos);
     void PlayAddTreeParticleEffect(glm::vec3 pos);
     // Parks a merge effect copy and returns it to the idle set.
     void RecyclePartSystem(Platform::GameObject& psGo);
+
+    // The idle merge copies, in the order they are handed out, and the add-tree copy; for tests
+    // and the state of a run.
+    const std::vector<Platform::Ref<Platform::GameObject>>& IdleMergeEffects() const {
+        return _margepartSystEffects;
+    }
+    Platform::GameObject* AddTreeEffect() const { return _addTreePartEffect.Get(); }
+
+    static void Register(Platform::ComponentRegistry& registry);
+
+protected:
+    void OnCreate() override;
+
+private:
+    Platform::Routine PlayAddTreeParticleEffectRoutine(glm::vec3 pos);
+    Platform::GameObject& CopyUnderThis(const Platform::Template& effect);
+
+    // A set in the game's sense: a copy is in it at most once. Three entries: a vector keeps the
+    // order of hand-out fixed and a take or return allocates nothing.
+    std::vector<Platform::Ref<Platform::GameObject>> _margepartSystEffects;
+    Platform::Ref<Platform::GameObject> _addTreePartEffect;
 };

@@ -1,11 +1,80 @@
 #include "Source/Single/Discover.h"
 
+#include "Platform/Assets/AssetLoader.h"
+#include "Platform/Assets/ComponentRegistry.h"
+#include "Platform/Audio/AudioSource.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Scene.h"
 #include "Platform/Core/Singleton.h"
+#include "Platform/Ui/Image.h"
+#include "Platform/Ui/Text.h"
+#include "Source/Action/TreeData.h"
+
+#include <string>
+
+namespace {
+
+// The folder of the catalogue, one entry a level in level order, as the store lists it.
+constexpr const char* CatalogueFolder = "TreeSos";
+
+} // namespace
 
 Discover& Discover::Instance() {
     return Platform::Singleton<Discover>::Instance();
 }
 
+void Discover::OnStart() {
+    LoadedTreeData();
+    _audSource = Platform::Ref<Platform::AudioSource>(GameObject().GetComponent<Platform::AudioSource>());
+}
+
+const std::vector<std::shared_ptr<TreeData>>& Discover::LoadedTreeData() {
+    if (_loadedTreeData.empty()) {
+        if (Platform::AssetLoader* assets = Scene().Services().Assets) {
+            _loadedTreeData = assets->LoadAll<TreeData>(CatalogueFolder);
+        }
+    }
+    return _loadedTreeData;
+}
+
 void Discover::ShowDiscoverCard(int level) {
     _lastShownLevel = level;
+    InitDiscoverPanel(level);
+    if (DiscoverPanel) {
+        DiscoverPanel->SetActive(true);
+    }
+    if (!_audSource) {
+        _audSource = Platform::Ref<Platform::AudioSource>(GameObject().GetComponent<Platform::AudioSource>());
+    }
+    if (_audSource) {
+        _audSource->Play();
+    }
+}
+
+void Discover::InitDiscoverPanel(int level) {
+    // A card without its widgets (a scene without the card's template) has nothing to fill.
+    if (!DiscoverTreeText && !DiscoverTreeImage) {
+        return;
+    }
+    const std::vector<std::shared_ptr<TreeData>>& catalogue = LoadedTreeData();
+    if (level < 0 || static_cast<std::size_t>(level) >= catalogue.size()) {
+        Platform::Log::Warning("The catalogue has no tree of level " + std::to_string(level) +
+                               " for the card");
+        return;
+    }
+    const TreeData& treeData = *catalogue[static_cast<std::size_t>(level)];
+    if (DiscoverTreeText) {
+        DiscoverTreeText->SetString(treeData.Name());
+    }
+    if (DiscoverTreeImage) {
+        DiscoverTreeImage->SetSprite(treeData.TreeSprite);
+    }
+}
+
+void Discover::Register(Platform::ComponentRegistry& registry) {
+    registry.Register<Discover>("Discover")
+        .Field("DiscoverPanel", &Discover::DiscoverPanel)
+        .Field("DiscoverTreeText", &Discover::DiscoverTreeText)
+        .Field("DiscoverTreeImage", &Discover::DiscoverTreeImage);
 }

@@ -1,20 +1,53 @@
 #pragma once
 
 #include "Platform/Core/Component.h"
+#include "Platform/Core/Ref.h"
 
-// The card that presents a newly reached tree level.
-//
-// Stand-in: the card itself (the tree's picture and name, its sound) is still to come. It only keeps
-// the level it was asked to show, so that scenes can see that a discovery reached it.
+#include <memory>
+#include <vector>
+
+namespace Platform {
+class AudioSource;
+class ComponentRegistry;
+class GameObject;
+namespace Ui {
+class Image;
+class Text;
+} // namespace Ui
+} // namespace Platform
+
+class TreeData;
+
+// The card that celebrates a tree level reached for the first time: the tree's name and picture,
+// and its sound on the card's own audio source. The card's close control hides it again.
 class Discover : public Platform::ComponentOf<Discover> {
 public:
     static Discover& Instance();
 
-    void ShowDiscoverCard(int level);
+    // Set in the scene.
+    Platform::Ref<Platform::GameObject> DiscoverPanel;
+    Platform::Ref<Platform::Ui::Text> DiscoverTreeText;
+    Platform::Ref<Platform::Ui::Image> DiscoverTreeImage;
 
-    // The level of the last card shown; -1 before the first.
+    // Fills the card for `level`, shows it and plays its sound from the start.
+    void ShowDiscoverCard(int level);
+    // The name and the picture of catalogue entry `level`; a level the catalogue lacks is logged
+    // and leaves the card as it was.
+    void InitDiscoverPanel(int level);
+
+    // The level of the last card asked for; -1 before the first.
     int LastShownLevel() const { return _lastShownLevel; }
 
+    static void Register(Platform::ComponentRegistry& registry);
+
+protected:
+    void OnStart() override;
+
 private:
+    // The catalogue in level order, from the assets the first time it is needed.
+    const std::vector<std::shared_ptr<TreeData>>& LoadedTreeData();
+
+    std::vector<std::shared_ptr<TreeData>> _loadedTreeData;
+    Platform::Ref<Platform::AudioSource> _audSource;
     int _lastShownLevel = -1;
 };

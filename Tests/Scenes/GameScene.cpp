@@ -10,14 +10,15 @@
 #include "Source/Comps/TreeComp.h"
 #include "Source/Single/Discover.h"
 #include "Source/Single/Gold.h"
+#include "Tests/Scenes/GameAssets.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace {
 
-Platform::HeadlessOptions OptionsAt(Platform::PreferenceStore& store, Platform::AssetLoader& assets,
-                                    std::int64_t localTicks) {
+Platform::HeadlessOptions OptionsAt(Platform::PreferenceStore& store, std::int64_t localTicks,
+                                    Platform::AssetLoader& assets) {
     Platform::HeadlessOptions options;
     options.LocalTimeTicks = localTicks;
     options.Preferences = &store;
@@ -25,9 +26,10 @@ Platform::HeadlessOptions OptionsAt(Platform::PreferenceStore& store, Platform::
     return options;
 }
 
-std::unique_ptr<Platform::AssetLoader> GameAssets() {
-    auto assets =
-        std::make_unique<Platform::AssetLoader>(GROVE_ASSETS, Platform::AssetLoader::DecodeMode::HeaderOnly);
+// As a headless run of the executable loads them: pictures and sounds by their headers only.
+std::unique_ptr<Platform::AssetLoader> GameAssetLoader() {
+    auto assets = std::make_unique<Platform::AssetLoader>(GameAssets::Folder(),
+                                                          Platform::AssetLoader::DecodeMode::HeaderOnly);
     MainScene::RegisterTypes(assets->Registry());
     return assets;
 }
@@ -39,7 +41,7 @@ std::int64_t GameScene::StartTicks() {
 }
 
 GameScene::GameScene(Platform::PreferenceStore& store, std::int64_t localTicks)
-    : _store(store), _assets(GameAssets()), _player(OptionsAt(store, *_assets, localTicks)) {
+    : _store(store), _assets(GameAssetLoader()), _player(OptionsAt(store, localTicks, *_assets)) {
     // The game's own scene, as the executable assembles it.
     MainScene::Build(_player.Scene());
     _game = Find<Game>();

@@ -19,9 +19,8 @@ class View;
 class Tutorial;
 class Discover;
 
-// The game's main scene on the headless backend, built from the game's assets as the executable
-// builds it, with a preference store given by the test and a fixed local date-time. Frames last
-// 1/30 s; the screen is 1080 x 1920.
+// The game's main scene on the headless backend, built from the game's assets (GameAssets), with a
+// preference store given by the test and a fixed local date-time. Frames last 1/30 s.
 class GameScene {
 public:
     // 2026-06-01T12:00:00 local time.
@@ -32,6 +31,7 @@ public:
     Platform::HeadlessPlayer& Player() { return _player; }
     Platform::Scene& Scene() { return _player.Scene(); }
     Platform::PreferenceStore& Store() { return _store; }
+    Platform::AssetLoader& Assets() { return *_assets; }
     Game& TheGame() { return *_game; }
     GameData& Data() { return *_gameData; }
     View& TheView() { return *_view; }
@@ -65,7 +65,7 @@ private:
     }
 
     Platform::PreferenceStore& _store;
-    // The game's own asset folder, as the executable reads it.
+    // Before the player, which borrows it.
     std::unique_ptr<Platform::AssetLoader> _assets;
     Platform::HeadlessPlayer _player;
     Game* _game = nullptr;

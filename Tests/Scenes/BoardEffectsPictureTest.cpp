@@ -1,0 +1,113 @@
+#include "App/MainScene.h"
+#include "Platform/Assets/AssetLoader.h"
+#include "Platform/Backends/Sdl/SdlBackend.h"
+#include "Platform/Backends/Sdl/SdlBackendOptions.h"
+#include "Platform/Core/Host.h"
+#include "Platform/Core/HostOptions.h"
+#include "Platform/Render/PngWriter.h"
+#include "Platform/Render/Texture2D.h"
+#include "Platform/Storage/PreferenceStore.h"
+#include "Source/Action/ParticleEffects.h"
+#include "Source/SC/C.h"
+#include "Source/SC/S.h"
+#include "Source/Single/Gold.h"
+#include "Tests/Scenes/GameAssets.h"
+#include "Tests/Support/OffscreenGlContext.h"
+#include "Tests/Support/PictureComparison.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// Frames of exactly 1/30 s of game time, however long the software renderer takes to draw them.
+struct SteppedClock {
+    Platform::WallClock::TimePoint Now{};
+
+    void Step(Platform::Host& host, int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            Now += std::chrono::duration_cast<Platform::WallClock::TimePoint::duration>(
+                std::chrono::duration<double>(1.0 / 30.0));
+            host.Step(1);
+        }
+    }
+
+    Platform::WallClock Clock() {
+        return {.Now = [this] { return Now; },
+                .SleepUntil = [this](Platform::WallClock::TimePoint until) { Now = std::max(Now, until); }};
+    }
+};
+
+std::unique_ptr<Platform::Host> GameOnTheWindow(SteppedClock& clock) {
+    auto assets = std::make_unique<Platform::AssetLoader>(GameAssets::Folder());
+    MainScene::RegisterTypes(assets->Registry());
+    auto store = Platform::PreferenceStore::OpenInMemory();
+    store->SetString(C::TutorialShown, "true");
+    Platform::SdlBackendOptions backendOptions;
+    backendOptions.FrameSeconds = 1.0 / 30.0;
+    backendOptions.Clock = clock.Clock();
+    Platform::HostOptions hostOptions;
+    hostOptions.Clock = clock.Clock();
+    auto host = std::make_unique<Platform::Host>(std::make_unique<Platform::SdlBackend>(backendOptions),
+                                                 hostOptions, std::move(store), std::move(assets));
+    MainScene::Build(host->Scene());
+    return host;
+}
+
+int DifferingPixels(const Platform::Texture2D& a, const Platform::Texture2D& b) {
+    int differing = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            const glm::ivec4 difference =
+                glm::abs(glm::ivec4(a.GetPixel(x, y)) - glm::ivec4(b.GetPixel(x, y)));
+            if (difference.x + difference.y + difference.z > 30) {
+                ++differing;
+            }
+        }
+    }
+    return differing;
+}
+
+void Keep(const Platform::Texture2D& picture, const std::string& name) {
+    std::filesystem::create_directories(GroveTests::PictureOutputFolder());
+    Platform::PngWriter::Write(std::filesystem::path(GroveTests::PictureOutputFolder()) / (name + ".png"),
+                               picture.Width(), picture.Height(), picture.Pixels());
+}
+
+// A merge burst and a planting puff on the board, drawn by the real renderer and kept as
+// BoardEffects.png among the test pictures to look at: both show while they play, and the
+// merge burst is the bigger of the two.
+TEST(BoardEffectsPicture, BurstsShowOnTheBoardWhileTheyPlay) {
+    GroveTests::OffscreenGlContext keepsTheGlDriverLoaded;
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    SteppedClock clock;
+    const std::unique_ptr<Platform::Host> game = GameOnTheWindow(clock);
+    Platform::Host& host = *game;
+    host.Start();
+    clock.Step(host, 1);
+    const Platform::Texture2D before = host.LastFrame();
+
+    ParticleEffects& effects = ParticleEffects::Instance();
+    effects.StartRoutine(effects.PlayMergeParticleEffect(S::IndexToPosition(12)));
+    clock.Step(host, 6);
+    const Platform::Texture2D merge = host.LastFrame();
+    const int mergePixels = DifferingPixels(before, merge);
+    clock.Step(host, 60);
+    effects.PlayAddTreeParticleEffect(S::IndexToPosition(12));
+    clock.Step(host, 6);
+    const Platform::Texture2D addTree = host.LastFrame();
+    const int addTreePixels = DifferingPixels(before, addTree);
+    Keep(merge, "BoardEffects");
+    Keep(addTree, "BoardEffectsAddTree");
+    Gold::ResetForTests();
+
+    EXPECT_GT(addTreePixels, 100);
+    EXPECT_GT(mergePixels, addTreePixels);
+}
+
+} // namespace
