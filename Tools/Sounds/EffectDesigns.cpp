@@ -56,8 +56,8 @@ Signal EffectDesigns::Pop() {
 Signal EffectDesigns::Purchase() {
     SeededRandom random(0x50'55'52'43ull);
     Signal sound = Signal::OfSeconds(0.6);
-    sound.Mix(NoteSynth::Click(2200, 0.02, random), 0, 0.8);
-    sound.Mix(NoteSynth::Click(2600, 0.02, random), At(0.07), 0.8);
+    sound.Mix(NoteSynth::Click(2200, 0.02, random), 0, 1.8);
+    sound.Mix(NoteSynth::Click(2600, 0.02, random), At(0.07), 1.8);
     sound.Mix(NoteSynth::Bell(Note(84), 0.45, 0.22), At(0.15));     // C6
     sound.Mix(NoteSynth::Bell(Note(91), 0.42, 0.2), At(0.18), 0.7); // G6
     return Finished(std::move(sound), 0.001, 0.1);

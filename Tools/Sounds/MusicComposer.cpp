@@ -31,34 +31,35 @@ std::vector<MusicComposer::Style> MusicComposer::Playlist() {
     const std::vector<int> major{0, 2, 4, 7, 9};
     const std::vector<int> minor{0, 3, 5, 7, 10};
     return {
-        // C major: I add9, vi7, IV maj7, V sus.
+        // Every chord keeps to the scale's five notes, as the tune does, so that nothing ever clashes.
+        // C: C add9, A minor 7, D G A C, G sus4.
         {"Music_A",
          0xA11CE5ull,
          60,
          90,
          32,
          major,
-         {{0, 4, 7, 14}, {-3, 0, 4, 7}, {-7, -3, 0, 4}, {-5, 0, 2, 7}},
+         {{0, 4, 7, 14}, {-3, 0, 4, 7}, {2, 7, 9, 12}, {-5, 0, 2, 7}},
          false,
          0.8},
-        // A minor: i7, VI maj7, III, VII.
+        // A minor: A minor 7, C6, D G A C, G sus4.
         {"Music_B",
          0xB0B0CAFEull,
          57,
          84,
          24,
          minor,
-         {{0, 3, 7, 10}, {-4, 0, 3, 7}, {3, 7, 10, 14}, {-2, 2, 5, 10}},
+         {{0, 3, 7, 10}, {3, 7, 10, 12}, {5, 10, 12, 15}, {-2, 3, 5, 10}},
          true,
          0.6},
-        // F major: vi7, IV maj7, I, V.
+        // F: D minor 7, G sus4, F, C sus2.
         {"Music_C",
          0xC0FFEEull,
          65,
          80,
          24,
          major,
-         {{-3, 0, 4, 7}, {-7, -3, 0, 4}, {0, 4, 7, 12}, {-5, -1, 2, 7}},
+         {{-3, 0, 4, 7}, {2, 7, 9, 14}, {0, 4, 7, 12}, {-5, -3, 2, 7}},
          false,
          0.7},
     };

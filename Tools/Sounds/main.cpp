@@ -16,7 +16,9 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace GroveTools;
 
@@ -45,7 +47,7 @@ double LargestStep(const Signal& sound) {
 }
 
 void Report(const std::string& name, const Signal& sound, std::uintmax_t bytes) {
-    std::printf("%-14s %7.3f s  peak %6.2f dBFS  loudness %6.2f LUFS  rms %6.2f dBFS  %8ju bytes\n",
+    std::printf("%-16s %7.3f s  peak %6.2f dBFS  loudness %6.2f LUFS  rms %6.2f dBFS  %8ju bytes\n",
                 name.c_str(), sound.Seconds(), LoudnessMeter::Decibels(sound.Peak()),
                 LoudnessMeter::Loudness(sound), LoudnessMeter::RmsLevel(sound), bytes);
 }
@@ -83,7 +85,7 @@ void MakeMusic(const std::filesystem::path& assets, const std::filesystem::path&
         plot.AddSeam();
         plot.Write(plots / (style.Name + ".png"));
         Report("Music/" + style.Name, heard, bytes.size());
-        std::printf("%-14s %.0f bpm, %d bars; seam step %.4f, largest step inside %.4f\n", "",
+        std::printf("%-16s %.0f bpm, %d bars; seam step %.4f, largest step inside %.4f\n", "",
                     style.BeatsPerMinute, style.Bars, std::abs(heard[0] - heard[heard.Size() - 1]),
                     LargestStep(heard));
     }
