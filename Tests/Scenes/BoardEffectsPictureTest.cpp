@@ -59,10 +59,12 @@ std::unique_ptr<Platform::Host> GameOnTheWindow(SteppedClock& clock) {
     return host;
 }
 
-int DifferingPixels(const Platform::Texture2D& a, const Platform::Texture2D& b) {
+// Pixels that differ within `box` (x0, y0, x1, y1): around the burst, away from the read-outs and
+// the labels of other trees, which change on their own.
+int DifferingPixels(const Platform::Texture2D& a, const Platform::Texture2D& b, const glm::ivec4& box) {
     int differing = 0;
-    for (int y = 0; y < a.Height(); ++y) {
-        for (int x = 0; x < a.Width(); ++x) {
+    for (int y = box.y; y < box.w; ++y) {
+        for (int x = box.x; x < box.z; ++x) {
             const glm::ivec4 difference =
                 glm::abs(glm::ivec4(a.GetPixel(x, y)) - glm::ivec4(b.GetPixel(x, y)));
             if (difference.x + difference.y + difference.z > 30) {
@@ -96,12 +98,15 @@ TEST(BoardEffectsPicture, BurstsShowOnTheBoardWhileTheyPlay) {
     effects.StartRoutine(effects.PlayMergeParticleEffect(S::IndexToPosition(12)));
     clock.Step(host, 6);
     const Platform::Texture2D merge = host.LastFrame();
-    const int mergePixels = DifferingPixels(before, merge);
+    // Slot 12 lies at about (270, 480) in the 540 x 960 window; its neighbours' labels start 45
+    // pixels to either side.
+    const glm::ivec4 aroundSlot12{205, 380, 315, 560};
+    const int mergePixels = DifferingPixels(before, merge, aroundSlot12);
     clock.Step(host, 60);
     effects.PlayAddTreeParticleEffect(S::IndexToPosition(12));
     clock.Step(host, 6);
     const Platform::Texture2D addTree = host.LastFrame();
-    const int addTreePixels = DifferingPixels(before, addTree);
+    const int addTreePixels = DifferingPixels(before, addTree, aroundSlot12);
     Keep(merge, "BoardEffects");
     Keep(addTree, "BoardEffectsAddTree");
     Gold::ResetForTests();

@@ -34,9 +34,12 @@ bool Playing(const Platform::GameObject& effect) {
 }
 
 TEST_F(BoardEffectsSceneTest, TheSceneMakesThreeParkedMergeCopiesAndOneInactiveAddTreeCopy) {
+    // A later run plants a sapling at once, with its puff: three seconds on, the puff is over and
+    // the next sapling is still seven seconds away.
+    SetEarlierRun(Record(Board({{0, 0}, {1, 1}, {2, 2}}), 0, 60));
     GameScene game(*_store);
     game.Start();
-    game.Step(1);
+    game.Step(90);
     ParticleEffects& effects = ParticleEffects::Instance();
     const std::vector<Platform::GameObject*> copies = MergeCopies(effects);
     ASSERT_EQ(copies.size(), 3u);
@@ -125,9 +128,7 @@ TEST_F(BoardEffectsSceneTest, TwoTreesAddedInOneFrameLeaveTheAddTreeEffectAtTheS
     game.Start();
     game.Step(1);
     ParticleEffects& effects = ParticleEffects::Instance();
-    // As the first run's two lesson trees are planted, in slots 8 and 13.
-    effects.PlayAddTreeParticleEffect(S::IndexToPosition(8));
-    effects.PlayAddTreeParticleEffect(S::IndexToPosition(13));
+    // The first run's two lesson trees were planted, in slots 8 and 13, before the first frame.
     Platform::GameObject* addTree = effects.AddTreeEffect();
     EXPECT_TRUE(addTree->ActiveSelf());
     EXPECT_EQ(addTree->Position(), S::IndexToPosition(13));

@@ -14,6 +14,7 @@
 #include "Source/Comps/TreeComp.h"
 #include "Source/SC/C.h"
 #include "Source/SC/S.h"
+#include "Source/Single/Discover.h"
 #include "Source/Single/MergablesLights.h"
 #include "Tests/Scenes/GameSceneTest.h"
 
@@ -497,6 +498,10 @@ TEST_F(BoardViewSceneTest, AThousandRandomDragsKeepTheViewEqualToTheForest) {
                   static_cast<float>(random() % 700) / 100.0f - 1.0f};
         }
         Drag(from, to, 2);
+        // A new level's card covers the board until it is closed, as its close control does.
+        if (Platform::GameObject* card = Discover::Instance().DiscoverPanel.Get(); card != nullptr) {
+            card->SetActive(false);
+        }
         ASSERT_TRUE(scene.ViewMatchesForest()) << "after drag " << drag;
         ASSERT_EQ(scene.ShownBoard(), scene.Board()) << "after drag " << drag;
     }

@@ -25,7 +25,8 @@ std::unique_ptr<Platform::PreferenceStore> SavedBoard(const std::vector<int>& bo
 }
 
 std::unique_ptr<Platform::AssetLoader> DecodedAssets() {
-    auto assets = std::make_unique<Platform::AssetLoader>(GROVE_ASSETS, Platform::AssetLoader::DecodeMode::Full);
+    auto assets =
+        std::make_unique<Platform::AssetLoader>(GROVE_ASSETS, Platform::AssetLoader::DecodeMode::Full);
     MainScene::RegisterTypes(assets->Registry());
     return assets;
 }
