@@ -1,6 +1,7 @@
 #include "Platform/Render/RenderTypes.h"
 
 #include "Platform/Render/Camera.h"
+#include "Platform/Render/CameraFraming.h"
 #include "Platform/Render/Light.h"
 #include "Platform/Render/Material.h"
 #include "Platform/Render/Mesh.h"
@@ -16,6 +17,7 @@ void RegisterRenderTypes(ComponentRegistry& registry) {
     Camera::Register(registry);
     MeshRenderer::Register(registry);
     Light::Register(registry);
+    CameraFraming::Register(registry);
 }
 
 } // namespace Platform
