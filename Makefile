@@ -31,8 +31,11 @@ build-test: setup
 # fast (frame-pointer) unwinder: the slow one deadlocks in libgcc once llvmpipe has registered the
 # unwind tables of its compiled shaders (an allocation made while libgcc sorts them unwinds again and
 # waits for the lock it holds), so the suppressions name modules rather than functions.
+# llvmpipe draws on one thread (LP_NUM_THREADS=0): LeakSanitizer's end-of-run check stops every
+# thread, and now and then crashed in its tracer on llvmpipe's rasteriser threads ("Tracer caught
+# signal 11"), failing a test that had passed.
 test: build-test
-	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1 \
+	LP_NUM_THREADS=0 ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/Tests/Support/lsan.supp \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)

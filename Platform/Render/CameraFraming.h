@@ -13,8 +13,8 @@ class ComponentRegistry;
 // Keeps a box of the world (the board) in its camera's view whatever the screen's shape: a tall
 // phone and a wide desktop window both see the whole box, as large as the margins allow. It slides
 // the camera's object along the camera's view axis, nearer to or farther from the box's centre, and
-// acts before the first frame and whenever the picture's size changes. The camera's turn and field
-// of view stay as the scene set them.
+// acts when it is enabled and whenever the picture's size changes. The camera's turn and field
+// of view stay as the scene set them. The Camera must come before it on the object.
 class CameraFraming : public ComponentOf<CameraFraming> {
 public:
     // The box, in world units.
@@ -33,7 +33,9 @@ public:
     static void Register(ComponentRegistry& registry);
 
 protected:
-    void OnStart() override { Frame(); }
+    // As soon as it is enabled: a script's first press, before the first frame's starts, already
+    // aims through the framed camera.
+    void OnEnable() override { Frame(); }
     void OnUpdate() override;
 
 private:

@@ -49,6 +49,8 @@ const float OnEdge = )") +
            std::to_string(static_cast<float>(GlyphAtlas::OnEdge)) + R"(;
 const float ValuesPerTexel = )" +
            std::to_string(GlyphAtlas::ValuesPerPixel) + R"(;
+const float Padding = )" +
+           std::to_string(static_cast<float>(GlyphAtlas::Padding)) + R"(;
 void main() {
     vec4 texel = texture(uTexture, vUv);
     vec2 texelsPerPixel = fwidth(vUv * vec2(textureSize(uTexture, 0)));
@@ -59,10 +61,16 @@ void main() {
         fragColour = texel * vColour;
     } else {
         float inside = (texel.r * 255.0 - OnEdge) / ValuesPerTexel;
-        float fill = smoothstep(-0.5 * edge, 0.5 * edge, inside);
-        float outline = smoothstep(-0.5 * edge, 0.5 * edge, inside + vOutlineWidth);
-        vec4 body = vColour * fill;
-        fragColour = body + vOutlineColour * outline * (1.0 - body.a);
+        // Text drawn far smaller than the atlas spans many texels a pixel: a smoothing that wide
+        // would reach the quad's border, where the field ends, and show the quad as a faint box.
+        float smoothing = min(edge, 2.0 * (Padding - vOutlineWidth));
+        float fill = smoothstep(-0.5 * smoothing, 0.5 * smoothing, inside);
+        float outline = smoothstep(-0.5 * smoothing, 0.5 * smoothing, inside + vOutlineWidth);
+        // The letters in their colour over their outline, and the whole faded by the text's alpha:
+        // a fading label keeps its fill instead of turning into bare outline.
+        float alpha = vColour.a;
+        vec4 body = vec4(vColour.rgb / max(alpha, 1e-4), 1.0) * fill;
+        fragColour = (body + vOutlineColour * outline * (1.0 - body.a)) * alpha;
     }
 }
 )";

@@ -366,6 +366,45 @@ TEST(GlCanvasRenderer, AnOutlineRingsTheLettersInItsColour) {
     EXPECT_TRUE(Near(picture.GetPixel(outlined - 20, 300), Bytes(Sky)));
 }
 
+// A label that fades (its colour's alpha going down) fades as a whole: its letters keep their fill
+// over the outline instead of turning into bare outline, and a letter drawn far smaller than the
+// atlas leaves no trace of its quad around it.
+TEST(GlCanvasRenderer, AFadingOutlinedTextFadesWholeAndSmallTextLeavesNoBox) {
+    CanvasDrawing drawing;
+    Canvas& canvas = drawing.NewCanvas();
+    Text& large = drawing.Widget("Large", canvas.GameObject(), {100, 400}, {300, 400}).AddComponent<Text>();
+    large.SetString("l");
+    large.SetFontSize(400);
+    large.SetColour({1, 1, 1, 0.5f});
+    large.SetOutlineColour({0, 0, 0.5f, 1});
+    large.SetOutlineWidth(30);
+    Text& small = drawing.Widget("Small", canvas.GameObject(), {600, 400}, {200, 60}).AddComponent<Text>();
+    small.SetString("M");
+    small.SetFontSize(14);
+    small.SetColour({1, 1, 1, 1});
+    small.SetOutlineColour({0, 0, 0, 1});
+    small.SetOutlineWidth(2);
+    drawing.player.Start();
+    const Texture2D picture = drawing.Draw();
+    // The stem's middle: half white over the sky (brighter than the sky's 191 in red), not the
+    // outline's dark blue.
+    int stem = -1;
+    for (int x = 50; x < 250 && stem < 0; ++x) {
+        if (picture.GetPixel(x, 300).x > 210) {
+            stem = x + 10;
+        }
+    }
+    ASSERT_GT(stem, 0) << "no stem brighter than the sky";
+    const glm::u8vec4 middle = picture.GetPixel(stem, 300);
+    EXPECT_GT(middle.x, 210) << Show(middle);
+    EXPECT_GT(middle.y, 235) << Show(middle);
+    // Around the small letter, a few pixels out from its glyph, only the sky.
+    for (int x = 296; x < 340; ++x) {
+        EXPECT_TRUE(Near(picture.GetPixel(x, 198), Bytes(Sky)))
+            << "at " << x << ": " << Show(picture.GetPixel(x, 198));
+    }
+}
+
 // A gold label with a dark outline, as a template writes it.
 constexpr const char* GoldLabel = R"({
   "name": "Label",
