@@ -41,6 +41,7 @@ public:
     bool Quits() const;
 
 private:
+    void CheckThePointerIsFree() const;
     std::string _file;
     std::vector<ScriptCommand> _commands;
 };

@@ -96,13 +96,13 @@ TEST(ScriptRunner, ADragPressesOnItsSlotMovesOverTenFramesAndReleasesOnTheNext) 
 }
 
 TEST(ScriptRunner, CommandsOfAFrameCanFallInsideADragInProgress) {
-    ScriptedHost run("at 0 drag 0 1\nat 3 press 5 5\n");
+    ScriptedHost run("at 0 drag 0 1\nat 3 pause\nat 3 resume\n");
     run.runner.SetSlotPoint([](int slot) { return std::optional<glm::vec2>(glm::vec2(slot * 10.0f, 0.0f)); });
     run.runner.Run(5);
     ASSERT_GE(run.seen.size(), 5u);
-    // The drag's move of frame 3 was due before the frame's own commands ran.
+    // The drag goes on through a frame with commands of its own (not the pointer's).
     EXPECT_EQ(run.seen[3], (SeenEvent{3, Kind::PointerMove, {3.0f, 0.0f}}));
-    EXPECT_EQ(run.seen[4], (SeenEvent{3, Kind::PointerDown, {5.0f, 5.0f}}));
+    EXPECT_EQ(run.seen[4], (SeenEvent{4, Kind::PointerMove, {4.0f, 0.0f}}));
 }
 
 // A screen canvas of 1080 x 1920 units on a screen of half that, with one button.

@@ -89,6 +89,13 @@ TEST(Script, ALineThatCannotBeReadNamesTheFileItsLineAndTheReason) {
         {"at 0 clock -3155760001",
          "s.txt:1: clock jumps at most 100 years (3155760000 seconds) either way, not \"-3155760001\""},
         {"at 3 quit now", "s.txt:1: quit takes nothing more: \"now\""},
+        // The game has one pointer: a command in the middle of a drag or a click would end it.
+        {"at 10 drag 0 10\nat 12 drag 1 11",
+         "s.txt:2: the pointer is still held by the drag of line 1 until frame 21"},
+        {"at 10 drag 0 10\nat 21 click Interface/GoldPanel",
+         "s.txt:2: the pointer is still held by the drag of line 1 until frame 21"},
+        {"at 5 click Card/Close\nat 6 press 1 2",
+         "s.txt:2: the pointer is still held by the click of line 1 until frame 6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -99,6 +106,13 @@ TEST(Script, ALineThatCannotBeReadNamesTheFileItsLineAndTheReason) {
             EXPECT_EQ(std::string(error.what()), c.Message);
         }
     }
+}
+
+TEST(Script, PointerCommandsAfterADragOrAClickHasLetGoAreTaken) {
+    const Script script = Script::Parse("at 10 drag 0 10\nat 15 pause\nat 15 resume\nat 22 drag 1 11\n"
+                                        "at 34 click Card/Close\nat 36 press 1 2\nat 37 release 1 2\n",
+                                        "s.txt");
+    EXPECT_EQ(script.Commands().size(), 7u);
 }
 
 TEST(Script, AFileThatCannotBeReadIsNamed) {
