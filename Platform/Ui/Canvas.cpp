@@ -39,7 +39,7 @@ struct WidgetParts {
 Canvas::Canvas(const Canvas& other)
     : ComponentOf(other), _space(other._space), _match(other._match), _sortOrder(other._sortOrder),
       _worldSize(other._worldSize), _worldUnitsPerUnit(other._worldUnitsPerUnit),
-      _faceCamera(other._faceCamera) {}
+      _faceCamera(other._faceCamera), _depthTested(other._depthTested) {}
 
 void Canvas::SetSpace(CanvasSpace space) {
     if (space != _space) {
@@ -271,7 +271,8 @@ void Canvas::Register(ComponentRegistry& registry) {
         .Field("SortOrder", &Canvas::_sortOrder)
         .Field("WorldSize", &Canvas::_worldSize)
         .Field("WorldUnitsPerUnit", &Canvas::_worldUnitsPerUnit)
-        .Field("FaceCamera", &Canvas::_faceCamera);
+        .Field("FaceCamera", &Canvas::_faceCamera)
+        .Field("DepthTested", &Canvas::_depthTested);
 }
 
 } // namespace Platform::Ui

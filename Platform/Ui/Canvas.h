@@ -58,6 +58,10 @@ public:
     void SetWorldUnitsPerUnit(float length);
     bool FaceCamera() const { return _faceCamera; }
     void SetFaceCamera(bool face) { _faceCamera = face; }
+    // Whether the scene's nearer meshes hide a world canvas (true), or it shows over everything,
+    // as a floating label that must stay readable does (false).
+    bool DepthTested() const { return _depthTested; }
+    void SetDepthTested(bool tested) { _depthTested = tested; }
 
     // Screen pixels per unit (1 in the world); the canvas's size in units.
     float ScaleFactor();
@@ -104,6 +108,7 @@ private:
     glm::vec2 _worldSize{400.0f, 100.0f};
     float _worldUnitsPerUnit = 0.005f;
     bool _faceCamera = true;
+    bool _depthTested = true;
 
     bool _dirty = true;
     std::uint64_t _layoutCount = 0;

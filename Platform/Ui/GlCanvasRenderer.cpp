@@ -276,25 +276,31 @@ void GlCanvasRenderer::DrawWorld(Scene& scene, const Camera& camera, const glm::
         listed.Key = -glm::dot(listed.Canvas->GameObject().Position() - eye, forward);
     }
     state.SortCanvases();
-    state.Batch.Clear();
-    for (const State::Listed& listed : state.Canvases) {
-        Canvas* canvas = listed.Canvas;
-        const glm::quat turn = canvas->FaceCamera() ? cameraTurn : canvas->GameObject().Rotation();
-        const float length = canvas->WorldUnitsPerUnit();
-        CanvasFrame frame{glm::vec3(0.0f), turn * glm::vec3(length, 0.0f, 0.0f),
-                          turn * glm::vec3(0.0f, -length, 0.0f)};
-        const glm::vec2 size = canvas->Size();
-        frame.Origin =
-            canvas->GameObject().Position() - frame.AxisX * (size.x / 2.0f) - frame.AxisY * (size.y / 2.0f);
-        state.Batch.BeginGroup();
-        state.AddCanvas(*canvas, frame, std::nullopt, {0, 0});
-    }
     const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
     const GLboolean culling = glIsEnabled(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    state.Batch.Draw(viewProjection, stats);
+    // The depth-tested canvases first, then those that show over everything.
+    for (const bool depthTested : {true, false}) {
+        state.Batch.Clear();
+        for (const State::Listed& listed : state.Canvases) {
+            Canvas* canvas = listed.Canvas;
+            if (canvas->DepthTested() != depthTested) {
+                continue;
+            }
+            const glm::quat turn = canvas->FaceCamera() ? cameraTurn : canvas->GameObject().Rotation();
+            const float length = canvas->WorldUnitsPerUnit();
+            CanvasFrame frame{glm::vec3(0.0f), turn * glm::vec3(length, 0.0f, 0.0f),
+                              turn * glm::vec3(0.0f, -length, 0.0f)};
+            const glm::vec2 size = canvas->Size();
+            frame.Origin = canvas->GameObject().Position() - frame.AxisX * (size.x / 2.0f) -
+                           frame.AxisY * (size.y / 2.0f);
+            state.Batch.BeginGroup();
+            state.AddCanvas(*canvas, frame, std::nullopt, {0, 0});
+        }
+        (depthTested ? glEnable : glDisable)(GL_DEPTH_TEST);
+        state.Batch.Draw(viewProjection, stats);
+    }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     Restore(GL_DEPTH_TEST, depthTest);

@@ -633,5 +633,11 @@ TEST_F(WorldCanvasDrawing, NearerGeometryHidesItWithTheDepthTest) {
     EXPECT_TRUE(Near(Draw(1.0f).GetPixel(inside.x, inside.y), {255, 0, 0, 255}));
 }
 
+TEST_F(WorldCanvasDrawing, ACanvasThatIsNotDepthTestedShowsOverNearerGeometry) {
+    canvas.SetDepthTested(false);
+    const glm::ivec2 inside = PixelOf({-0.5f, 0.0f, 5.0f});
+    EXPECT_TRUE(Near(Draw(0.0f).GetPixel(inside.x, inside.y), {255, 0, 0, 255}));
+}
+
 } // namespace
 } // namespace UiTests
