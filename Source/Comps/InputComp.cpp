@@ -29,9 +29,6 @@ void InputComp::Register(Platform::ComponentRegistry& registry) {
 void InputComp::OnCreate() {
     _cam = Platform::PointerDispatcher::PickingCamera(Scene());
     _treeCollider = GameObject().GetComponent<Platform::SphereCollider>();
-    if (Platform::GameObject* ground = Scene().Find(GroundName)) {
-        _groundCollider = ground->GetComponent<Platform::Collider>();
-    }
     if (const auto* treeComp = GameObject().GetComponent<TreeComp>()) {
         if (const TreeData* data = treeComp->TreeData()) {
             _level = data->Level;
@@ -71,6 +68,12 @@ void InputComp::OnPointerDrag(const Platform::PointerEvent& event) {
         return;
     }
     Platform::Camera* cam = Cam();
+    // Looked up at the first drag, as the camera is: a tree object may be made before the board.
+    if (!_groundCollider) {
+        if (Platform::GameObject* ground = Scene().Find(GroundName)) {
+            _groundCollider = ground->GetComponent<Platform::Collider>();
+        }
+    }
     if (cam == nullptr || !_groundCollider) {
         return;
     }

@@ -4,6 +4,7 @@
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
+#include "Platform/Core/Singleton.h"
 #include "Platform/Core/Text.h"
 #include "Platform/Render/MeshRenderer.h"
 #include "Source/Action/Helper.h"
@@ -35,22 +36,11 @@ void MergablesLights::Register(Platform::ComponentRegistry& registry) {
 }
 
 MergablesLights* MergablesLights::Find() {
-    Platform::Scene* scene = Platform::Scene::Active();
-    if (scene == nullptr) {
-        return nullptr;
-    }
-    if (_instance && &_instance->Scene() == scene) {
-        return _instance.Get();
-    }
-    _instance = scene->FindObjectOfType<MergablesLights>(true);
-    return _instance.Get();
+    return Platform::Singleton<MergablesLights>::Find();
 }
 
 MergablesLights& MergablesLights::Instance() {
-    if (MergablesLights* found = Find()) {
-        return *found;
-    }
-    throw Platform::GameError("There is no MergablesLights in the scene");
+    return Platform::Singleton<MergablesLights>::Instance();
 }
 
 void MergablesLights::OnCreate() {

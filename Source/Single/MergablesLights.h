@@ -36,6 +36,5 @@ protected:
 private:
     static constexpr std::size_t NumSlots = 25;
 
-    static inline Platform::Ref<MergablesLights> _instance;
     std::unordered_map<std::int32_t, Platform::Ref<Platform::MeshRenderer>> _mergeLights;
 };
