@@ -1,7 +1,6 @@
 #include "Source/Single/MergablesLights.h"
 
 #include "Platform/Assets/ComponentRegistry.h"
-#include "Platform/Core/GameError.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Core/Singleton.h"

@@ -12,6 +12,7 @@
 #include "Source/SC/S.h"
 #include "Source/Single/Gold.h"
 #include "Tests/Scenes/GameAssets.h"
+#include "Tests/Scenes/GameOnTheWindow.h"
 #include "Tests/Support/OffscreenGlContext.h"
 #include "Tests/Support/PictureComparison.h"
 
@@ -25,39 +26,7 @@
 
 namespace {
 
-// Frames of exactly 1/30 s of game time, however long the software renderer takes to draw them.
-struct SteppedClock {
-    Platform::WallClock::TimePoint Now{};
-
-    void Step(Platform::Host& host, int frames) {
-        for (int frame = 0; frame < frames; ++frame) {
-            Now += std::chrono::duration_cast<Platform::WallClock::TimePoint::duration>(
-                std::chrono::duration<double>(1.0 / 30.0));
-            host.Step(1);
-        }
-    }
-
-    Platform::WallClock Clock() {
-        return {.Now = [this] { return Now; },
-                .SleepUntil = [this](Platform::WallClock::TimePoint until) { Now = std::max(Now, until); }};
-    }
-};
-
-std::unique_ptr<Platform::Host> GameOnTheWindow(SteppedClock& clock) {
-    auto assets = std::make_unique<Platform::AssetLoader>(GameAssets::Folder());
-    MainScene::RegisterTypes(assets->Registry());
-    auto store = Platform::PreferenceStore::OpenInMemory();
-    store->SetString(C::TutorialShown, "true");
-    Platform::SdlBackendOptions backendOptions;
-    backendOptions.FrameSeconds = 1.0 / 30.0;
-    backendOptions.Clock = clock.Clock();
-    Platform::HostOptions hostOptions;
-    hostOptions.Clock = clock.Clock();
-    auto host = std::make_unique<Platform::Host>(std::make_unique<Platform::SdlBackend>(backendOptions),
-                                                 hostOptions, std::move(store), std::move(assets));
-    MainScene::Build(host->Scene());
-    return host;
-}
+using GameOnTheWindow::SteppedClock;
 
 // Pixels that differ within `box` (x0, y0, x1, y1): around the burst, away from the read-outs and
 // the labels of other trees, which change on their own.
@@ -88,7 +57,7 @@ TEST(BoardEffectsPicture, BurstsShowOnTheBoardWhileTheyPlay) {
     GroveTests::OffscreenGlContext keepsTheGlDriverLoaded;
     setenv("ALSOFT_DRIVERS", "null", 0);
     SteppedClock clock;
-    const std::unique_ptr<Platform::Host> game = GameOnTheWindow(clock);
+    const std::unique_ptr<Platform::Host> game = GameOnTheWindow::Open(clock);
     Platform::Host& host = *game;
     host.Start();
     clock.Step(host, 1);

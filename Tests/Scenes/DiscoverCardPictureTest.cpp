@@ -11,6 +11,7 @@
 #include "Source/Single/Discover.h"
 #include "Source/Single/Gold.h"
 #include "Tests/Scenes/GameAssets.h"
+#include "Tests/Scenes/GameOnTheWindow.h"
 #include "Tests/Support/OffscreenGlContext.h"
 #include "Tests/Support/PictureComparison.h"
 
@@ -24,39 +25,7 @@
 
 namespace {
 
-// Frames of exactly 1/30 s of game time, however long the software renderer takes to draw them.
-struct SteppedClock {
-    Platform::WallClock::TimePoint Now{};
-
-    void Step(Platform::Host& host, int frames) {
-        for (int frame = 0; frame < frames; ++frame) {
-            Now += std::chrono::duration_cast<Platform::WallClock::TimePoint::duration>(
-                std::chrono::duration<double>(1.0 / 30.0));
-            host.Step(1);
-        }
-    }
-
-    Platform::WallClock Clock() {
-        return {.Now = [this] { return Now; },
-                .SleepUntil = [this](Platform::WallClock::TimePoint until) { Now = std::max(Now, until); }};
-    }
-};
-
-std::unique_ptr<Platform::Host> GameOnTheWindow(SteppedClock& clock) {
-    auto assets = std::make_unique<Platform::AssetLoader>(GameAssets::Folder());
-    MainScene::RegisterTypes(assets->Registry());
-    auto store = Platform::PreferenceStore::OpenInMemory();
-    store->SetString(C::TutorialShown, "true");
-    Platform::SdlBackendOptions backendOptions;
-    backendOptions.FrameSeconds = 1.0 / 30.0;
-    backendOptions.Clock = clock.Clock();
-    Platform::HostOptions hostOptions;
-    hostOptions.Clock = clock.Clock();
-    auto host = std::make_unique<Platform::Host>(std::make_unique<Platform::SdlBackend>(backendOptions),
-                                                 hostOptions, std::move(store), std::move(assets));
-    MainScene::Build(host->Scene());
-    return host;
-}
+using GameOnTheWindow::SteppedClock;
 
 // The share of a row of the picture, between two fractions of its width, whose pixels are near
 // `colour` (each channel within 24).
@@ -82,17 +51,15 @@ TEST(DiscoverCardPicture, TheCardShowsCentredOverTheDimmedBoard) {
     GroveTests::OffscreenGlContext keepsTheGlDriverLoaded;
     setenv("ALSOFT_DRIVERS", "null", 0);
     SteppedClock clock;
-    const std::unique_ptr<Platform::Host> game = GameOnTheWindow(clock);
+    const std::unique_ptr<Platform::Host> game = GameOnTheWindow::Open(clock);
     Platform::Host& host = *game;
     host.Start();
     clock.Step(host, 1);
     Discover::Instance().ShowDiscoverCard(5);
     clock.Step(host, 2);
     const Platform::Texture2D picture = host.LastFrame();
-    std::filesystem::create_directories(GroveTests::PictureOutputFolder());
-    Platform::PngWriter::Write(std::filesystem::path(GroveTests::PictureOutputFolder()) / "DiscoverCard.png",
-                               picture.Width(), picture.Height(), picture.Pixels());
     Gold::ResetForTests();
+    EXPECT_TRUE(GroveTests::MatchesReference(picture, "DiscoverCardBirch"));
 
     ASSERT_EQ(picture.Width(), 540);
     ASSERT_EQ(picture.Height(), 960);

@@ -1,0 +1,46 @@
+#include "Tests/Scenes/GameOnTheWindow.h"
+
+#include "App/MainScene.h"
+#include "Platform/Assets/AssetLoader.h"
+#include "Platform/Backends/Sdl/SdlBackend.h"
+#include "Platform/Backends/Sdl/SdlBackendOptions.h"
+#include "Platform/Core/HostOptions.h"
+#include "Platform/Storage/PreferenceStore.h"
+#include "Source/SC/C.h"
+#include "Tests/Scenes/GameAssets.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace GameOnTheWindow {
+
+void SteppedClock::Step(Platform::Host& host, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+        Now += std::chrono::duration_cast<Platform::WallClock::TimePoint::duration>(
+            std::chrono::duration<double>(1.0 / 30.0));
+        host.Step(1);
+    }
+}
+
+Platform::WallClock SteppedClock::Clock() {
+    return {.Now = [this] { return Now; },
+            .SleepUntil = [this](Platform::WallClock::TimePoint until) { Now = std::max(Now, until); }};
+}
+
+std::unique_ptr<Platform::Host> Open(SteppedClock& clock) {
+    auto assets = std::make_unique<Platform::AssetLoader>(GameAssets::Folder());
+    MainScene::RegisterTypes(assets->Registry());
+    auto store = Platform::PreferenceStore::OpenInMemory();
+    store->SetString(C::TutorialShown, "true");
+    Platform::SdlBackendOptions backendOptions;
+    backendOptions.FrameSeconds = 1.0 / 30.0;
+    backendOptions.Clock = clock.Clock();
+    Platform::HostOptions hostOptions;
+    hostOptions.Clock = clock.Clock();
+    auto host = std::make_unique<Platform::Host>(std::make_unique<Platform::SdlBackend>(backendOptions),
+                                                 hostOptions, std::move(store), std::move(assets));
+    MainScene::Build(host->Scene());
+    return host;
+}
+
+} // namespace GameOnTheWindow

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Platform/Core/Host.h"
+#include "Platform/Core/WallClock.h"
+
+#include <memory>
+
+// The game's main scene in a real (offscreen) window: the SDL backend and the GL renderer, a later
+// run with the lesson done, on a clock that the test steps.
+namespace GameOnTheWindow {
+
+// Frames of exactly 1/30 s of game time, however long the software renderer takes to draw them.
+struct SteppedClock {
+    Platform::WallClock::TimePoint Now{};
+
+    void Step(Platform::Host& host, int frames);
+    Platform::WallClock Clock();
+};
+
+std::unique_ptr<Platform::Host> Open(SteppedClock& clock);
+
+} // namespace GameOnTheWindow
