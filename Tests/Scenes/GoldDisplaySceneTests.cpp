@@ -332,9 +332,7 @@ TEST_P(GoldLabelCoinTest, PopSoundsTheCoinOfTheNearestSlot) {
             coins.push_back(source);
         }
     }
-    if (coins.size() != 25) {
-        GTEST_SKIP() << "the audio manager has no coin source for each slot yet";
-    }
+    ASSERT_EQ(coins.size(), 25u);
     ASSERT_GT(FramesUntilShown(tree, 60), 0);
     for (int slot = 0; slot < 25; ++slot) {
         EXPECT_EQ(coins[static_cast<std::size_t>(slot)]->IsPlaying(), slot == GetParam().Slot)
