@@ -541,6 +541,26 @@ TEST_F(BoardViewSceneTest, ATreeObjectWithoutACatalogueEntryIsLeftBare) {
     EXPECT_EQ(stray.GetComponent<GoldComp>(), nullptr);
 }
 
+TEST_F(BoardViewSceneTest, RecyclingATreeObjectThatFitsNoPoolLogsAndLeavesItAsItWas) {
+    Open(Board({}));
+    Platform::GameObject& stray = _scene->Scene().CreateObject("Shrub(Clone)");
+    stray.SetPosition({2, 0, 3});
+    TreeComp& treeObj = stray.AddComponent<TreeComp>();
+    std::vector<std::size_t> pooled;
+    for (int level = 0; level <= 25; ++level) {
+        pooled.push_back(TheView().PooledObjs(level).size());
+    }
+
+    EXPECT_NO_THROW(TheView().RecycleTreeObj(treeObj));
+
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, "Tree Data is null: Shrub(Clone) is not recycled"));
+    EXPECT_TRUE(stray.ActiveSelf());
+    EXPECT_EQ(stray.Position(), glm::vec3(2, 0, 3));
+    for (int level = 0; level <= 25; ++level) {
+        EXPECT_EQ(TheView().PooledObjs(level).size(), pooled[static_cast<std::size_t>(level)]) << level;
+    }
+}
+
 TEST_F(BoardViewSceneTest, AssertTreeDataNamesTheFirstDifference) {
     GameScene& scene = Open(Board({{0, 3}}));
     ASSERT_TRUE(scene.ViewMatchesForest());
