@@ -2,12 +2,25 @@
 
 #include "Platform/Assets/ComponentRegistry.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Text.h"
 #include "Source/SC/C.h"
 
 namespace {
 
 void SetUniformScale(Platform::GameObject& trans, float scale) {
     trans.SetLocalScale({scale, scale, scale});
+}
+
+// A step that is not positive would never reach the end: the end scale is set at once instead.
+bool StepReachesTheEnd(Platform::GameObject& trans, float endScale, float step) {
+    if (step > 0.0f) {
+        return true;
+    }
+    Platform::Log::Warning("Scale step " + Platform::ToText(step) + " on " + trans.Name() +
+                           " never ends; its end scale is set at once");
+    SetUniformScale(trans, endScale);
+    return false;
 }
 
 } // namespace
@@ -25,7 +38,7 @@ Platform::Routine ScalerComp::ScaleRoutine(float step, float upScale, float down
 Platform::Routine ScalerComp::ScaleUpRoutine(Platform::Ref<Platform::GameObject> trans, float endScale,
                                              float step) {
     // The object may be destroyed while this waits: then there is nothing left to scale.
-    if (!trans) {
+    if (!trans || !StepReachesTheEnd(*trans, endScale, step)) {
         co_return;
     }
     float s = trans->LocalScale().x;
@@ -41,7 +54,7 @@ Platform::Routine ScalerComp::ScaleUpRoutine(Platform::Ref<Platform::GameObject>
 
 Platform::Routine ScalerComp::ScaleDownRoutine(Platform::Ref<Platform::GameObject> trans, float endScale,
                                                float step) {
-    if (!trans) {
+    if (!trans || !StepReachesTheEnd(*trans, endScale, step)) {
         co_return;
     }
     float s = trans->LocalScale().x;
