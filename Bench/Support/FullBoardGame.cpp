@@ -5,7 +5,6 @@
 #include "Source/Comps/GoldComp.h"
 #include "Source/Engine/PlayerData.h"
 #include "Source/SC/C.h"
-#include "Tests/Scenes/LabelledTreeObject.h"
 
 #include <string>
 
@@ -51,8 +50,6 @@ FullBoardGame::FullBoardGame(Labels labels) : _store(LaterRunWithAFullBoard()), 
     // phone's full resolution: a small picture keeps the measure on the game's own work.
     _scene.Player().Screen().SetResolution(108, 192, false);
     _scene.Start();
-    // Every tree with its gold label, also while the board view makes no tree objects of its own.
-    LabelledTreeObject::AddForTheBoard(_scene.Scene());
     TurnOffCameras(_scene.Scene());
     if (labels == Labels::Off) {
         TurnOffLabels(_scene.Scene());

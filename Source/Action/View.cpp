@@ -120,13 +120,21 @@ TreeComp& View::GetTreeObj(int level) {
 }
 
 void View::RecycleTreeObj(TreeComp& treeObj) {
-    treeObj.GameObject().SetActive(false);
-    treeObj.GameObject().SetPosition(_awayPos);
+    // Checked before the object is touched: an object that fits no pool stays as it is, not parked
+    // in none.
     const TreeData* data = treeObj.TreeData();
     if (data == nullptr) {
-        throw Platform::GameError("Tree Data is null");
+        Log::Error("Tree Data is null: " + treeObj.GameObject().Name() + " is not recycled");
+        return;
     }
-    std::vector<Platform::Ref<TreeComp>>& pool = PoolOf(data->Level);
+    if (data->Level < 0 || data->Level >= static_cast<int>(_pooledObjs.size())) {
+        Log::Error("There is no pool for tree level " + ToText(data->Level) + ": " +
+                   treeObj.GameObject().Name() + " is not recycled");
+        return;
+    }
+    std::vector<Platform::Ref<TreeComp>>& pool = _pooledObjs[static_cast<std::size_t>(data->Level)];
+    treeObj.GameObject().SetActive(false);
+    treeObj.GameObject().SetPosition(_awayPos);
     if (std::ranges::find(pool, &treeObj) == pool.end()) {
         pool.emplace_back(treeObj);
     }

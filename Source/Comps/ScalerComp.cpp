@@ -2,12 +2,26 @@
 
 #include "Platform/Assets/ComponentRegistry.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Text.h"
 #include "Source/SC/C.h"
 
 namespace {
 
 void SetUniformScale(Platform::GameObject& trans, float scale) {
     trans.SetLocalScale({scale, scale, scale});
+}
+
+// A step that is not positive (or not a number) would never reach the end: the end scale is set at
+// once instead. True when it was.
+bool EndedAtOnceByAStepThatNeverArrives(Platform::GameObject& trans, float endScale, float step) {
+    if (step > 0.0f) {
+        return false;
+    }
+    Platform::Log::Warning("Scale step " + Platform::ToText(step) + " on " + trans.Name() +
+                           " never ends; its end scale is set at once");
+    SetUniformScale(trans, endScale);
+    return true;
 }
 
 } // namespace
@@ -25,7 +39,7 @@ Platform::Routine ScalerComp::ScaleRoutine(float step, float upScale, float down
 Platform::Routine ScalerComp::ScaleUpRoutine(Platform::Ref<Platform::GameObject> trans, float endScale,
                                              float step) {
     // The object may be destroyed while this waits: then there is nothing left to scale.
-    if (!trans) {
+    if (!trans || EndedAtOnceByAStepThatNeverArrives(*trans, endScale, step)) {
         co_return;
     }
     float s = trans->LocalScale().x;
@@ -41,7 +55,7 @@ Platform::Routine ScalerComp::ScaleUpRoutine(Platform::Ref<Platform::GameObject>
 
 Platform::Routine ScalerComp::ScaleDownRoutine(Platform::Ref<Platform::GameObject> trans, float endScale,
                                                float step) {
-    if (!trans) {
+    if (!trans || EndedAtOnceByAStepThatNeverArrives(*trans, endScale, step)) {
         co_return;
     }
     float s = trans->LocalScale().x;

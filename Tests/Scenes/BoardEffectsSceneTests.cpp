@@ -1,4 +1,5 @@
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Effects/ParticleSystem.h"
 #include "Source/Action/ParticleEffects.h"
@@ -9,7 +10,10 @@
 #include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -212,6 +216,29 @@ TEST_F(ScalerCompSceneTest, AScaleAlreadyAtOrPastTheEndIsSetAtOnceWithoutAFrame)
     _scaler->StartRoutine(_scaler->ScaleDownRoutine(Platform::Ref(_scaler->GameObject()), 2.5f, 0.1f));
     EXPECT_EQ(_scaler->GameObject().LocalScale(), glm::vec3(2.5f));
     EXPECT_EQ(_scaler->RoutineCount(), 0u);
+}
+
+// A step of zero or less would never reach the end: the end scale is set at once and the routine
+// is over, with a line in the log.
+TEST_F(ScalerCompSceneTest, AStepOfZeroOrLessSetsTheEndScaleAtOnce) {
+    for (const float step : {0.0f, -0.25f, std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(step);
+        _scaler->GameObject().SetLocalScale(glm::vec3(1.0f));
+        _scaler->StartRoutine(_scaler->ScaleUpRoutine(Platform::Ref(_scaler->GameObject()), 2.0f, step));
+        EXPECT_EQ(_scaler->GameObject().LocalScale(), glm::vec3(2.0f));
+        EXPECT_EQ(_scaler->RoutineCount(), 0u);
+        _scaler->StartRoutine(_scaler->ScaleDownRoutine(Platform::Ref(_scaler->GameObject()), 0.5f, step));
+        EXPECT_EQ(_scaler->GameObject().LocalScale(), glm::vec3(0.5f));
+        EXPECT_EQ(_scaler->RoutineCount(), 0u);
+        // The whole swell ends too, and a later one may start.
+        _scaler->StartRoutine(_scaler->ScaleRoutine(step, 3.0f, 1.5f));
+        EXPECT_EQ(_scaler->GameObject().LocalScale(), glm::vec3(1.5f));
+        EXPECT_FALSE(_scaler->IsRunning);
+    }
+    const auto endless = std::ranges::count_if(_log.Entries(), [](const Platform::LogEntry& entry) {
+        return entry.Text.find("on Swelling never ends") != std::string::npos;
+    });
+    EXPECT_EQ(endless, 12);
 }
 
 TEST_F(ScalerCompSceneTest, ASecondScaleRoutineWhileOneRunsChangesNothing) {

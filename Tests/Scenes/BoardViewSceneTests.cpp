@@ -1,3 +1,4 @@
+#include "Platform/Audio/PlayRecord.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Input/PointerDispatcher.h"
@@ -6,6 +7,7 @@
 #include "Platform/Render/MeshRenderer.h"
 #include "Source/Action/Game.h"
 #include "Source/Action/Helper.h"
+#include "Source/Action/ParticleEffects.h"
 #include "Source/Action/TreeData.h"
 #include "Source/Action/Tutorial.h"
 #include "Source/Action/View.h"
@@ -20,6 +22,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -126,6 +129,17 @@ protected:
         return lit;
     }
 
+    // The plays of the manager's own source, where the merge chime sounds.
+    std::size_t MergeChimes() {
+        std::size_t chimes = 0;
+        for (const Platform::PlayRecord& play : _scene->Player().Host().HeadlessAudio().Plays()) {
+            if (play.Source == "AudioManager" && play.Clip == "Sounds/Merge") {
+                ++chimes;
+            }
+        }
+        return chimes;
+    }
+
     std::size_t FirstLineWith(std::string_view text) const {
         const auto& entries = _log.Entries();
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -220,6 +234,12 @@ TEST_P(DropSceneTest, ResolvesToTheNearestSlotAndTheViewFollowsTheModel) {
     EXPECT_LT(FirstLineWith("Input | Moving tree: "), FirstLineWith("Moving tree from index: "))
         << "the input logs the drop before the model hears of it";
     EXPECT_EQ(_log.CountText("View merging trees"), c.Merges ? 1u : 0u);
+    // A drop that resolves to the tree's own slot reaches the view as a move onto itself.
+    const std::string ownSlot = std::to_string(c.From) + " -> " + std::to_string(c.From);
+    EXPECT_EQ(_log.CountText("Same tree"), c.Logged == ownSlot ? 1u : 0u);
+    EXPECT_EQ(MergeChimes(), c.Merges ? 1u : 0u);
+    // A burst takes one of the three idle merge copies and is still showing a frame later.
+    EXPECT_EQ(ParticleEffects::Instance().IdleMergeEffects().size(), c.Merges ? 2u : 3u);
     if (c.Merges) {
         // Set during the release's frame, one frame before now.
         EXPECT_NEAR(TheView().LastMergeTime, scene.Scene().Time().GameTime() - 1.0 / 30.0, 1e-4);
@@ -308,6 +328,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, DropSceneTest,
                              return std::string(info.param.Name);
                          });
 
+// A later run lays out its saved board without effects; its only puff is the sapling it plants at
+// once (one play logs its line twice: once when asked, once when the routine starts).
+TEST_F(BoardViewSceneTest, ASavedBoardIsLaidOutWithoutEffects) {
+    std::vector<int> saved = Board({{0, 2}, {1, 5}, {3, 24}, {12, 0}, {24, 25}});
+    ASSERT_EQ(saved[2], -1) << "an empty slot between saved trees";
+    SetEarlierRun(Record(saved, 0, 0));
+    _scene = std::make_unique<GameScene>(*_store);
+    _scene->Start();
+    _scene->Step(30);
+    EXPECT_EQ(_log.CountText("Playing add tree part effects"), 2u);
+    EXPECT_EQ(_log.CountText("View merging trees"), 0u);
+    EXPECT_EQ(MergeChimes(), 0u);
+    EXPECT_EQ(ParticleEffects::Instance().IdleMergeEffects().size(), 3u);
+    std::vector<int> shown = _scene->ShownBoard();
+    int planted = -1;
+    for (int slot = 0; slot < 25; ++slot) {
+        if (saved[static_cast<std::size_t>(slot)] == -1 && shown[static_cast<std::size_t>(slot)] != -1) {
+            planted = slot;
+        }
+    }
+    ASSERT_NE(planted, -1) << "the sapling of a later run's start";
+    shown[static_cast<std::size_t>(planted)] = -1;
+    EXPECT_EQ(shown, saved);
+    EXPECT_TRUE(_scene->ViewMatchesForest());
+    ExpectObjectsOnTheirSlots();
+}
+
 TEST_F(BoardViewSceneTest, DropExactlyHalfwayBetweenTwoMarkersTakesTheLowerSlot) {
     GameScene& scene = Open(Board({{3, 2}}));
     // The pointer cannot hit an exact half through the camera's rounding: the tree is put there
@@ -323,6 +370,33 @@ TEST_F(BoardViewSceneTest, DropExactlyHalfwayBetweenTwoMarkersTakesTheLowerSlot)
     Release({1.5f, 0, 1});
     EXPECT_TRUE(_log.Contains(LogLevel::Warning, "Input | Moving tree: 5 -> 6"));
     EXPECT_EQ(scene.ShownBoard(), WithLesson(Board({{6, 2}})));
+}
+
+// Slot 0's marker stands at the origin with no other marker on its far side: a drop exactly the
+// reach away counts as on the slot, the next float beyond it as off every slot.
+TEST_F(BoardViewSceneTest, ADropExactlyTheReachFromAMarkerIsOnItsSlotAndJustBeyondIsNot) {
+    GameScene& scene = Open(Board({{1, 2}}));
+    ASSERT_EQ(Helper::TreePositions().at(0), glm::vec3(0, 0, 0));
+    const glm::vec3 atReach(-Helper::SlotReach, 0, 0);
+    const glm::vec3 beyond(std::nextafter(-Helper::SlotReach, -1.0f), 0, 0);
+    EXPECT_EQ(Helper::GetClosestIndexToPos(atReach, false), 0);
+    EXPECT_EQ(Helper::GetClosestIndexToPos(beyond, false), -1);
+    EXPECT_EQ(Helper::GetClosestIndexToPos(beyond, true), 0);
+
+    // Through the drop: the tree is put there between the last drag and the release.
+    PickUpAndSlide(1, atReach, 3);
+    At(1)->GameObject().SetPosition(atReach);
+    Release(atReach);
+    EXPECT_TRUE(_log.Contains(LogLevel::Warning, "Input | Moving tree: 1 -> 0"));
+    ASSERT_EQ(scene.Board(), WithLesson(Board({{0, 2}})));
+
+    PickUpAndSlide(0, beyond, 3);
+    At(0)->GameObject().SetPosition(beyond);
+    Release(beyond);
+    EXPECT_TRUE(_log.Contains(LogLevel::Warning, "Input | Moving tree: 0 -> 0"));
+    EXPECT_EQ(_log.CountText("Same tree"), 1u);
+    EXPECT_EQ(scene.ShownBoard(), WithLesson(Board({{0, 2}})));
+    ExpectObjectsOnTheirSlots();
 }
 
 TEST_F(BoardViewSceneTest, MergedObjectsAreParkedInTheirPoolAndReusedBeforeAnyNewCopy) {
@@ -465,6 +539,26 @@ TEST_F(BoardViewSceneTest, ATreeObjectWithoutACatalogueEntryIsLeftBare) {
     EXPECT_TRUE(_log.Contains(LogLevel::Error, "Tree Data is null"));
     EXPECT_EQ(stray.ChildCount(), 0u);
     EXPECT_EQ(stray.GetComponent<GoldComp>(), nullptr);
+}
+
+TEST_F(BoardViewSceneTest, RecyclingATreeObjectThatFitsNoPoolLogsAndLeavesItAsItWas) {
+    Open(Board({}));
+    Platform::GameObject& stray = _scene->Scene().CreateObject("Shrub(Clone)");
+    stray.SetPosition({2, 0, 3});
+    TreeComp& treeObj = stray.AddComponent<TreeComp>();
+    std::vector<std::size_t> pooled;
+    for (int level = 0; level <= 25; ++level) {
+        pooled.push_back(TheView().PooledObjs(level).size());
+    }
+
+    EXPECT_NO_THROW(TheView().RecycleTreeObj(treeObj));
+
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, "Tree Data is null: Shrub(Clone) is not recycled"));
+    EXPECT_TRUE(stray.ActiveSelf());
+    EXPECT_EQ(stray.Position(), glm::vec3(2, 0, 3));
+    for (int level = 0; level <= 25; ++level) {
+        EXPECT_EQ(TheView().PooledObjs(level).size(), pooled[static_cast<std::size_t>(level)]) << level;
+    }
 }
 
 TEST_F(BoardViewSceneTest, AssertTreeDataNamesTheFirstDifference) {

@@ -7,6 +7,7 @@
 #include "Platform/Ui/Image.h"
 #include "Platform/Ui/Text.h"
 #include "Source/Action/Game.h"
+#include "Source/Action/View.h"
 #include "Source/Comps/GoldComp.h"
 #include "Source/Comps/TreeComp.h"
 #include "Source/SC/S.h"
@@ -14,13 +15,16 @@
 #include "Source/Single/Gold.h"
 #include "Source/Single/GoldUi.h"
 #include "Tests/Scenes/GameSceneTest.h"
-#include "Tests/Scenes/LabelledTreeObject.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -125,17 +129,41 @@ TEST_F(GoldDisplaySceneTest, AnEmptyBoardShowsZeroProduction) {
 
 // --- the gold labels ------------------------------------------------------------------------------
 
-// A tree object on the game's scene with its label, as the board view makes them.
+// The board view's own tree objects with their labels, laid out from a saved board by a later run.
 class GoldLabelSceneTest : public GoldDisplaySceneTest {
 protected:
-    GoldLabelSceneTest() {
-        SetEarlierRun(Record(Board({}), 0, 0));
+    // A later run whose saved board holds the given trees, after its first frame, which lays them
+    // out and plants the run's first sapling.
+    void Open(std::initializer_list<std::pair<int, int>> slotLevels) { Open(Board(slotLevels)); }
+    void Open(const std::vector<int>& board) {
+        SetEarlierRun(Record(board, 0, 0));
         _game.Start();
         _game.Step(1);
     }
 
-    Platform::GameObject& MakeTree(int level, int slot) {
-        return LabelledTreeObject::Make(_game.Scene(), level, S::IndexToPosition(slot));
+    // The tree object standing on `slot`.
+    Platform::GameObject& TreeAt(int slot) {
+        TreeComp* treeObj = _game.TheView().TreeObjAt(slot);
+        if (treeObj == nullptr) {
+            throw std::logic_error("no tree object on slot " + std::to_string(slot));
+        }
+        return treeObj->GameObject();
+    }
+
+    Platform::GameObject& OpenWithTree(int level, int slot) {
+        Open({{slot, level}});
+        return TreeAt(slot);
+    }
+
+    // The only tree of a later run whose saved board is empty: the sapling it plants at once.
+    Platform::GameObject& OpenWithOnlyTheSapling() {
+        Open({});
+        for (int slot = 0; slot < 25; ++slot) {
+            if (_game.TheView().TreeObjAt(slot) != nullptr) {
+                return TreeAt(slot);
+            }
+        }
+        throw std::logic_error("no sapling was planted");
     }
 
     static Platform::GameObject& Label(Platform::GameObject& tree) {
@@ -168,7 +196,7 @@ protected:
 };
 
 TEST_F(GoldLabelSceneTest, LabelIsAGoldenWorldCanvasWithAnOutline) {
-    Platform::GameObject& tree = MakeTree(0, 12);
+    Platform::GameObject& tree = OpenWithTree(0, 12);
     const Platform::Ui::Canvas* canvas = Label(tree).GetComponent<Platform::Ui::Canvas>();
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->Space(), Platform::Ui::CanvasSpace::World);
@@ -190,7 +218,7 @@ struct LabelAmount {
 class GoldLabelAmountTest : public GoldLabelSceneTest, public ::testing::WithParamInterface<LabelAmount> {};
 
 TEST_P(GoldLabelAmountTest, LabelShowsTheTreesProductionPer2500MsHiddenAtRest) {
-    Platform::GameObject& tree = MakeTree(GetParam().Level, 7);
+    Platform::GameObject& tree = OpenWithTree(GetParam().Level, 7);
     EXPECT_EQ(LabelText(tree).String(), GetParam().Shown);
     EXPECT_EQ(LabelAlpha(tree), 0.0f);
     EXPECT_EQ(LabelImage(tree).Colour().w, 0.0f);
@@ -207,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, GoldLabelAmountTest,
 // The pop's first step follows a timed wait, so the frame that draws it at full opacity also takes
 // its second step at its end: after that frame the label stands at step 99.
 TEST_F(GoldLabelSceneTest, LabelPopsAfterItsStartWaitThenRisesAndFadesFor100Frames) {
-    Platform::GameObject& tree = MakeTree(0, 12);
+    Platform::GameObject& tree = OpenWithTree(0, 12);
     const glm::vec4 textColour = LabelText(tree).Colour();
     const glm::vec4 imageColour = LabelImage(tree).Colour();
 
@@ -239,19 +267,21 @@ TEST_F(GoldLabelSceneTest, LabelPopsAfterItsStartWaitThenRisesAndFadesFor100Fram
 }
 
 TEST_F(GoldLabelSceneTest, ReEnabledTreeObjectShowsTheSameAmountHiddenUntilItsFirstPop) {
-    Platform::GameObject& tree = MakeTree(16, 3);
+    Platform::GameObject& tree = OpenWithTree(16, 3);
     ASSERT_GT(FramesUntilShown(tree, 60), 0);
     _game.Step(10);
     const glm::vec3 midPop = Label(tree).LocalPosition();
 
-    // Parked: nothing moves while it is inactive.
-    tree.SetActive(false);
+    // Parked in its pool: nothing moves while it is inactive.
+    View& view = _game.TheView();
+    view.RecycleTreeObj(*tree.GetComponent<TreeComp>());
+    ASSERT_FALSE(tree.ActiveSelf());
     _game.Step(30);
     EXPECT_EQ(Label(tree).LocalPosition(), midPop);
 
-    // Reused for another level-16 tree on another slot.
+    // Taken again for another level-16 tree on another slot.
+    ASSERT_EQ(&view.GetTreeObj(16).GameObject(), &tree) << "the pool hands out the object last parked";
     tree.SetPosition(S::IndexToPosition(21));
-    tree.SetActive(true);
     EXPECT_EQ(LabelText(tree).String(), "720K");
     EXPECT_EQ(LabelAlpha(tree), 0.0f);
     EXPECT_EQ(LabelImage(tree).Colour().w, 0.0f);
@@ -264,6 +294,9 @@ TEST_F(GoldLabelSceneTest, ReEnabledTreeObjectShowsTheSameAmountHiddenUntilItsFi
 // A tree object whose label is missing, or whose name finds no catalogue entry, says so in the log
 // and shows nothing, instead of failing at every pop.
 TEST_F(GoldLabelSceneTest, IncompleteTreeObjectLogsAndStartsNoPop) {
+    const std::shared_ptr<Platform::Template> label =
+        OpenWithTree(0, 12).GetComponent<TreeComp>()->GoldPrefab;
+    ASSERT_NE(label, nullptr);
     Platform::GameObject& noLabel = _game.Scene().CreateObject("Tree_03");
     noLabel.AddComponent<TreeComp>();
     const GoldComp& first = noLabel.AddComponent<GoldComp>();
@@ -271,9 +304,6 @@ TEST_F(GoldLabelSceneTest, IncompleteTreeObjectLogsAndStartsNoPop) {
 
     Platform::GameObject& unknown = _game.Scene().CreateObject("NoSuchTree");
     unknown.AddComponent<TreeComp>();
-    auto label =
-        _game.Scene().Services().Assets->Load<Platform::Template>(LabelledTreeObject::GoldLabelTemplate);
-    ASSERT_NE(label, nullptr);
     _game.Scene().Instantiate(label->Root(), &unknown);
     EXPECT_EQ(unknown.AddComponent<GoldComp>().RoutineCount(), 0u);
 
@@ -282,7 +312,7 @@ TEST_F(GoldLabelSceneTest, IncompleteTreeObjectLogsAndStartsNoPop) {
 }
 
 TEST_F(GoldLabelSceneTest, DisabledLabelComponentStopsPopping) {
-    Platform::GameObject& tree = MakeTree(0, 0);
+    Platform::GameObject& tree = OpenWithTree(0, 0);
     ASSERT_GT(FramesUntilShown(tree, 60), 0);
     tree.GetComponent<GoldComp>()->SetEnabled(false);
     const float alpha = LabelAlpha(tree);
@@ -291,9 +321,15 @@ TEST_F(GoldLabelSceneTest, DisabledLabelComponentStopsPopping) {
 }
 
 TEST_F(GoldLabelSceneTest, LabelsOfDifferentTreesPopOnTheirOwnWaits) {
+    // A full board: no sapling.
+    std::vector<int> full;
+    for (int slot = 0; slot < 25; ++slot) {
+        full.push_back(slot % 4);
+    }
+    Open(full);
     std::vector<Platform::GameObject*> trees;
     for (int slot = 0; slot < 25; ++slot) {
-        trees.push_back(&MakeTree(slot % 4, slot));
+        trees.push_back(&TreeAt(slot));
     }
     std::vector<int> firstShown(trees.size(), -1);
     for (int frame = 1; frame <= 40; ++frame) {
@@ -323,7 +359,8 @@ struct OffBoard {
 class GoldLabelCoinTest : public GoldLabelSceneTest, public ::testing::WithParamInterface<OffBoard> {};
 
 TEST_P(GoldLabelCoinTest, PopSoundsTheCoinOfTheNearestSlot) {
-    Platform::GameObject& tree = MakeTree(0, 12);
+    // The sapling, the board's only tree: no other label sounds a coin.
+    Platform::GameObject& tree = OpenWithOnlyTheSapling();
     tree.SetPosition(GetParam().Position);
     std::vector<Platform::AudioSource*> coins;
     Platform::GameObject& manager = AudioManager::Instance().GameObject();
@@ -332,9 +369,7 @@ TEST_P(GoldLabelCoinTest, PopSoundsTheCoinOfTheNearestSlot) {
             coins.push_back(source);
         }
     }
-    if (coins.size() != 25) {
-        GTEST_SKIP() << "the audio manager has no coin source for each slot yet";
-    }
+    ASSERT_EQ(coins.size(), 25u);
     ASSERT_GT(FramesUntilShown(tree, 60), 0);
     for (int slot = 0; slot < 25; ++slot) {
         EXPECT_EQ(coins[static_cast<std::size_t>(slot)]->IsPlaying(), slot == GetParam().Slot)
