@@ -50,6 +50,8 @@ std::unique_ptr<Platform::PreferenceStore> TwoPairs() {
     auto store = Platform::PreferenceStore::OpenInMemory();
     store->SetString(C::KeyPD, pd.ToJson());
     store->SetString(C::TutorialShown, "true");
+    // Level 6 reached before: no new-tree card covers the board after the first merge.
+    store->SetInt(C::KeyLastUnlockedTree, Level + 1);
     return store;
 }
 

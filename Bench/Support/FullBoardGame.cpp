@@ -38,7 +38,8 @@ void TurnOffCameras(Platform::Scene& scene) {
 }
 
 void TurnOffLabels(Platform::Scene& scene) {
-    for (GoldComp* label : scene.FindObjectsOfType<GoldComp>()) {
+    // Also the pooled tree objects' labels: the view may take any of them onto the board later.
+    for (GoldComp* label : scene.FindObjectsOfType<GoldComp>(true)) {
         label->SetEnabled(false);
     }
 }

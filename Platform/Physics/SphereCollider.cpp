@@ -37,19 +37,29 @@ bool SphereCollider::ShapeIsValid() const {
     return IsFinite(_centre) && std::isfinite(_radius) && _radius >= 0.0f;
 }
 
+namespace {
+
+// The sphere stays round: its radius takes the largest of the transform's scales.
+float LargestScale(const glm::mat4& toWorld) {
+    return std::max({glm::length(glm::vec3(toWorld[0])), glm::length(glm::vec3(toWorld[1])),
+                     glm::length(glm::vec3(toWorld[2]))});
+}
+
+} // namespace
+
 glm::vec3 SphereCollider::WorldCentre() const {
     return glm::vec3(GameObject().LocalToWorld() * glm::vec4(_centre, 1.0f));
 }
 
 float SphereCollider::WorldRadius() const {
-    const glm::mat4 toWorld = GameObject().LocalToWorld();
-    const float largest = std::max({glm::length(glm::vec3(toWorld[0])), glm::length(glm::vec3(toWorld[1])),
-                                    glm::length(glm::vec3(toWorld[2]))});
-    return _radius * largest;
+    return _radius * LargestScale(GameObject().LocalToWorld());
 }
 
+// One walk up the hierarchy for both: the contact pass asks this of every collider every frame.
 ColliderShape SphereCollider::WorldShape() const {
-    return ColliderShape::Sphere(WorldCentre(), WorldRadius());
+    const glm::mat4 toWorld = GameObject().LocalToWorld();
+    return ColliderShape::Sphere(glm::vec3(toWorld * glm::vec4(_centre, 1.0f)),
+                                 _radius * LargestScale(toWorld));
 }
 
 std::optional<RaycastHit> SphereCollider::CastShape(const Ray& ray) const {

@@ -4,10 +4,19 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/Effects/ParticleSystem.h"
 
-void PlayWithParentComp::OnUpdate() {
+void PlayWithParentComp::FindSystems() {
     Platform::GameObject* parent = GameObject().Parent();
-    auto* own = GameObject().GetComponent<Platform::ParticleSystem>();
-    auto* parentSystem = parent != nullptr ? parent->GetComponent<Platform::ParticleSystem>() : nullptr;
+    _own = GameObject().GetComponent<Platform::ParticleSystem>();
+    _parentSystem = parent != nullptr ? parent->GetComponent<Platform::ParticleSystem>() : nullptr;
+    _looked = true;
+}
+
+void PlayWithParentComp::OnUpdate() {
+    if (!_looked) {
+        FindSystems();
+    }
+    Platform::ParticleSystem* own = _own.Get();
+    Platform::ParticleSystem* parentSystem = _parentSystem.Get();
     if (own == nullptr || parentSystem == nullptr) {
         return;
     }

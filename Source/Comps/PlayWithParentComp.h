@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Platform/Core/Component.h"
+#include "Platform/Core/Ref.h"
+#include "Platform/Effects/ParticleSystem.h"
 
 namespace Platform {
 class ComponentRegistry;
@@ -16,6 +18,12 @@ protected:
     void OnUpdate() override;
 
 private:
+    // Looked up once: a frame asks no object for its components.
+    void FindSystems();
+
+    Platform::Ref<Platform::ParticleSystem> _own;
+    Platform::Ref<Platform::ParticleSystem> _parentSystem;
+    bool _looked = false;
     // The parent's seconds since its Play, a frame ago; a smaller one now means it started over.
     float _parentTime = -1.0f;
 };
