@@ -2,8 +2,8 @@
 
 #include "Platform/Audio/OpenAlAudioDevice.h"
 #include "Platform/Core/GameError.h"
-#include "Platform/Core/Log.h"
 #include "Platform/Core/LifeCycleListener.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Device/Screen.h"
 #include "Platform/Render/GlRenderer.h"
