@@ -31,11 +31,13 @@ build-test: setup
 # fast (frame-pointer) unwinder: the slow one deadlocks in libgcc once llvmpipe has registered the
 # unwind tables of its compiled shaders (an allocation made while libgcc sorts them unwinds again and
 # waits for the lock it holds), so the suppressions name modules rather than functions.
-# llvmpipe draws on one thread (LP_NUM_THREADS=0): LeakSanitizer's end-of-run check stops every
-# thread, and now and then crashed in its tracer on llvmpipe's rasteriser threads ("Tracer caught
-# signal 11"), failing a test that had passed.
+# Mesa runs no threads of its own in tests: llvmpipe draws on the test's thread (LP_NUM_THREADS=0)
+# and keeps no shader cache on disk (MESA_SHADER_CACHE_DISABLE, whose writer is a thread too).
+# LeakSanitizer's end-of-run check stops every thread, and now and then crashed in its tracer on
+# those ("Tracer caught signal 11"), failing a test that had passed: 8 in 78 runs with the cache, 0
+# in 520 without both.
 test: build-test
-	LP_NUM_THREADS=0 ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1 \
+	LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/Tests/Support/lsan.supp \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
