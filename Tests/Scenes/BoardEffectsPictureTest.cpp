@@ -13,14 +13,12 @@
 #include "Source/Single/Gold.h"
 #include "Tests/Scenes/GameAssets.h"
 #include "Tests/Scenes/GameOnTheWindow.h"
-#include "Tests/Support/OffscreenGlContext.h"
 #include "Tests/Support/PictureComparison.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -54,13 +52,9 @@ void Keep(const Platform::Texture2D& picture, const std::string& name) {
 // BoardEffects.png among the test pictures to look at: both show while they play, and the
 // merge burst is the bigger of the two.
 TEST(BoardEffectsPicture, BurstsShowOnTheBoardWhileTheyPlay) {
-    GroveTests::OffscreenGlContext keepsTheGlDriverLoaded;
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    SteppedClock clock;
-    const std::unique_ptr<Platform::Host> game = GameOnTheWindow::Open(clock);
-    Platform::Host& host = *game;
-    host.Start();
-    clock.Step(host, 1);
+    GameOnTheWindow::StartedGame game;
+    Platform::Host& host = *game.Host;
+    SteppedClock& clock = game.Clock;
     const Platform::Texture2D before = host.LastFrame();
 
     ParticleEffects& effects = ParticleEffects::Instance();

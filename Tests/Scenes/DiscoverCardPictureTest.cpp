@@ -12,14 +12,12 @@
 #include "Source/Single/Gold.h"
 #include "Tests/Scenes/GameAssets.h"
 #include "Tests/Scenes/GameOnTheWindow.h"
-#include "Tests/Support/OffscreenGlContext.h"
 #include "Tests/Support/PictureComparison.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -48,13 +46,9 @@ double ShareNear(const Platform::Texture2D& picture, int y, double from, double 
 // generator changes, so the check is the card's frame: the cream face across the middle, the
 // dimmed board beside it, the green close button near its foot.
 TEST(DiscoverCardPicture, TheCardShowsCentredOverTheDimmedBoard) {
-    GroveTests::OffscreenGlContext keepsTheGlDriverLoaded;
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    SteppedClock clock;
-    const std::unique_ptr<Platform::Host> game = GameOnTheWindow::Open(clock);
-    Platform::Host& host = *game;
-    host.Start();
-    clock.Step(host, 1);
+    GameOnTheWindow::StartedGame game;
+    Platform::Host& host = *game.Host;
+    SteppedClock& clock = game.Clock;
     Discover::Instance().ShowDiscoverCard(5);
     clock.Step(host, 2);
     const Platform::Texture2D picture = host.LastFrame();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 namespace GameOnTheWindow {
 
@@ -41,6 +42,13 @@ std::unique_ptr<Platform::Host> Open(SteppedClock& clock) {
                                                  hostOptions, std::move(store), std::move(assets));
     MainScene::Build(host->Scene());
     return host;
+}
+
+StartedGame::StartedGame() {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    Host = Open(Clock);
+    Host->Start();
+    Clock.Step(*Host, 1);
 }
 
 } // namespace GameOnTheWindow

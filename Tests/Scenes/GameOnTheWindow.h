@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Host.h"
 #include "Platform/Core/WallClock.h"
+#include "Tests/Support/OffscreenGlContext.h"
 
 #include <memory>
 
@@ -18,5 +19,15 @@ struct SteppedClock {
 };
 
 std::unique_ptr<Platform::Host> Open(SteppedClock& clock);
+
+// What a picture test of the game stands on: the GL driver kept loaded (a member, so that it outlives the window), silent sound, and the
+// game opened and started, one frame in.
+struct StartedGame {
+    StartedGame();
+
+    GroveTests::OffscreenGlContext KeepsTheGlDriverLoaded;
+    SteppedClock Clock;
+    std::unique_ptr<Platform::Host> Host;
+};
 
 } // namespace GameOnTheWindow
