@@ -36,6 +36,29 @@ std::string RegisteredType::FieldList() const {
     return list;
 }
 
+const RegisteredType::OperationInfo* RegisteredType::FindOperation(std::string_view name) const {
+    auto it = std::ranges::find(_operations, name, &OperationInfo::Name);
+    return it != _operations.end() ? &*it : nullptr;
+}
+
+std::string RegisteredType::OperationList() const {
+    std::string list;
+    for (const OperationInfo& operation : _operations) {
+        list += (list.empty() ? "" : ", ") + operation.Name;
+    }
+    return list.empty() ? "none" : list;
+}
+
+void RegisteredType::AddOperation(std::string name, CallOperation call) {
+    if (name.empty()) {
+        throw GameError(_name + ": an operation needs a name");
+    }
+    if (FindOperation(name) != nullptr) {
+        throw GameError(_name + ": operation " + name + " is registered twice");
+    }
+    _operations.push_back({std::move(name), std::move(call)});
+}
+
 void RegisteredType::AddField(std::string name, ReadField read) {
     // Members that the file formats use for themselves cannot be fields.
     const bool reserved = name == "type" || (_category == Category::Component && name == "enabled");

@@ -2,6 +2,7 @@
 
 #include "Platform/Assets/FieldCodec.h"
 #include "Platform/Assets/RegisteredType.h"
+#include "Platform/Core/Scene.h"
 
 #include <string>
 #include <type_traits>
@@ -31,6 +32,25 @@ public:
                         [member](void* self, const nlohmann::json& value, ValueReader& reader) {
                             FieldCodec<M>::Read(value, static_cast<T*>(self)->*member, reader);
                         });
+        return *this;
+    }
+
+    // An operation without arguments that a template may bind to, such as a button's click:
+    //
+    //     registry.Register<AdsManager>("AdsManager").Operation("ShowRewardedAd",
+    //     &AdsManager::ShowRewardedAd);
+    template <class C>
+    TypeRegistration& Operation(std::string name, void (C::*operation)()) {
+        static_assert(std::is_base_of_v<Component, T>, "only components have operations to bind to");
+        static_assert(std::is_base_of_v<C, T>, "the operation belongs to this type or one of its bases");
+        _type->AddOperation(std::move(name), [operation](Scene& scene, GameObject* target) {
+            T* self = target != nullptr ? target->GetComponent<T>() : scene.FindObjectOfType<T>();
+            if (self == nullptr) {
+                return false;
+            }
+            (self->*operation)();
+            return true;
+        });
         return *this;
     }
 

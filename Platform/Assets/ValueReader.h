@@ -50,6 +50,9 @@ public:
     // Starts the location again after the file's name: the object a template part belongs to.
     [[nodiscard]] Scope EnterObject(std::string_view objectPath);
 
+    // The loader of the file being read (its registry names the types and their operations).
+    AssetLoader& Loader() const { return _loader; }
+
     // "Trees/Tree_03.prefab.json: component TreeComp: field Speed".
     const std::string& Location() const { return _location; }
     // Raises AssetError: the location, then the problem.

@@ -1,6 +1,7 @@
 #include "Platform/Core/Player.h"
 
 #include "Platform/Core/Backend.h"
+#include "Platform/Core/BetweenFramesPhase.h"
 #include "Platform/Core/PointerPhase.h"
 #include "Platform/Core/Scene.h"
 
@@ -19,6 +20,7 @@ void Player::Start() {
 void Player::HandleEvents() {
     _events.clear();
     _backend.PollEvents(_events);
+    _scene.Keys().BeginFrame();
     for (const PlatformEvent& event : _events) {
         switch (event.Type) {
         case PlatformEvent::Kind::Pause:
@@ -37,6 +39,9 @@ void Player::HandleEvents() {
             if (PointerPhase* pointer = _scene.Services().Pointer) {
                 pointer->Take(event);
             }
+            break;
+        case PlatformEvent::Kind::KeyDown:
+            _scene.Keys().Press(event.Key);
             break;
         }
     }
@@ -83,6 +88,9 @@ bool Player::RunFrame() {
     HandleEvents();
     if (_quit || _paused) {
         return false;
+    }
+    if (BetweenFramesPhase* phase = _scene.Services().BetweenFrames) {
+        phase->Run(_scene);
     }
     _scene.DispatchPointer();
     _scene.DispatchContacts();

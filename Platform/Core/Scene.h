@@ -4,6 +4,7 @@
 #include "Platform/Core/EnabledList.h"
 #include "Platform/Core/EnabledRange.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/Keys.h"
 #include "Platform/Core/Listed.h"
 #include "Platform/Core/Random.h"
 #include "Platform/Core/Ref.h"
@@ -105,6 +106,8 @@ public:
     const Platform::Clock& Clock() const { return _clock; }
     void SetClock(const Platform::Clock& clock) { _clock = clock; }
     RoutineScheduler& Routines() { return _routines; }
+    // The keys pressed in this frame (the back gesture, F12).
+    Platform::Keys& Keys() { return _keys; }
 
     // Services that the host or a test lends the scene, all at once and before it starts (raises
     // GameError after); each accessor raises GameError when that one was not given, and Has...
@@ -193,6 +196,7 @@ private:
     Platform::Time _time;
     Platform::Random _random;
     Platform::Clock _clock;
+    Platform::Keys _keys;
     RoutineScheduler _routines{_time};
     Platform::Services _services;
     bool _started = false;

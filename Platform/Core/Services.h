@@ -10,6 +10,10 @@ class AudioDevice;
 class CameraRenderer;
 class PointerPhase;
 class ContactPhase;
+class BetweenFramesPhase;
+namespace Ads {
+struct AdServices;
+}
 
 // What the platform lends a scene, given to it once as a whole. Whoever gives them keeps them alive
 // until the scene is gone: components still reach them from OnDestroy while the scene closes.
@@ -24,6 +28,10 @@ struct Services {
     CameraRenderer* Renderer = nullptr;
     PointerPhase* Pointer = nullptr;
     ContactPhase* Contacts = nullptr;
+    // The ad networks and their key; null in a scene without ads.
+    Ads::AdServices* Ads = nullptr;
+    // Run by the frame loop after the platform events; null when nothing needs it.
+    BetweenFramesPhase* BetweenFrames = nullptr;
 };
 
 } // namespace Platform

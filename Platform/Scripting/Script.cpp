@@ -86,6 +86,16 @@ private:
                 throw LineFault{std::string(word) +
                                 (word == "click" ? " needs an object path" : " needs a file")};
             }
+        } else if (word == "key") {
+            _command.Type = Kind::Key;
+            const std::string_view name = NextWord(_rest);
+            if (name == "back") {
+                _command.PressedKey = Platform::Key::Back;
+            } else if (name == "screenshot") {
+                _command.PressedKey = Platform::Key::Screenshot;
+            } else {
+                throw LineFault{"key needs back (Escape) or screenshot (F12), not " + Quoted(name)};
+            }
         } else if (word == "clock") {
             _command.Type = Kind::Clock;
             const std::string_view seconds = NextWord(_rest);

@@ -15,6 +15,7 @@ namespace Platform {
 //   at 30 drag 8 13          # press on slot 8, move over 10 frames to slot 13, release at 41
 //   at 60 press 270 480      # raw pointer in screen pixels; also move X Y, release X Y
 //   at 90 click Canvas/Store # press at frame 90, release at 91, on the centre of that object's rect
+//   at 100 key back          # the back gesture (Escape); also key screenshot (F12)
 //   at 120 pause             # also resume, quit
 //   at 120 clock +3600       # the local date-time jumps by that many seconds (may be negative)
 //   at 200 dump out.json     # a state dump as frame 200 begins

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Core/Key.h"
+
 #include <glm/vec2.hpp>
 #include <string>
 
@@ -7,7 +9,7 @@ namespace Platform {
 
 // One line of a script: at which frame it runs, what it does, and where it was written.
 struct ScriptCommand {
-    enum class Kind { Press, Move, Release, Drag, Click, Pause, Resume, Clock, Quit, Dump };
+    enum class Kind { Press, Move, Release, Drag, Click, Key, Pause, Resume, Clock, Quit, Dump };
 
     long Frame = 0;
     Kind Type = Kind::Pause;
@@ -20,6 +22,8 @@ struct ScriptCommand {
     int ToSlot = 0;
     // Click: an object path; Dump: a file.
     std::string Text;
+    // Key: which key is pressed.
+    Platform::Key PressedKey = Platform::Key::Back;
     // Clock: how far the local date-time jumps, in seconds.
     double Seconds = 0;
 };

@@ -119,6 +119,9 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
     case Kind::Click:
         StartClick(command);
         break;
+    case Kind::Key:
+        _backend.Push({.Type = PlatformEvent::Kind::KeyDown, .Key = command.PressedKey});
+        break;
     case Kind::Pause:
         _host.PauseNow();
         break;

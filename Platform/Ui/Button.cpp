@@ -2,13 +2,16 @@
 
 #include "Platform/Assets/ComponentRegistry.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Ui/ButtonCallCodec.h"
 #include "Platform/Ui/ScrollView.h"
 
 namespace Platform::Ui {
 
 Button::Button(const Button& other)
-    : ComponentOf(other), _interactable(other._interactable), _normalTint(other._normalTint),
-      _pressedTint(other._pressedTint), _disabledTint(other._disabledTint) {}
+    : ComponentOf(other), _onClick(other._onClick), _interactable(other._interactable),
+      _normalTint(other._normalTint), _pressedTint(other._pressedTint), _disabledTint(other._disabledTint) {}
 
 void Button::SetInteractable(bool interactable) {
     _interactable = interactable;
@@ -74,8 +77,20 @@ void Button::PointerUp(const PointerEvent& event) {
     _pressed = false;
     _over = false;
     if (clicks) {
-        _clicked.Invoke();
+        Click();
     }
+}
+
+void Button::Click() {
+    for (const ButtonCall& call : _onClick) {
+        // A call whose target is gone, or whose type has no component in the scene, does nothing.
+        Platform::GameObject* target = call.Target.Get();
+        const bool targetGone = call.Targeted && target == nullptr;
+        if (targetGone || !call.Operation(Scene(), target)) {
+            Log::Warning("Button " + GameObject().Name() + " found nothing to run " + call.Call + " on");
+        }
+    }
+    _clicked.Invoke();
 }
 
 void Button::PointerWheel(const PointerEvent& event, float notches) {
@@ -95,7 +110,8 @@ void Button::Register(ComponentRegistry& registry) {
         .Field("Interactable", &Button::_interactable)
         .Field("NormalTint", &Button::_normalTint)
         .Field("PressedTint", &Button::_pressedTint)
-        .Field("DisabledTint", &Button::_disabledTint);
+        .Field("DisabledTint", &Button::_disabledTint)
+        .Field("OnClick", &Button::_onClick);
 }
 
 } // namespace Platform::Ui

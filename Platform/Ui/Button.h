@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Event.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Ui/ButtonCall.h"
 #include "Platform/Ui/PointerTarget.h"
 
 #include <glm/vec4.hpp>
@@ -21,11 +22,13 @@ namespace Platform::Ui {
 class Button : public ComponentOf<Button, PointerTarget> {
 public:
     Button() = default;
-    // A copy keeps the settings, not a press in progress or the listeners.
+    // A copy keeps the settings and the template's calls, not a press in progress or the listeners.
     Button(const Button& other);
 
-    // Listeners run in the order added.
+    // Listeners run in the order added, after the calls that the template binds (OnClick).
     Event<>& Clicked() { return _clicked; }
+    // What a click does: the template's calls in their order, then the listeners.
+    void Click();
 
     bool Interactable() const { return _interactable; }
     // Turning it off ends a press in progress without a click.
@@ -58,6 +61,7 @@ private:
     ScrollView* EnclosingScrollView() const;
 
     Event<> _clicked;
+    std::vector<ButtonCall> _onClick;
     bool _interactable = true;
     glm::vec4 _normalTint{1.0f};
     glm::vec4 _pressedTint{0.78f, 0.78f, 0.78f, 1.0f};

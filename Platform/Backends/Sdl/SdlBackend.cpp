@@ -120,9 +120,7 @@ void SdlBackend::Handle(const SDL_Event& event, std::vector<PlatformEvent>& even
         HandleWindowEvent(event, events);
         break;
     case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
-            SetFullScreen(!FullScreen());
-        }
+        HandleKey(event, events);
         break;
     default:
         if (_scene != nullptr && _scene->HasScreen()) {
@@ -132,6 +130,27 @@ void SdlBackend::Handle(const SDL_Event& event, std::vector<PlatformEvent>& even
                                             {screen.RenderWidth(), screen.RenderHeight()}),
                           events);
         }
+        break;
+    }
+}
+
+void SdlBackend::HandleKey(const SDL_Event& event, std::vector<PlatformEvent>& events) {
+    const SDL_KeyboardEvent& key = event.key;
+    if (key.repeat != 0) {
+        return;
+    }
+    switch (key.keysym.sym) {
+    case SDLK_F11:
+        SetFullScreen(!FullScreen());
+        break;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+        events.push_back({.Type = PlatformEvent::Kind::KeyDown, .Key = Key::Back});
+        break;
+    case SDLK_F12:
+        events.push_back({.Type = PlatformEvent::Kind::KeyDown, .Key = Key::Screenshot});
+        break;
+    default:
         break;
     }
 }

@@ -66,6 +66,8 @@ private:
     bool ActOnAppEvent(const SDL_Event& event);
     void Handle(const SDL_Event& event, std::vector<PlatformEvent>& events);
     void HandleWindowEvent(const SDL_Event& event, std::vector<PlatformEvent>& events);
+    // F11 switches full screen here; Escape, the phone's back key and F12 go to the scene.
+    void HandleKey(const SDL_Event& event, std::vector<PlatformEvent>& events);
     void FollowDrawableSize();
     void FollowFullScreenWish(const Screen& screen);
     void Quit(std::vector<PlatformEvent>& events);

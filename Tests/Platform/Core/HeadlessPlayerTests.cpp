@@ -73,6 +73,37 @@ TEST_F(HeadlessPlayerTest, APausedGameCanStillQuit) {
     EXPECT_THAT(journal, ElementsAre("Board.Pause", "Board.Quit"));
 }
 
+// Takes the back key in its update, as a panel that closes on it does.
+class BackTaker : public Platform::ComponentOf<BackTaker> {
+public:
+    explicit BackTaker(std::vector<std::string>& journal) : _journal(journal) {}
+
+protected:
+    void OnUpdate() override {
+        if (Scene().Keys().TakePress(Platform::Key::Back)) {
+            _journal.push_back(GameObject().Name() + " took back");
+        }
+        if (Scene().Keys().WasPressed(Platform::Key::Screenshot)) {
+            _journal.push_back(GameObject().Name() + " saw screenshot");
+        }
+    }
+
+private:
+    std::vector<std::string>& _journal;
+};
+
+TEST(HeadlessPlayer, AKeyPressLastsItsFrameAndIsTakenOnce) {
+    std::vector<std::string> journal;
+    HeadlessPlayer player;
+    player.Scene().CreateObject("Card").AddComponent<BackTaker>(journal);
+    player.Scene().CreateObject("Store").AddComponent<BackTaker>(journal);
+    player.Start();
+    player.Backend().Push({.Type = Platform::PlatformEvent::Kind::KeyDown, .Key = Platform::Key::Back});
+    player.Backend().Push({.Type = Platform::PlatformEvent::Kind::KeyDown, .Key = Platform::Key::Screenshot});
+    player.Step(2);
+    EXPECT_THAT(journal, ElementsAre("Card took back", "Card saw screenshot", "Store saw screenshot"));
+}
+
 TEST(HeadlessPlayer, StepStartsTheSceneWhenNeeded) {
     std::vector<std::string> journal;
     HeadlessPlayer player;

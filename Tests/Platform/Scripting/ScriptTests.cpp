@@ -58,6 +58,14 @@ TEST(Script, ReadsEveryCommandInFrameOrderAndTheOrderWrittenWithinAFrame) {
     EXPECT_TRUE(script.Quits());
 }
 
+TEST(Script, KeyCommandsNameTheKeyTheyPress) {
+    const Script script = Script::Parse("at 4 key back\nat 5 key screenshot\n", "keys.script");
+    ASSERT_EQ(script.Commands().size(), 2u);
+    EXPECT_EQ(script.Commands()[0].Type, Kind::Key);
+    EXPECT_EQ(script.Commands()[0].PressedKey, Platform::Key::Back);
+    EXPECT_EQ(script.Commands()[1].PressedKey, Platform::Key::Screenshot);
+}
+
 TEST(Script, ALineThatCannotBeReadNamesTheFileItsLineAndTheReason) {
     struct Case {
         std::string Text;
@@ -89,6 +97,9 @@ TEST(Script, ALineThatCannotBeReadNamesTheFileItsLineAndTheReason) {
         {"at 0 clock -3155760001",
          "s.txt:1: clock jumps at most 100 years (3155760000 seconds) either way, not \"-3155760001\""},
         {"at 3 quit now", "s.txt:1: quit takes nothing more: \"now\""},
+        {"at 3 key", "s.txt:1: key needs back (Escape) or screenshot (F12), not \"\""},
+        {"at 3 key Back", "s.txt:1: key needs back (Escape) or screenshot (F12), not \"Back\""},
+        {"at 3 key back twice", "s.txt:1: key takes nothing more: \"twice\""},
         // The game has one pointer: a command in the middle of a drag or a click would end it.
         {"at 10 drag 0 10\nat 12 drag 1 11",
          "s.txt:2: the pointer is still held by the drag of line 1 until frame 21"},
