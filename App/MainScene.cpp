@@ -21,14 +21,17 @@
 #include "Source/Comps/GoldComp.h"
 #include "Source/Comps/InputComp.h"
 #include "Source/Comps/MergeLightPulse.h"
+#include "Source/Comps/OpenPanelUi.h"
 #include "Source/Comps/PlayWithParentComp.h"
 #include "Source/Comps/ScalerComp.h"
 #include "Source/Comps/TreeComp.h"
 #include "Source/Locals/Translate.h"
+#include "Source/Misc/Info.h"
 #include "Source/Single/AudioManager.h"
 #include "Source/Single/Discover.h"
 #include "Source/Single/Gold.h"
 #include "Source/Single/GoldUi.h"
+#include "Source/Single/InfoMessages.h"
 #include "Source/Single/MergablesLights.h"
 #include "Source/Single/MusicManager.h"
 
@@ -57,9 +60,13 @@ void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
     ScalerComp::Register(registry);
     Discover::Register(registry);
     ClosePanelUi::Register(registry);
+    OpenPanelUi::Register(registry);
     Translate::Register(registry);
     AudioManager::Register(registry);
     MusicManager::Register(registry);
+    // Toasts.
+    InfoMessages::Register(registry);
+    Info::Register(registry);
 }
 
 namespace {

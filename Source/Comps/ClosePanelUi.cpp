@@ -21,5 +21,7 @@ void ClosePanelUi::ClosePanel() {
 }
 
 void ClosePanelUi::Register(Platform::ComponentRegistry& registry) {
-    registry.Register<ClosePanelUi>("ClosePanelUi").Field("Panel", &ClosePanelUi::Panel);
+    registry.Register<ClosePanelUi>("ClosePanelUi")
+        .Field("Panel", &ClosePanelUi::Panel)
+        .Operation("ClosePanel", &ClosePanelUi::ClosePanel);
 }
