@@ -1,3 +1,5 @@
+#include "Platform/Assets/ComponentRegistry.h"
+#include "Platform/Assets/RegisteredType.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
@@ -266,7 +268,12 @@ TEST_F(TutorialSceneTest, AMoveToAnotherSlotLetsTheLessonGoOn) {
 TEST_F(TutorialSceneTest, ClickRainbowTutDuringTheLessonRaisesTheEventTwiceInAll) {
     GameScene& scene = OpenFirstRun();
     scene.Step(3);
-    TheTutorial().ClickRainbowTut();
+    // As a button of the scene calls it.
+    const Platform::RegisteredType* type = scene.Assets().Registry().Find("Tutorial");
+    ASSERT_NE(type, nullptr);
+    const auto* click = type->FindOperation("ClickRainbowTut");
+    ASSERT_NE(click, nullptr);
+    ASSERT_TRUE(click->Call(scene.Scene(), nullptr));
     EXPECT_EQ(_completions, 1);
     const float x = Hand().x;
     scene.Step(1);
@@ -278,6 +285,22 @@ TEST_F(TutorialSceneTest, ClickRainbowTutDuringTheLessonRaisesTheEventTwiceInAll
     Drag(13, S::IndexToPosition(8));
     EXPECT_EQ(_completions, 2);
     EXPECT_EQ(TheTutorial().HowToMergeRoutineRuns(), 1);
+}
+
+// A scene without the hand's template shows nothing, and the lesson still ends on a drop.
+TEST_F(TutorialSceneTest, WithoutAHandTemplateTheLessonStillEndsOnADrop) {
+    _scene = std::make_unique<GameScene>(*_store);
+    TheTutorial().Hand.reset();
+    _scene->Start();
+    TheTutorial().TutorialCompleteEvent.AddListener([this] { ++_completions; });
+    _scene->Step(30);
+    EXPECT_EQ(TheTutorial().HandObject(), nullptr);
+    EXPECT_TRUE(_log.Contains(LogLevel::Warning,
+                              "Tutorial has no hand template: the lesson and the hints show nothing"));
+    Drag(8, S::IndexToPosition(13));
+    EXPECT_EQ(_completions, 1);
+    _scene->Step(300);
+    EXPECT_EQ(_log.Count(LogLevel::Error), 0u);
 }
 
 // With the markers the wrong way round each sweep is empty: one frame each, and the lesson still
