@@ -36,6 +36,11 @@ public:
     static constexpr float GlideSmoothTime = 0.25f;
     static constexpr float GlideArrivalDistance = 0.01f;
 
+    Tutorial() = default;
+    // A copy keeps the settings, not the run: no hand, no listener, the lesson not done.
+    Tutorial(const Tutorial& other)
+        : ComponentOf(other), Hand(other.Hand), Trans1(other.Trans1), Trans2(other.Trans2) {}
+
     static Tutorial& Instance();
 
     // Raised when the lesson ends, and by ClickRainbowTut.
