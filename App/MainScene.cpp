@@ -67,14 +67,16 @@ void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
     // Toasts.
     InfoMessages::Register(registry);
     Info::Register(registry);
+    // The first-run lesson and the merge hint.
+    Tutorial::Register(registry);
 }
 
 namespace {
 
 // The scene's data, one template a part: what the player looks at (camera, sun, the island with its
-// slots), the interface over it, the new-tree card, and the board's effects, sounds and music. A
-// scene without assets (a unit test's) has none of them.
-constexpr std::array<std::string_view, 4> SceneParts{"Board", "Interface", "Card", "Effects"};
+// slots), the interface over it, the new-tree card, the board's effects, sounds and music, and the
+// lesson with its hand's markers. A scene without assets (a unit test's) has none of them.
+constexpr std::array<std::string_view, 5> SceneParts{"Board", "Interface", "Card", "Effects", "Guide"};
 
 void AddSceneParts(Platform::Scene& scene) {
     Platform::AssetLoader* assets = scene.Services().Assets;
@@ -101,5 +103,4 @@ void MainScene::Build(Platform::Scene& scene) {
     scene.CreateObject("GameData").AddComponent<GameData>();
     scene.CreateObject("Gold").AddComponent<Gold>();
     scene.CreateObject("View").AddComponent<View>();
-    scene.CreateObject("Tutorial").AddComponent<Tutorial>();
 }

@@ -111,7 +111,8 @@ TEST_F(GoldDisplaySceneTest, ProductionReadOutFollowsAMergeWithinThirteenFrames)
     game.Step(12);
     EXPECT_EQ(perSec.String(), "1.92") << "not before the production's next frame (25)";
     game.Step(1);
-    EXPECT_EQ(perSec.String(), "3.2");
+    // The level-1 tree (3.2) and the level-0 tree planted once the merge ended the lesson (0.96).
+    EXPECT_EQ(perSec.String(), "4.16");
 }
 
 TEST_F(GoldDisplaySceneTest, AnEmptyBoardShowsZeroProduction) {

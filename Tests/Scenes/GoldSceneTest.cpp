@@ -74,7 +74,8 @@ TEST_F(GoldSceneTest, ProductionFollowsAMergeOnTheBoard) {
     EXPECT_DOUBLE_EQ(Gold::GetAllGoldProdPerSec(), 3.2);
     const double before = Gold::TotalGold();
     game.Step(31);
-    EXPECT_DOUBLE_EQ(Gold::TotalGold() - before, 3.2);
+    // The merge ended the lesson, so a level-0 tree (0.96) was planted on the next frame.
+    EXPECT_DOUBLE_EQ(Gold::TotalGold() - before, 3.2 + 0.96);
 }
 
 } // namespace
