@@ -12,6 +12,7 @@
 #include "Source/Action/Game.h"
 #include "Source/Action/TreeData.h"
 #include "Source/Comps/StoreTreeComp.h"
+#include "Source/Locals/Translator.h"
 #include "Source/SC/C.h"
 #include "Source/Single/Discover.h"
 #include "Source/Single/Gold.h"
@@ -468,5 +469,65 @@ TEST_F(StoreSceneTest, TheBackKeyClosesTheNewTreeCard) {
     PressKeyBack(game);
     EXPECT_FALSE(game.TheDiscover().DiscoverPanel->ActiveInHierarchy());
 }
+
+} // namespace
+
+namespace {
+
+// Every label of the store fits its rect in each of the eight languages, measured with the font's
+// real metrics: the button, the title, the close control, each row's name and buy label, and the
+// widest prices the rows can show.
+class StoreLabelsTest : public StoreSceneTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    StoreLabelsTest() { Translator::ResetForTests(); }
+    ~StoreLabelsTest() override { Translator::ResetForTests(); }
+};
+
+void ExpectFits(Platform::Ui::Text& text) {
+    const glm::vec2 needed = text.PreferredSize();
+    const Platform::Ui::Rect rect = text.GameObject().GetComponent<Platform::Ui::RectTransform>()->Rect();
+    EXPECT_LE(needed.x, rect.Width()) << '"' << text.String() << "\" on " << text.GameObject().Name();
+    EXPECT_LE(needed.y, rect.Height()) << '"' << text.String() << "\" on " << text.GameObject().Name();
+}
+
+TEST_P(StoreLabelsTest, EveryLabelFitsItsRect) {
+    SetRun(*_store, Board({}), 0, 0);
+    GameScene game(*_store);
+    game.Player().Device().SetSystemLanguage(GetParam());
+    game.Start();
+    game.Step(1);
+    OpenStore(game);
+
+    Platform::GameObject& store = game.Scene().FindObjectOfType<Store>()->GameObject();
+    std::vector<Platform::Ui::Text*> texts;
+    store.GetComponentsInChildren(texts, true);
+    ASSERT_GE(texts.size(), 3u + 25u * 3u);
+    for (Platform::Ui::Text* text : texts) {
+        ExpectFits(*text);
+    }
+    EXPECT_NE(Child(store, "StoreCanvas/StorePanel/StoreFace/StoreTitle")
+                  .GetComponent<Platform::Ui::Text>()
+                  ->String(),
+              "store_title");
+    if (std::string(GetParam()) != "en") {
+        EXPECT_NE(RowText(game, 25, "TreeName"), "World Tree")
+            << "the rows show the catalogue's translated names";
+    }
+
+    // Prices: two decimals before any magnitude character the game writes.
+    Platform::Ui::Text& price = *Child(Row(game, 1), "PriceText").GetComponent<Platform::Ui::Text>();
+    for (char suffix : Gold::SuffixStr.substr(2)) {
+        price.SetString(std::string("999.99") + suffix);
+        ExpectFits(price);
+    }
+    price.SetString("999.99");
+    ExpectFits(price);
+    price.SetString("!!!");
+    ExpectFits(price);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, StoreLabelsTest,
+                         ::testing::Values("en", "tr", "de", "fr", "es", "it", "nl", "pl"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace

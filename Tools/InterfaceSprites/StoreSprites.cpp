@@ -124,12 +124,12 @@ void WriteStoreSprites(const std::filesystem::path& out) {
     constexpr int LockSize = 128;
     Platform::PngWriter::Write(out / "StoreLock.png", LockSize, LockSize, Draw(LockSize, LockSize, Lock));
     // The buttons at half their interface size: the store button (280 x 280), a row's buy button
-    // (228 x 104) and the panel's close control (440 x 140).
+    // (244 x 104) and the panel's close control (440 x 140).
     struct Face {
         const char* File;
         int Width, Height;
     };
-    for (const Face& face : {Face{"StoreButtonFace.png", 140, 140}, Face{"StoreBuyButtonFace.png", 114, 52},
+    for (const Face& face : {Face{"StoreButtonFace.png", 140, 140}, Face{"StoreBuyButtonFace.png", 122, 52},
                              Face{"StoreCloseButtonFace.png", 220, 70}}) {
         Platform::PngWriter::Write(out / face.File, face.Width, face.Height,
                                    Draw(face.Width, face.Height, [&face](float x, float y) {
