@@ -3,6 +3,7 @@
 #include "Platform/Render/Texture2D.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Platform/Ui/Button.h"
+#include "Platform/Ui/Image.h"
 #include "Platform/Ui/ScrollView.h"
 #include "Source/Locals/Translator.h"
 #include "Source/SC/C.h"
@@ -68,5 +69,22 @@ TEST_P(StorePanelPicture, TheListShowsItsRowsFromTheTopAndTheFoot) {
 
 INSTANTIATE_TEST_SUITE_P(Store, StorePanelPicture, ::testing::Values("en", "de"),
                          [](const auto& info) { return std::string(info.param); });
+
+} // namespace
+
+namespace {
+
+// The purchase hint's hand at its largest over the store button, where the hint shows it.
+TEST(StoreHandPicture, TheHandPointsAtTheStoreButton) {
+    GameOnTheWindow::StartedGame game;
+    Store& store = *game.Host->Scene().FindObjectOfType<Store>();
+    ASSERT_TRUE(store.Hand);
+    store.Hand->GameObject().SetActive(true);
+    game.Clock.Step(*game.Host, 2);
+    const Platform::Texture2D picture = game.Host->LastFrame();
+    Gold::ResetForTests();
+    S::ResetForTests();
+    EXPECT_TRUE(GroveTests::MatchesReference(picture, "StoreHandOverButton"));
+}
 
 } // namespace

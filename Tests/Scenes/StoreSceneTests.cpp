@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -284,6 +285,10 @@ struct Refusal {
     double Gold;
 };
 
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+    *out << refusal.Name;
+}
+
 class StoreRefusalTest : public StoreSceneTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(StoreRefusalTest, AnEnabledButtonBuysNothing) {
@@ -355,6 +360,10 @@ struct HintCase {
     double OtherPrices;
     bool Shows;
 };
+
+void PrintTo(const HintCase& hint, std::ostream* out) {
+    *out << hint.Name;
+}
 
 class StoreHintTest : public StoreSceneTest, public ::testing::WithParamInterface<HintCase> {};
 
