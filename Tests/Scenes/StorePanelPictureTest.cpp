@@ -25,8 +25,8 @@ namespace {
 using GameOnTheWindow::SteppedClock;
 
 // The store panel drawn by the real renderer in a 540 x 960 window, at the top of its list and
-// scrolled to its foot, in English and in German (long words): the reference pictures are the
-// look to judge. Levels 1 to 5 are open (the highest merged is 6) and the gold buys some of them.
+// scrolled to its foot, in English, German (long words) and Polish (its letters): the reference pictures are
+// the look to judge. Levels 1 to 5 are open (the highest merged is 6) and the gold buys some of them.
 class StorePanelPicture : public ::testing::TestWithParam<const char*> {
 protected:
     StorePanelPicture() { Reset(); }
@@ -67,7 +67,7 @@ TEST_P(StorePanelPicture, TheListShowsItsRowsFromTheTopAndTheFoot) {
     EXPECT_TRUE(GroveTests::MatchesReference(host->LastFrame(), "StorePanelFoot_" + language));
 }
 
-INSTANTIATE_TEST_SUITE_P(Store, StorePanelPicture, ::testing::Values("en", "de"),
+INSTANTIATE_TEST_SUITE_P(Store, StorePanelPicture, ::testing::Values("en", "de", "pl"),
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace

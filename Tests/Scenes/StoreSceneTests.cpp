@@ -252,14 +252,35 @@ TEST_F(StoreSceneTest, APurchasePaysThePriceRaisesThatRowAloneAndPlantsTheTree) 
     EXPECT_TRUE(game.ViewMatchesForest());
     EXPECT_EQ(PurchaseSounds(game), 1);
 
-    // The second purchase pays the raised price and sounds once more.
+    EXPECT_TRUE(_log.ContainsText("Refreshing store rows: 25"));
+
+    // Opened again, the rows register no second time; the second purchase pays the raised price
+    // and sounds once more.
+    Press(game, Named(game, "StoreCloseButton"));
+    OpenStore(game);
+    _log.Clear();
     Buy(game, 1);
+    EXPECT_TRUE(_log.ContainsText("Refreshing store rows: 25"));
     EXPECT_TRUE(_log.ContainsText("Removing gold: " + Platform::ToText(1000 * RaisedFactor)));
     EXPECT_DOUBLE_EQ(S::PurchasePrices()[1], 1000 * RaisedFactor * RaisedFactor);
     EXPECT_EQ(PriceShown(game, 1), Gold::GoldToStr(1000 * RaisedFactor * RaisedFactor));
     EXPECT_EQ(TreesOfLevel(game, 1), saplingsBefore + 2);
     EXPECT_TRUE(game.ViewMatchesForest());
     EXPECT_EQ(PurchaseSounds(game), 2);
+}
+
+TEST_F(StoreSceneTest, ARowThatIsGoneIsLeftOutOfTheRefresh) {
+    SetRun(*_store, Board({}), 5000, 3);
+    GameScene game(*_store);
+    game.Start();
+    game.Step(1);
+    OpenStore(game);
+    game.Scene().Destroy(Row(game, 2));
+    game.Step(1);
+    ASSERT_EQ(Rows(game).size(), 24u);
+    Buy(game, 1);
+    EXPECT_TRUE(_log.ContainsText("Refreshing store rows: 24"));
+    EXPECT_EQ(PriceShown(game, 1), "1.15K");
 }
 
 TEST_F(StoreSceneTest, ALowRowFarDownTheListIsBoughtAfterScrolling) {
@@ -425,6 +446,25 @@ TEST_P(StoreHintTest, TheHandShowsEveryTwentyFiveSecondsWhenATreeIsAffordable) {
     }
 }
 
+TEST_F(StoreSceneTest, AHintCutShortByTheStoresDisablingLeavesNoHand) {
+    SetRun(*_store, Board({}), 0, 0);
+    GameScene game(*_store);
+    game.Start();
+    Store& store = *game.Scene().FindObjectOfType<Store>();
+    Platform::GameObject& hand = store.Hand->GameObject();
+    while (!hand.ActiveSelf() && game.Scene().Time().GameTime() < 30) {
+        Gold::Instance().SetGold(2000);
+        game.Step(1);
+    }
+    ASSERT_TRUE(hand.ActiveSelf());
+    game.Step(10);
+    store.SetEnabled(false);
+    EXPECT_FALSE(hand.ActiveSelf());
+    store.SetEnabled(true);
+    game.Step(1);
+    EXPECT_FALSE(hand.ActiveSelf()) << "the next hint is 25 s away";
+}
+
 INSTANTIATE_TEST_SUITE_P(Store, StoreHintTest,
                          ::testing::Values(HintCase{"OnlyALockedLevelIsAffordable", 1500, 1000, 1e12, true},
                                            HintCase{"GoldAtTheThreshold", 1000, 1000, 1e12, true},
@@ -437,6 +477,8 @@ TEST_F(StoreSceneTest, TheStoreOpensWithItsButtonAndClosesWithItsControlOrTheBac
     GameScene game(*_store);
     game.Start();
     game.Step(1);
+    // The button's one call, set in the template, opens the panel.
+    EXPECT_EQ(Named(game, "StoreButton").GetComponent<Platform::Ui::Button>()->CallCount(), 1u);
     OpenStore(game);
     Press(game, Named(game, "StoreCloseButton"));
     EXPECT_FALSE(StoreShown(game));
