@@ -24,6 +24,7 @@
 #include "Source/Comps/OpenPanelUi.h"
 #include "Source/Comps/PlayWithParentComp.h"
 #include "Source/Comps/ScalerComp.h"
+#include "Source/Comps/StoreTreeComp.h"
 #include "Source/Comps/TreeComp.h"
 #include "Source/Locals/Translate.h"
 #include "Source/Misc/Info.h"
@@ -34,6 +35,8 @@
 #include "Source/Single/InfoMessages.h"
 #include "Source/Single/MergablesLights.h"
 #include "Source/Single/MusicManager.h"
+#include "Source/Single/Store.h"
+#include "Source/Single/StoreUi.h"
 
 #include <array>
 #include <string>
@@ -69,14 +72,19 @@ void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
     Info::Register(registry);
     // The first-run lesson and the merge hint.
     Tutorial::Register(registry);
+    // The tree store.
+    Store::Register(registry);
+    StoreUi::Register(registry);
+    StoreTreeComp::Register(registry);
 }
 
 namespace {
 
 // The scene's data, one template a part: what the player looks at (camera, sun, the island with its
 // slots), the interface over it, the new-tree card, the board's effects, sounds and music, and the
-// lesson with its hand's markers. A scene without assets (a unit test's) has none of them.
-constexpr std::array<std::string_view, 5> SceneParts{"Board", "Interface", "Card", "Effects", "Guide"};
+// lesson with its hand's markers, and the tree store with its button. A scene without assets (a
+// unit test's) has none of them.
+constexpr std::array<std::string_view, 6> SceneParts{"Board", "Interface", "Card", "Effects", "Guide", "Store"};
 
 void AddSceneParts(Platform::Scene& scene) {
     Platform::AssetLoader* assets = scene.Services().Assets;

@@ -29,6 +29,8 @@ public:
     Event<>& Clicked() { return _clicked; }
     // What a click does: the template's calls in their order, then the listeners.
     void Click();
+    // How many calls the template binds to a click (its OnClick), apart from the listeners.
+    std::size_t CallCount() const { return _onClick.size(); }
 
     bool Interactable() const { return _interactable; }
     // Turning it off ends a press in progress without a click.

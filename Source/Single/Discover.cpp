@@ -1,6 +1,5 @@
 #include "Source/Single/Discover.h"
 
-#include "Platform/Assets/AssetLoader.h"
 #include "Platform/Assets/ComponentRegistry.h"
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/GameObject.h"
@@ -10,15 +9,9 @@
 #include "Platform/Ui/Image.h"
 #include "Platform/Ui/Text.h"
 #include "Source/Action/TreeData.h"
+#include "Source/Single/Store.h"
 
 #include <string>
-
-namespace {
-
-// The folder of the catalogue, one entry a level in level order, as the store lists it.
-constexpr const char* CatalogueFolder = "TreeSos";
-
-} // namespace
 
 Discover& Discover::Instance() {
     return Platform::Singleton<Discover>::Instance();
@@ -30,9 +23,10 @@ void Discover::OnStart() {
 }
 
 const std::vector<std::shared_ptr<TreeData>>& Discover::LoadedTreeData() {
+    // The store's catalogue, shared: one load of it for the whole scene.
     if (_loadedTreeData.empty()) {
-        if (Platform::AssetLoader* assets = Scene().Services().Assets) {
-            _loadedTreeData = assets->LoadAll<TreeData>(CatalogueFolder);
+        if (Store* store = Platform::Singleton<Store>::Find()) {
+            _loadedTreeData = store->TreeDataArr();
         }
     }
     return _loadedTreeData;

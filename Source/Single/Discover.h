@@ -44,7 +44,7 @@ protected:
     void OnStart() override;
 
 private:
-    // The catalogue in level order, from the assets the first time it is needed.
+    // The catalogue in level order, the store's, taken the first time it is needed.
     const std::vector<std::shared_ptr<TreeData>>& LoadedTreeData();
 
     std::vector<std::shared_ptr<TreeData>> _loadedTreeData;

@@ -1,9 +1,11 @@
 // Draws the interface's own sprites: the gold coin shown beside every amount and the rounded cream
 // panel behind the gold read-outs. Every pixel is computed here, supersampled 4x4 for smooth edges.
 //
-//   grove_interface_sprites OUT_DIR     (writes OUT_DIR/GoldCoin.png and OUT_DIR/GoldPanel.png)
+//   grove_interface_sprites OUT_DIR     (writes OUT_DIR/GoldCoin.png, OUT_DIR/GoldPanel.png and the
+//                                        store's, see StoreSprites.h)
 
 #include "Platform/Render/PngWriter.h"
+#include "Tools/InterfaceSprites/StoreSprites.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
                                    Render(PanelWidth, PanelHeight, [](float x, float y) {
                                        return Panel(x, y, PanelWidth, PanelHeight, PanelMargin);
                                    }));
+        WriteStoreSprites(out);
     } catch (const std::exception& error) {
         std::cerr << "grove_interface_sprites: " << error.what() << '\n';
         return 1;
