@@ -14,6 +14,7 @@
 #include "Source/Action/GameData.h"
 #include "Source/Action/Helper.h"
 #include "Source/Action/ParticleEffects.h"
+#include "Source/Action/Specs.h"
 #include "Source/Action/TreeData.h"
 #include "Source/Action/Tutorial.h"
 #include "Source/Action/View.h"
@@ -26,6 +27,7 @@
 #include "Source/Comps/ScalerComp.h"
 #include "Source/Comps/TreeComp.h"
 #include "Source/Locals/Translate.h"
+#include "Source/Misc/Capture.h"
 #include "Source/Misc/Info.h"
 #include "Source/Single/AudioManager.h"
 #include "Source/Single/Discover.h"
@@ -67,14 +69,18 @@ void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
     // Toasts.
     InfoMessages::Register(registry);
     Info::Register(registry);
+    // The display's set-up and screenshots.
+    Specs::Register(registry);
+    Capture::Register(registry);
 }
 
 namespace {
 
-// The scene's data, one template a part: what the player looks at (camera, sun, the island with its
-// slots), the interface over it, the new-tree card, and the board's effects, sounds and music. A
-// scene without assets (a unit test's) has none of them.
-constexpr std::array<std::string_view, 4> SceneParts{"Board", "Interface", "Card", "Effects"};
+// The scene's data, one template a part: the display's set-up (first, so that the rendering
+// resolution is set before the camera frames the board and the canvases lay out), what the player
+// looks at (camera, sun, the island with its slots), the interface over it, the new-tree card, and
+// the board's effects, sounds and music. A scene without assets (a unit test's) has none of them.
+constexpr std::array<std::string_view, 5> SceneParts{"Display", "Board", "Interface", "Card", "Effects"};
 
 void AddSceneParts(Platform::Scene& scene) {
     Platform::AssetLoader* assets = scene.Services().Assets;
