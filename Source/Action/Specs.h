@@ -20,6 +20,12 @@ class Specs : public Platform::ComponentOf<Specs> {
 public:
     static constexpr int TargetFrameRate = 30;
 
+    Specs() = default;
+    // A copy fits and listens on its own once it is created: it never removes the original's
+    // listener.
+    Specs(const Specs& other) : ComponentOf<Specs>(other) {}
+    Specs& operator=(const Specs&) = delete;
+
     static void Register(Platform::ComponentRegistry& registry);
 
 protected:
