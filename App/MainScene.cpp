@@ -14,6 +14,7 @@
 #include "Source/Action/GameData.h"
 #include "Source/Action/Helper.h"
 #include "Source/Action/ParticleEffects.h"
+#include "Source/Action/Specs.h"
 #include "Source/Action/TreeData.h"
 #include "Source/Action/Tutorial.h"
 #include "Source/Action/View.h"
@@ -27,6 +28,7 @@
 #include "Source/Comps/StoreTreeComp.h"
 #include "Source/Comps/TreeComp.h"
 #include "Source/Locals/Translate.h"
+#include "Source/Misc/Capture.h"
 #include "Source/Misc/Info.h"
 #include "Source/Single/AudioManager.h"
 #include "Source/Single/Discover.h"
@@ -76,15 +78,20 @@ void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
     Store::Register(registry);
     StoreUi::Register(registry);
     StoreTreeComp::Register(registry);
+    // The display's set-up and screenshots.
+    Specs::Register(registry);
+    Capture::Register(registry);
 }
 
 namespace {
 
-// The scene's data, one template a part: what the player looks at (camera, sun, the island with its
-// slots), the interface over it, the new-tree card, the board's effects, sounds and music, and the
-// lesson with its hand's markers, and the tree store with its button. A scene without assets (a
-// unit test's) has none of them.
-constexpr std::array<std::string_view, 6> SceneParts{"Board", "Interface", "Card", "Effects", "Guide", "Store"};
+// The scene's data, one template a part: the display's set-up (first, so that the rendering
+// resolution is set before the camera frames the board and the canvases lay out), what the player
+// looks at (camera, sun, the island with its slots), the interface over it, the new-tree card, the
+// board's effects, sounds and music, the lesson with its hand's markers, and the tree store with
+// its button. A scene without assets (a unit test's) has none of them.
+constexpr std::array<std::string_view, 7> SceneParts{"Display", "Board", "Interface", "Card",
+                                                     "Effects", "Guide", "Store"};
 
 void AddSceneParts(Platform::Scene& scene) {
     Platform::AssetLoader* assets = scene.Services().Assets;

@@ -5,6 +5,8 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/QuitSignals.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Device/Screen.h"
 #include "Platform/Scripting/ScriptError.h"
 #include "Platform/Ui/RectTransform.h"
 
@@ -105,13 +107,13 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
     using Kind = ScriptCommand::Kind;
     switch (command.Type) {
     case Kind::Press:
-        _backend.Push({PlatformEvent::Kind::PointerDown, command.Point});
+        _backend.Push({PlatformEvent::Kind::PointerDown, GamePointOf(command.Point)});
         break;
     case Kind::Move:
-        _backend.Push({PlatformEvent::Kind::PointerMove, command.Point});
+        _backend.Push({PlatformEvent::Kind::PointerMove, GamePointOf(command.Point)});
         break;
     case Kind::Release:
-        _backend.Push({PlatformEvent::Kind::PointerUp, command.Point});
+        _backend.Push({PlatformEvent::Kind::PointerUp, GamePointOf(command.Point)});
         break;
     case Kind::Drag:
         StartDrag(command);
@@ -145,6 +147,18 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
         }
         break;
     }
+}
+
+// A script's point is in the screen's pixels, as a player's finger is; the game works in those of
+// the rendering resolution, as the native backend hands its pointer on.
+glm::vec2 ScriptRunner::GamePointOf(glm::vec2 screenPoint) const {
+    const Scene& scene = _host.Scene();
+    if (!scene.HasScreen()) {
+        return screenPoint;
+    }
+    const Screen& screen = scene.Screen();
+    return screenPoint * glm::vec2(screen.RenderWidth(), screen.RenderHeight()) /
+           glm::vec2(screen.Width(), screen.Height());
 }
 
 void ScriptRunner::Schedule(long frame, PlatformEvent::Kind kind, glm::vec2 point) {

@@ -26,9 +26,10 @@ class LogCapture;
 // still, but it still counts, so "at 120 pause" ... "at 150 resume" pauses for 30 turns; without a
 // pause turn N is the scene's frame N.
 //
-// A drag presses at its frame, moves on each of the next Script::DragMoveFrames frames in equal
-// steps, and releases on the frame after them; a click presses at its frame and releases on the
-// next one, at the centre of the object's rect on its screen canvas.
+// A raw pointer command's point is in the screen's pixels and reaches the game in the pixels of the
+// rendering resolution, as the native backend's pointer does. A drag presses at its frame, moves on each of
+// the next Script::DragMoveFrames frames in equal steps, and releases on the frame after them; a click
+// presses at its frame and releases on the next one, at the centre of the object's rect on its screen canvas.
 //
 // A command that cannot be carried out (a path that names no active object with a rect, a single
 // name that several active objects share, a drag without the game's slot points) raises
@@ -59,6 +60,7 @@ public:
 private:
     void RunDue();
     void Execute(const ScriptCommand& command);
+    glm::vec2 GamePointOf(glm::vec2 screenPoint) const;
     void Schedule(long frame, PlatformEvent::Kind kind, glm::vec2 point);
     void StartDrag(const ScriptCommand& command);
     void StartClick(const ScriptCommand& command);

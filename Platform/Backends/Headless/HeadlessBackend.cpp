@@ -3,6 +3,7 @@
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Core/Text.h"
+#include "Platform/Device/Screen.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/Texture2D.h"
 
@@ -51,11 +52,27 @@ const RenderSurface& HeadlessBackend::ScreenSurface() const {
     return _renderer->ScreenSurface();
 }
 
-Texture2D HeadlessBackend::LastFrame(Scene& /*scene*/) {
+Texture2D HeadlessBackend::LastFrame(Scene& scene) {
     const RenderSurface& surface = ScreenSurface();
-    Texture2D picture(surface.Width(), surface.Height());
-    picture.ReadPixels(surface, {0, 0, surface.Width(), surface.Height()});
-    return picture;
+    Texture2D rendered(surface.Width(), surface.Height());
+    rendered.ReadPixels(surface, {0, 0, surface.Width(), surface.Height()});
+    if (!scene.HasScreen()) {
+        return rendered;
+    }
+    // The screen shows the picture scaled to its own size, each axis on its own, as a window does.
+    const Screen& screen = scene.Screen();
+    if (screen.Width() == rendered.Width() && screen.Height() == rendered.Height()) {
+        return rendered;
+    }
+    Texture2D shown(screen.Width(), screen.Height());
+    for (int y = 0; y < shown.Height(); ++y) {
+        const int fromY = static_cast<int>(static_cast<long long>(y) * rendered.Height() / shown.Height());
+        for (int x = 0; x < shown.Width(); ++x) {
+            const int fromX = static_cast<int>(static_cast<long long>(x) * rendered.Width() / shown.Width());
+            shown.SetPixel(x, y, rendered.GetPixel(fromX, fromY));
+        }
+    }
+    return shown;
 }
 
 void HeadlessBackend::PollEvents(std::vector<PlatformEvent>& events) {

@@ -30,7 +30,8 @@ public:
     double EndFrame() override { return _frameSeconds; }
     double NominalFrameDuration() const override { return _frameSeconds; }
     bool Paced() const override { return _pacing == Pacing::TargetFrameRate; }
-    // The screen's back buffer, as ScreenSurface.
+    // The screen's back buffer, as ScreenSurface, scaled to the screen's size (the window's) when
+    // it renders at a lower resolution: what a player would see.
     Texture2D LastFrame(Scene& scene) override;
     Platform::CameraRenderer* OnDemandRenderer() override { return this; }
 

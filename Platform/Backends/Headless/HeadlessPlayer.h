@@ -33,7 +33,8 @@ public:
     void SendPause() { Backend().Push({PlatformEvent::Kind::Pause}); }
     void SendResume() { Backend().Push({PlatformEvent::Kind::Resume}); }
     void SendQuit() { Backend().Push({PlatformEvent::Kind::Quit}); }
-    // The pointer at screen pixels (origin top left), as a mouse or finger would report it.
+    // The pointer in the game's pixels (the screen's rendering resolution, origin top left), where
+    // the native backend hands on a mouse's or a finger's point.
     void SendPress(glm::vec2 position) { Backend().Push({PlatformEvent::Kind::PointerDown, position}); }
     void SendMove(glm::vec2 position) { Backend().Push({PlatformEvent::Kind::PointerMove, position}); }
     void SendRelease(glm::vec2 position) { Backend().Push({PlatformEvent::Kind::PointerUp, position}); }

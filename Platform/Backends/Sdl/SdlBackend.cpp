@@ -195,8 +195,12 @@ void SdlBackend::FollowDrawableSize() {
     screen.SetSize(std::min(size.x, Screen::MaxDimension), std::min(size.y, Screen::MaxDimension));
 }
 
-// The game asks for full screen through Screen::SetResolution; F11 switches it in between.
+// The game asks for full screen through Screen::SetResolution, where the options let it; F11
+// switches it in between.
 void SdlBackend::FollowFullScreenWish(const Screen& screen) {
+    if (!_options.GameSwitchesFullScreen) {
+        return;
+    }
     if (_fullScreenWish != screen.FullScreen()) {
         // A window starts as a window: only a wish for full screen, or a change of one, switches.
         if (_fullScreenWish || screen.FullScreen()) {

@@ -21,8 +21,9 @@ class Screen;
 // GlRenderer, the mouse and touch as the game's pointer, the window's life cycle, OpenAL sound, and
 // frames paced to the target frame rate that last their real time.
 //
-// F11 toggles full screen (the desktop's resolution). Minimising pauses the game and restoring
-// resumes it; losing the focus alone does not. Closing the window quits. A phone's "going to the
+// F11 toggles full screen (the desktop's resolution); the game's own wish for full screen switches
+// the window only where the options say so (a phone's, not a desktop's). Minimising pauses the game and
+// restoring resumes it; losing the focus alone does not. Closing the window quits. A phone's "going to the
 // background", "back in the foreground" and "terminating" are handled in SDL's event filter as
 // they arrive, through the host, since the system may give the app no more time afterwards.
 //

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/WallClock.h"
 
+#include <SDL2/SDL_platform.h>
 #include <glm/vec2.hpp>
 
 namespace Platform {
@@ -19,6 +20,14 @@ struct SdlBackendOptions {
     double LongestFrameSeconds = 0.25;
     // Where real frame durations are read (monotonic); tests step their own.
     WallClock Clock = WallClock::Real();
+    // Whether the game's wish for full screen (Screen::SetResolution) switches the window. On a
+    // phone or tablet the game owns the screen. On the desktop the player does, with F11: a window
+    // that went full screen by itself at start would take the desktop away from them.
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+    bool GameSwitchesFullScreen = true;
+#else
+    bool GameSwitchesFullScreen = false;
+#endif
 };
 
 } // namespace Platform

@@ -54,6 +54,7 @@ protected:
         setenv("ALSOFT_DRIVERS", "null", 0);
         Platform::SdlBackendOptions backendOptions;
         backendOptions.Clock = _clock.Clock();
+        backendOptions.GameSwitchesFullScreen = _gameSwitchesFullScreen;
         Platform::HostOptions hostOptions;
         hostOptions.Clock = _clock.Clock();
         hostOptions.Preferences = _store.get();
@@ -118,6 +119,8 @@ protected:
         return event;
     }
 
+    // A desktop's window by default: the player switches full screen, not the game.
+    bool _gameSwitchesFullScreen = false;
     SteppedClock _clock;
     std::unique_ptr<Platform::PreferenceStore> _store = Platform::PreferenceStore::OpenInMemory();
     std::unique_ptr<Host> _host;
@@ -160,8 +163,26 @@ TEST_F(SdlBackendTest, F11SwitchesFullScreenOnAndOff) {
     EXPECT_FALSE(_backend->FullScreen());
 }
 
-// The game asks for full screen through the screen; the window follows at the next frame.
-TEST_F(SdlBackendTest, TheWindowFollowsTheGamesWishForFullScreen) {
+// The game asks for full screen through the screen at its start; a desktop window stays a window,
+// and F11 is still the player's.
+TEST_F(SdlBackendTest, ADesktopWindowStaysAsThePlayerHasItWhateverTheGameWishes) {
+    _host->Step(1);
+    _host->Screen().SetResolution(270, 480, true);
+    _host->Step(1);
+    EXPECT_FALSE(_backend->FullScreen());
+    _backend->SetFullScreen(true);
+    _host->Screen().SetResolution(270, 480, false);
+    _host->Step(1);
+    EXPECT_TRUE(_backend->FullScreen()) << "the game's wish does not undo the player's";
+}
+
+// On a phone the game owns the screen: the window follows its wish at the next frame.
+class PhoneSdlBackendTest : public SdlBackendTest {
+protected:
+    PhoneSdlBackendTest() { _gameSwitchesFullScreen = true; }
+};
+
+TEST_F(PhoneSdlBackendTest, TheWindowFollowsTheGamesWishForFullScreen) {
     _host->Step(1);
     EXPECT_FALSE(_backend->FullScreen());
     _host->Screen().SetResolution(270, 480, true);

@@ -1,0 +1,121 @@
+#include "Source/Misc/Capture.h"
+
+#include "Platform/Assets/ComponentRegistry.h"
+#include "Platform/Core/GameError.h"
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Key.h"
+#include "Platform/Core/Log.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Device/Device.h"
+#include "Platform/Render/Camera.h"
+#include "Platform/Render/RenderTexture.h"
+#include "Platform/Render/Texture2D.h"
+
+#include <chrono>
+#include <exception>
+#include <iomanip>
+#include <memory>
+#include <sstream>
+#include <system_error>
+
+namespace {
+
+constexpr const char* ScreenshotFolder = "ScreenShots";
+// A deep depth buffer: the enlarged picture should show no more depth fighting than the screen.
+constexpr int ScreenshotDepthBits = 32;
+
+// Puts the camera back as it was, even when drawing or reading back fails.
+class BorrowedCamera {
+public:
+    explicit BorrowedCamera(Platform::Camera& camera)
+        : _camera(camera), _target(camera.Target()), _clearMode(camera.ClearMode()) {}
+    ~BorrowedCamera() {
+        _camera.SetTarget(_target);
+        _camera.SetClearMode(_clearMode);
+    }
+    BorrowedCamera(const BorrowedCamera&) = delete;
+    BorrowedCamera& operator=(const BorrowedCamera&) = delete;
+
+private:
+    Platform::Camera& _camera;
+    std::shared_ptr<Platform::RenderTexture> _target;
+    Platform::ClearMode _clearMode;
+};
+
+} // namespace
+
+void Capture::OnUpdate() {
+    if (Scene().Keys().TakePress(Platform::Key::Screenshot)) {
+        SaveScreenshot();
+    }
+}
+
+Platform::Texture2D Capture::Screenshot() {
+    Platform::Camera* camera = Scene().FindObjectOfType<Platform::Camera>();
+    if (camera == nullptr) {
+        throw Platform::GameError("the scene has no camera");
+    }
+    if (UpScale < 1) {
+        throw Platform::GameError("UpScale must be 1 or more, not " + std::to_string(UpScale));
+    }
+    const glm::ivec2 size = camera->PixelSize() * UpScale;
+    Platform::Texture2D picture(size.x, size.y);
+    {
+        // Its target goes with this scope: a large one is freed as soon as it is read.
+        auto target = std::make_shared<Platform::RenderTexture>(size.x, size.y, ScreenshotDepthBits);
+        const BorrowedCamera borrowed(*camera);
+        camera->SetTarget(target);
+        if (AlphaBackground) {
+            camera->SetClearMode(Platform::ClearMode::SolidColour);
+            camera->SetBackground({0.0f, 0.0f, 0.0f, 0.0f});
+        }
+        camera->Render();
+        picture.ReadPixels(target->Surface(), {0, 0, size.x, size.y});
+    }
+    return picture;
+}
+
+void Capture::SaveScreenshot() {
+    const std::filesystem::path& desktop = Scene().Device().DesktopFolder();
+    const std::string name = ScreenshotName(Scene().Clock().NowTicks());
+    if (desktop.empty()) {
+        Platform::Log::Error("The screenshot " + name + " was not saved: no desktop folder is known");
+        return;
+    }
+    const std::filesystem::path folder = desktop / ScreenshotFolder;
+    const std::filesystem::path file = desktop / name;
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        Platform::Log::Error("The screenshot " + file.string() + " was not saved: the folder " +
+                             folder.string() + " does not exist");
+        return;
+    }
+    try {
+        Screenshot().WritePng(file);
+        Platform::Log::Info("Screenshot saved as " + file.string());
+    } catch (const std::exception& failure) {
+        Platform::Log::Error("The screenshot " + file.string() + " was not saved: " + failure.what());
+    }
+}
+
+std::string Capture::ScreenshotName(std::int64_t localTicks) {
+    using namespace std::chrono;
+    const std::int64_t seconds = localTicks / Platform::Clock::TicksPerSecond;
+    const std::int64_t secondsADay = 24 * 60 * 60;
+    const sys_days date = sys_days(year(1) / January / 1) + days(seconds / secondsADay);
+    const year_month_day day(date);
+    const std::int64_t secondOfDay = seconds % secondsADay;
+    std::ostringstream text;
+    text << ScreenshotFolder << "/SS-" << std::setfill('0') << std::setw(4) << static_cast<int>(day.year())
+         << '.' << std::setw(2) << static_cast<unsigned>(day.month()) << '.' << std::setw(2)
+         << static_cast<unsigned>(day.day()) << '.' << std::setw(2) << secondOfDay / 3600 << '.'
+         << std::setw(2) << secondOfDay / 60 % 60 << '.' << std::setw(2) << secondOfDay % 60 << ".png";
+    return text.str();
+}
+
+void Capture::Register(Platform::ComponentRegistry& registry) {
+    registry.Register<Capture>("Capture")
+        .Field("UpScale", &Capture::UpScale)
+        .Field("AlphaBackground", &Capture::AlphaBackground)
+        .Operation("SaveScreenshot", &Capture::SaveScreenshot);
+}

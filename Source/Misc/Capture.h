@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Platform/Core/Component.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace Platform {
+class ComponentRegistry;
+class Texture2D;
+} // namespace Platform
+
+// Large screenshots for the store pages and the press: the scene's camera drawn once into a picture
+// UpScale times its own size, with a transparent background where nothing is drawn when
+// AlphaBackground is set, written as "ScreenShots/SS-yyyy.MM.dd.HH.mm.ss.png" in the desktop
+// folder. F12 takes one; a button can call SaveScreenshot too.
+class Capture : public Platform::ComponentOf<Capture> {
+public:
+    // Set in the scene.
+    int UpScale = 4;
+    bool AlphaBackground = true;
+
+    // Writes the enlarged picture, replacing a file of the same name. The ScreenShots folder must
+    // exist: it is not made, since a folder appearing on the player's desktop would be a surprise.
+    // A failure is logged as an error naming the file, and the game goes on.
+    void SaveScreenshot();
+
+    static void Register(Platform::ComponentRegistry& registry);
+
+protected:
+    void OnUpdate() override;
+
+private:
+    // The scene's first camera drawn into a picture of its pixel size times UpScale. The camera's
+    // target and clear mode are as before afterwards; with AlphaBackground its background colour
+    // stays transparent black.
+    Platform::Texture2D Screenshot();
+    static std::string ScreenshotName(std::int64_t localTicks);
+};
