@@ -23,7 +23,9 @@
 #include "Source/Comps/MergeLightPulse.h"
 #include "Source/Comps/OpenPanelUi.h"
 #include "Source/Comps/PlayWithParentComp.h"
+#include "Source/Comps/RainbowComp.h"
 #include "Source/Comps/ScalerComp.h"
+#include "Source/Comps/ToastMotion.h"
 #include "Source/Comps/TreeComp.h"
 #include "Source/Locals/Translate.h"
 #include "Source/Misc/Info.h"
@@ -34,6 +36,7 @@
 #include "Source/Single/InfoMessages.h"
 #include "Source/Single/MergablesLights.h"
 #include "Source/Single/MusicManager.h"
+#include "Source/Single/SettingsUi.h"
 
 #include <array>
 #include <string>
@@ -67,14 +70,19 @@ void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
     // Toasts.
     InfoMessages::Register(registry);
     Info::Register(registry);
+    // The boost button, the toasts' motion and the sound settings.
+    RainbowComp::Register(registry);
+    ToastMotion::Register(registry);
+    SettingsUi::Register(registry);
 }
 
 namespace {
 
 // The scene's data, one template a part: what the player looks at (camera, sun, the island with its
-// slots), the interface over it, the new-tree card, and the board's effects, sounds and music. A
+// slots), the interface over it, the new-tree card, the board's effects, sounds and music, and the
+// boost button, the toasts and the settings (Hud). A
 // scene without assets (a unit test's) has none of them.
-constexpr std::array<std::string_view, 4> SceneParts{"Board", "Interface", "Card", "Effects"};
+constexpr std::array<std::string_view, 5> SceneParts{"Board", "Interface", "Card", "Effects", "Hud"};
 
 void AddSceneParts(Platform::Scene& scene) {
     Platform::AssetLoader* assets = scene.Services().Assets;

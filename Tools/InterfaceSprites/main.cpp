@@ -4,6 +4,7 @@
 //   grove_interface_sprites OUT_DIR     (writes OUT_DIR/GoldCoin.png and OUT_DIR/GoldPanel.png)
 
 #include "Platform/Render/PngWriter.h"
+#include "Tools/InterfaceSprites/HudSprites.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
                                    Render(PanelWidth, PanelHeight, [](float x, float y) {
                                        return Panel(x, y, PanelWidth, PanelHeight, PanelMargin);
                                    }));
+        WriteHudSprites(out);
     } catch (const std::exception& error) {
         std::cerr << "grove_interface_sprites: " << error.what() << '\n';
         return 1;
