@@ -89,6 +89,8 @@ TEST_F(ToastSceneTest, ThreeToastsWithinASecondShowTogetherAndEachGoesTwoSeconds
     EXPECT_NEAR((first.Min.y + first.Max.y) / 2, 470.0f, 40.0f);
     EXPECT_NEAR((first.Min.x + first.Max.x) / 2, 540.0f, 0.5f);
     EXPECT_LE(first.Max.x - first.Min.x, 900.0f);
+    // Clear of the settings button at the left (x 40..180).
+    EXPECT_GT(first.Min.x, 180.0f);
 
     // Each goes two seconds after its own creation (its first frame and the frame its wait ends).
     std::map<std::string, double> goneAt;

@@ -167,11 +167,11 @@ void WriteHudSprites(const std::filesystem::path& out) {
     Write(out / "RoundedButton.png", 160, 160, [](float x, float y) {
         return Face(x, y, 160, 160, 10, 30, {1, 1, 1, 1}, {0.80f, 0.80f, 0.80f, 1}, 0.12f);
     });
-    // The cream panels, at half of their rects: a toast of 900 x 200, the settings of 860 x 1120.
+    // The cream panels, at half of their rects: a toast of 700 x 210, the settings of 880 x 1140.
     const Colour cream{1.0f, 0.97f, 0.89f, 1.0f};
     const Colour warmEdge{0.86f, 0.77f, 0.58f, 1.0f};
-    Write(out / "ToastPanel.png", 450, 100,
-          [&](float x, float y) { return Face(x, y, 450, 100, 8, 30, cream, warmEdge, 0.0f); });
+    Write(out / "ToastPanel.png", 350, 105,
+          [&](float x, float y) { return Face(x, y, 350, 105, 8, 30, cream, warmEdge, 0.0f); });
     Write(out / "SettingsPanel.png", 440, 570,
           [&](float x, float y) { return Face(x, y, 440, 570, 10, 40, cream, warmEdge, 0.0f); });
     Write(out / "Gear.png", 128, 128, [](float x, float y) { return Gear(x, y, 128); });
