@@ -47,6 +47,8 @@ void RainbowComp::OnUpdate() {
 }
 
 void RainbowComp::OnDisable() {
+    // A disabled component keeps its routines: the next enable would run a second one.
+    StopAllRoutines();
     _clickRoutineRuns = false;
     HideHand();
 }

@@ -211,4 +211,20 @@ TEST_F(BoostButtonSceneTest, AHintCutShortWithItsButtonLeavesNoHandBehindAndCome
     EXPECT_GT(again, before);
 }
 
+TEST_F(BoostButtonSceneTest, ADisabledAndEnabledButtonPulsesItsNextHintAtTheSameSteps) {
+    GameScene game(*_store);
+    game.Start();
+    HandProbe& probe = ProbeHand(game);
+    StepUntilTheHandShows(game, probe, 300);
+    Boost(game).SetEnabled(false);
+    game.Step(1);
+    Boost(game).SetEnabled(true);
+    EXPECT_FALSE(Boost(game).Hand->GameObject().ActiveSelf());
+    const std::size_t again = StepUntilTheHandShows(game, probe, 300);
+    game.Step(3);
+    EXPECT_THAT(std::vector<int>(probe.Sizes.begin() + static_cast<std::ptrdiff_t>(again), probe.Sizes.end()),
+                ElementsAreArray({125, 123, 121, 119}))
+        << "one routine pulses it, not two";
+}
+
 } // namespace
