@@ -24,8 +24,10 @@
 #include "Source/Comps/MergeLightPulse.h"
 #include "Source/Comps/OpenPanelUi.h"
 #include "Source/Comps/PlayWithParentComp.h"
+#include "Source/Comps/RainbowComp.h"
 #include "Source/Comps/ScalerComp.h"
 #include "Source/Comps/StoreTreeComp.h"
+#include "Source/Comps/ToastMotion.h"
 #include "Source/Comps/TreeComp.h"
 #include "Source/Locals/Translate.h"
 #include "Source/Misc/Capture.h"
@@ -37,6 +39,7 @@
 #include "Source/Single/InfoMessages.h"
 #include "Source/Single/MergablesLights.h"
 #include "Source/Single/MusicManager.h"
+#include "Source/Single/SettingsUi.h"
 #include "Source/Single/Store.h"
 #include "Source/Single/StoreUi.h"
 
@@ -81,6 +84,10 @@ void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
     // The display's set-up and screenshots.
     Specs::Register(registry);
     Capture::Register(registry);
+    // The boost button, the toasts' motion and the sound settings.
+    RainbowComp::Register(registry);
+    ToastMotion::Register(registry);
+    SettingsUi::Register(registry);
 }
 
 namespace {
@@ -88,10 +95,11 @@ namespace {
 // The scene's data, one template a part: the display's set-up (first, so that the rendering
 // resolution is set before the camera frames the board and the canvases lay out), what the player
 // looks at (camera, sun, the island with its slots), the interface over it, the new-tree card, the
-// board's effects, sounds and music, the lesson with its hand's markers, and the tree store with
-// its button. A scene without assets (a unit test's) has none of them.
-constexpr std::array<std::string_view, 7> SceneParts{"Display", "Board", "Interface", "Card",
-                                                     "Effects", "Guide", "Store"};
+// board's effects, sounds and music, the lesson with its hand's markers, the tree store with its
+// button, and the boost button, the toasts and the settings (Hud). A scene without assets (a unit
+// test's) has none of them.
+constexpr std::array<std::string_view, 8> SceneParts{"Display", "Board", "Interface", "Card",
+                                                     "Effects", "Guide", "Store",     "Hud"};
 
 void AddSceneParts(Platform::Scene& scene) {
     Platform::AssetLoader* assets = scene.Services().Assets;

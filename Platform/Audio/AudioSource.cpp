@@ -2,6 +2,7 @@
 
 #include "Platform/Assets/AudioClip.h"
 #include "Platform/Assets/ComponentRegistry.h"
+#include "Platform/Audio/AudioChannelCodec.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
@@ -33,7 +34,7 @@ void CheckGain(float value, const char* what) {
 
 AudioSource::AudioSource(const AudioSource& other)
     : ComponentOf<AudioSource, Listed<AudioSource>>(other), _clip(other._clip), _volume(other._volume),
-      _loop(other._loop) {}
+      _loop(other._loop), _channel(other._channel) {}
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     if (clip != _clip) {
@@ -165,6 +166,7 @@ VoiceStart AudioSource::Request(std::shared_ptr<AudioClip> clip, std::uint64_t d
     start.StartTime = start.RequestTime + static_cast<double>(delaySamples) / ReferenceSampleRate;
     start.OneShot = oneShot;
     start.Volume = volume;
+    start.Channel = _channel;
     return start;
 }
 
@@ -198,7 +200,8 @@ void AudioSource::Register(ComponentRegistry& registry) {
     registry.Register<AudioSource>("AudioSource")
         .Field("Clip", &AudioSource::_clip)
         .Field("Volume", &AudioSource::_volume)
-        .Field("Loop", &AudioSource::_loop);
+        .Field("Loop", &AudioSource::_loop)
+        .Field("Channel", &AudioSource::_channel);
 }
 
 } // namespace Platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Audio/AudioChannel.h"
 #include "Platform/Audio/AudioDevice.h"
 #include "Platform/Core/Listed.h"
 
@@ -37,6 +38,9 @@ public:
     // Taken by the next Play.
     bool Loop() const { return _loop; }
     void SetLoop(bool loop) { _loop = loop; }
+    // The mix it sounds in (Effects unless told): taken by the next Play or PlayOneShot.
+    AudioChannel Channel() const { return _channel; }
+    void SetChannel(AudioChannel channel) { _channel = channel; }
 
     // Plays the clip from its beginning, `delaySamples` (at the reference rate) from now, in place of
     // what the source's clip was playing.
@@ -85,6 +89,7 @@ private:
     std::shared_ptr<AudioClip> _clip;
     float _volume = 1.0f;
     bool _loop = false;
+    AudioChannel _channel = AudioChannel::Effects;
 
     std::optional<Sounding> _playing;
     std::vector<Sounding> _oneShots;

@@ -25,8 +25,10 @@ AudioDevice::Voice HeadlessAudioDevice::Start(const VoiceStart& start) {
     play.StartTime = start.StartTime;
     play.OneShot = start.OneShot;
     play.Loop = start.Loop;
-    play.Volume = start.Volume;
-    play.VolumeNow = start.Volume;
+    play.Channel = start.Channel;
+    play.OwnVolume = start.Volume;
+    play.Volume = EffectiveVolume(start.Channel, start.Volume);
+    play.VolumeNow = play.Volume;
     return _plays.size();
 }
 
@@ -38,7 +40,17 @@ void HeadlessAudioDevice::Stop(Voice voice) {
 
 void HeadlessAudioDevice::SetVolume(Voice voice, float volume) {
     if (PlayRecord* play = Find(voice)) {
-        play->VolumeNow = volume;
+        play->OwnVolume = volume;
+        play->VolumeNow = EffectiveVolume(play->Channel, volume);
+    }
+}
+
+// Also plays that have ended by their length: the record cannot tell, and their gain is heard by no one.
+void HeadlessAudioDevice::ChannelVolumeChanged(AudioChannel channel) {
+    for (PlayRecord& play : _plays) {
+        if (play.Channel == channel && !play.Stopped) {
+            play.VolumeNow = EffectiveVolume(channel, play.OwnVolume);
+        }
     }
 }
 

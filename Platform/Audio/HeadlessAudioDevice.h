@@ -25,6 +25,9 @@ public:
     // Every play in the order asked; voice v is play v - 1.
     const std::vector<PlayRecord>& Plays() const { return _plays; }
 
+protected:
+    void ChannelVolumeChanged(AudioChannel channel) override;
+
 private:
     PlayRecord* Find(Voice voice);
     std::string_view Keep(std::string_view text);

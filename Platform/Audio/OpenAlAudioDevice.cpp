@@ -102,6 +102,7 @@ AudioDevice::Voice OpenAlAudioDevice::Start(const VoiceStart& start) {
     voice.Clip = start.Clip;
     voice.StartTime = start.StartTime;
     voice.Volume = start.Volume;
+    voice.Channel = start.Channel;
     voice.Loop = start.Loop && !start.OneShot;
     voice.OneShot = start.OneShot;
     const bool due = !_paused && IsDue(voice);
@@ -127,9 +128,23 @@ void OpenAlAudioDevice::SetVolume(Voice voice, float volume) {
     found->Volume = volume;
     if (found->Source != 0) {
         _context->MakeCurrent();
-        alSourcef(found->Source, AL_GAIN, volume);
-        _errors.Check("alSourcef(AL_GAIN)");
+        ApplyGain(*found);
     }
+}
+
+void OpenAlAudioDevice::ChannelVolumeChanged(AudioChannel channel) {
+    _context->MakeCurrent();
+    // A voice still waiting for its start takes the new volume when it begins.
+    for (const VoiceState& voice : _voices) {
+        if (!voice.Ended && voice.Source != 0 && voice.Channel == channel) {
+            ApplyGain(voice);
+        }
+    }
+}
+
+void OpenAlAudioDevice::ApplyGain(const VoiceState& voice) {
+    alSourcef(voice.Source, AL_GAIN, EffectiveVolume(voice.Channel, voice.Volume));
+    _errors.Check("alSourcef(AL_GAIN)");
 }
 
 void OpenAlAudioDevice::Update(double gameTime) {
@@ -202,7 +217,7 @@ bool OpenAlAudioDevice::Begin(VoiceState& voice) {
         End(voice);
         return false;
     }
-    alSourcef(voice.Source, AL_GAIN, voice.Volume);
+    alSourcef(voice.Source, AL_GAIN, EffectiveVolume(voice.Channel, voice.Volume));
     if (_directChannels) {
         // A stereo clip keeps left on the left rather than being placed as two virtual speakers.
         alSourcei(voice.Source, AL_DIRECT_CHANNELS_SOFT, voice.Clip->Channels() == 2 ? AL_TRUE : AL_FALSE);

@@ -54,12 +54,17 @@ public:
     // Clips whose samples are held in AL buffers now.
     std::size_t BufferedClips() const { return _buffers.Size(); }
 
+protected:
+    void ChannelVolumeChanged(AudioChannel channel) override;
+
 private:
     struct VoiceState {
         Voice Id = 0;
         std::shared_ptr<const AudioClip> Clip;
         double StartTime = 0;
+        // Its own gain; its channel's applies over it.
         float Volume = 1.0f;
+        AudioChannel Channel = AudioChannel::Effects;
         bool Loop = false;
         bool OneShot = false;
         // 0 while it waits for its start time.
@@ -83,6 +88,7 @@ private:
     // Sets the voice sounding; false when it cannot (the log says why).
     bool Begin(VoiceState& voice);
     bool AttachClip(VoiceState& voice);
+    void ApplyGain(const VoiceState& voice);
     ALuint TakeSource(bool oneShot);
     ALuint NewSource();
     void CutOldestOneShot();

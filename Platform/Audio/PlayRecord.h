@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Audio/AudioChannel.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -18,9 +20,12 @@ struct PlayRecord {
     double StartTime = 0;
     bool OneShot = false;
     bool Loop = false;
-    // The gain it started with, and the one set last.
+    AudioChannel Channel = AudioChannel::Effects;
+    // The gain it started with and the one it sounds at now, both with its channel's volume
+    // applied; and its own gain as its source set it last.
     float Volume = 1.0f;
     float VolumeNow = 1.0f;
+    float OwnVolume = 1.0f;
     // Cut short by its source.
     bool Stopped = false;
 };

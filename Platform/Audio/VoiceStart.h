@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Audio/AudioChannel.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -23,8 +25,10 @@ struct VoiceStart {
     // Played once over what the source plays; a one-shot never loops.
     bool OneShot = false;
     bool Loop = false;
-    // Gain in 0..1: the source's volume, times the scale given for a one-shot.
+    // Gain in 0..1: the source's volume, times the scale given for a one-shot; the device applies
+    // the channel's volume over it.
     float Volume = 1.0f;
+    AudioChannel Channel = AudioChannel::Effects;
 };
 
 } // namespace Platform

@@ -2,6 +2,7 @@
 
 #include "Platform/Assets/ComponentRegistry.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Ui/Text.h"
 #include "Source/SC/C.h"
@@ -11,6 +12,8 @@ void Info::OnStart() {
         Platform::Ref<Platform::Ui::Text>(GameObject().GetComponentInChildren<Platform::Ui::Text>());
     if (_messageText) {
         _messageText->SetString(Message);
+    } else {
+        Platform::Log::Warning("The toast " + GameObject().Name() + " has no text to show: " + Message);
     }
     StartRoutine(ShowForAWhile());
 }

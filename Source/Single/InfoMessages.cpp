@@ -20,7 +20,10 @@ void InfoMessages::ShowMessage(const std::string& message) {
     Platform::GameObject& copy = Scene().Instantiate(MessagePrefab->Root(), CanvasGameObject.Get());
     Info* info = copy.GetComponent<Info>();
     if (info == nullptr) {
-        Platform::Log::Warning("The toast template has no Info at its root");
+        // Nothing would ever take it off the screen.
+        Platform::Log::Warning("The toast template has no Info at its root: the message is not shown: " +
+                               message);
+        Scene().Destroy(copy);
         return;
     }
     info->Message = message;

@@ -5,6 +5,7 @@
 //                                        store's, see StoreSprites.h)
 
 #include "Platform/Render/PngWriter.h"
+#include "Tools/InterfaceSprites/HudSprites.h"
 #include "Tools/InterfaceSprites/StoreSprites.h"
 
 #include <algorithm>
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
                                        return Panel(x, y, PanelWidth, PanelHeight, PanelMargin);
                                    }));
         WriteStoreSprites(out);
+        WriteHudSprites(out);
     } catch (const std::exception& error) {
         std::cerr << "grove_interface_sprites: " << error.what() << '\n';
         return 1;

@@ -150,6 +150,30 @@ TEST_F(OpenAlDeviceTest, VolumeChangeReachesWhatSounds) {
     EXPECT_NEAR(Left(600, 0.15), 0.5 * Left(600, 0.0), 0.02 * Left(600, 0.0));
 }
 
+TEST_F(OpenAlDeviceTest, AChannelsVolumeScalesWhatSoundsOnItAndWhatStartsLater) {
+    AudioSource& music = AddSource("Music", Sine("Music/Theme", 600, 1.0));
+    music.SetChannel(AudioChannel::Music);
+    AudioSource& effects = AddSource("Effects", Sine("Sounds/Rain", 1000, 1.0));
+    music.Play();
+    effects.Play();
+    RunFor(0.1);
+    device->SetChannelVolume(AudioChannel::Music, 0.0f);
+    RunFor(0.1);
+    device->SetChannelVolume(AudioChannel::Music, 0.5f);
+    device->SetChannelVolume(AudioChannel::Effects, 0.0f);
+    // A one-shot that starts on a silenced channel stays silent, its source's volume or not.
+    effects.PlayOneShot(Sine("Sounds/Coin", 1500, 0.1));
+    RunFor(0.1);
+
+    const double musicAtFirst = Left(600, 0.02);
+    ASSERT_GT(musicAtFirst, Heard);
+    EXPECT_LT(Left(600, 0.15), Silent);
+    EXPECT_GT(Left(1000, 0.15), Heard) << "the effects' channel kept its volume";
+    EXPECT_NEAR(Left(600, 0.25), 0.5 * musicAtFirst, 0.02 * musicAtFirst);
+    EXPECT_LT(Left(1000, 0.25), Silent);
+    EXPECT_LT(Left(1500, 0.22), Silent);
+}
+
 TEST_F(OpenAlDeviceTest, LoopSoundsUntilStopped) {
     // 30 whole periods: the loop's seam is inaudible, so every stretch sounds alike.
     AudioSource& source = AddSource("Source", Sine("Sounds/Hum", 600, 0.05));

@@ -1,0 +1,85 @@
+#include "Platform/Core/GameObject.h"
+#include "Platform/Core/Host.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Render/Texture2D.h"
+#include "Platform/Ui/Image.h"
+#include "Platform/Ui/Text.h"
+#include "Source/Comps/RainbowComp.h"
+#include "Source/Locals/Translator.h"
+#include "Source/Single/Gold.h"
+#include "Source/Single/InfoMessages.h"
+#include "Source/Single/SettingsUi.h"
+#include "Tests/Scenes/GameOnTheWindow.h"
+#include "Tests/Support/PictureComparison.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using GameOnTheWindow::SteppedClock;
+
+// The labels of the settings panel and the boost button with the keys they show, as the game in
+// `language` shows them (the window's game runs in English; these are set again from the table).
+void ShowIn(Platform::Scene& scene, std::string_view language) {
+    const Translator::Dict& dict = Translator::DictForLanguage(language);
+    const std::string face = "Hud/SettingsCanvas/SettingsPanel/PanelFace/";
+    const std::vector<std::pair<std::string, std::string>> labels = {
+        {"Hud/HudCanvas/RainbowButton/NextTreeText", "next_tree"},
+        {face + "SettingsTitle", "settings"},
+        {face + "MusicRow/MusicLabel", "music"},
+        {face + "SoundRow/SoundLabel", "sound"},
+        {face + "MusicRow/MusicToggle/MusicStateText", "on"},
+        {face + "SoundRow/SoundToggle/SoundStateText", "off"},
+        {face + "CloseButton/CloseText", "close"}};
+    for (const auto& [path, key] : labels) {
+        scene.Find(path)->GetComponent<Platform::Ui::Text>()->SetString(dict.at(key));
+    }
+}
+
+class HudPicture : public ::testing::TestWithParam<std::string_view> {};
+
+// The settings panel over the dimmed board, with the music on and the sounds off, drawn by the real
+// renderer in a 540 x 960 window; and the bottom row with the boost button under it.
+TEST_P(HudPicture, TheSettingsPanelShowsBothTogglesAndRoomForOneMoreRow) {
+    GameOnTheWindow::StartedGame game;
+    Platform::Host& host = *game.Host;
+    Platform::Scene& scene = host.Scene();
+    auto& settings = *scene.FindObjectOfType<SettingsUi>();
+    settings.SettingsPanel->SetActive(true);
+    settings.ToggleSound();
+    // The panel's labels translate their keys in its first frame.
+    game.Clock.Step(host, 1);
+    ShowIn(scene, GetParam());
+    game.Clock.Step(host, 2);
+    const Platform::Texture2D picture = host.LastFrame();
+    // The sound off for this window only: the store of the next test starts afresh.
+    settings.ToggleSound();
+    Gold::ResetForTests();
+    EXPECT_TRUE(GroveTests::MatchesReference(picture, "SettingsPanel_" + std::string(GetParam())));
+}
+
+INSTANTIATE_TEST_SUITE_P(InThreeLanguages, HudPicture, ::testing::Values("en", "de", "pl"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// Three toasts asked for a few frames apart, one under the other over the board, and the boost
+// button with its hand at the bottom.
+TEST(HudToastsPicture, ThreeToastsReadOneUnderTheOther) {
+    GameOnTheWindow::StartedGame game;
+    Platform::Host& host = *game.Host;
+    for (const char* key : {"reward_added", "ad_skipped", "ad_is_not_ready"}) {
+        InfoMessages::Instance().ShowMessage(Translator::Translate(key));
+        game.Clock.Step(host, 6);
+    }
+    host.Scene().FindObjectOfType<RainbowComp>()->Hand->GameObject().SetActive(true);
+    game.Clock.Step(host, 6);
+    const Platform::Texture2D picture = host.LastFrame();
+    Gold::ResetForTests();
+    EXPECT_TRUE(GroveTests::MatchesReference(picture, "HudToasts"));
+}
+
+} // namespace

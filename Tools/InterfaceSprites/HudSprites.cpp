@@ -1,0 +1,180 @@
+#include "Tools/InterfaceSprites/HudSprites.h"
+
+#include "Platform/Render/PngWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+struct Colour {
+    float R, G, B, A;
+};
+
+constexpr int Subsamples = 4;
+
+// `shade(x, y)` at 4 x 4 points of every pixel, averaged premultiplied so that edges do not darken.
+std::vector<std::uint8_t> Rasterise(int width, int height, const std::function<Colour(float, float)>& shade) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int sy = 0; sy < Subsamples; ++sy) {
+                for (int sx = 0; sx < Subsamples; ++sx) {
+                    const Colour c =
+                        shade(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / Subsamples,
+                              static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / Subsamples);
+                    r += c.R * c.A;
+                    g += c.G * c.A;
+                    b += c.B * c.A;
+                    a += c.A;
+                }
+            }
+            const float n = Subsamples * Subsamples;
+            auto byte = [](float v) {
+                return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+            };
+            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                    static_cast<std::size_t>(x)) *
+                                   4;
+            rgba[at] = byte(a > 0 ? r / a : 0);
+            rgba[at + 1] = byte(a > 0 ? g / a : 0);
+            rgba[at + 2] = byte(a > 0 ? b / a : 0);
+            rgba[at + 3] = byte(a / n);
+        }
+    }
+    return rgba;
+}
+
+Colour Over(const Colour& top, const Colour& below) {
+    const float a = top.A + below.A * (1.0f - top.A);
+    if (a <= 0.0f) {
+        return {0, 0, 0, 0};
+    }
+    auto mix = [&](float t, float b) { return (t * top.A + b * below.A * (1.0f - top.A)) / a; };
+    return {mix(top.R, below.R), mix(top.G, below.G), mix(top.B, below.B), a};
+}
+
+// Signed distance to a rounded box: negative inside.
+float RoundedBox(float x, float y, float left, float top, float right, float bottom, float radius) {
+    const float cx = std::clamp(x, left + radius, right - radius);
+    const float cy = std::clamp(y, top + radius, bottom - radius);
+    const float outside = std::hypot(x - cx, y - cy);
+    if (outside > 0.0f) {
+        return outside - radius;
+    }
+    return -std::min({x - left, right - x, y - top, bottom - y});
+}
+
+// Coverage of a shape from its distance: a one-pixel ramp, the subsamples doing the rest.
+float Inside(float distance) {
+    return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
+
+// A soft shadow below a rounded box, `margin` pixels of room around it.
+Colour Shadow(float x, float y, float width, float height, float margin, float radius) {
+    const float d = RoundedBox(x, y - margin * 0.4f, margin, margin, width - margin, height - margin, radius);
+    return {0.14f, 0.22f, 0.10f, 0.30f * std::clamp(1.0f - d / (margin * 0.8f), 0.0f, 1.0f)};
+}
+
+// A panel or button face over its shadow: `face` inside, a thin `edge` rim, darker towards the
+// bottom by `bottomShade` so that it reads as raised.
+Colour Face(float x, float y, float width, float height, float margin, float radius, Colour face, Colour edge,
+            float bottomShade) {
+    const float d = RoundedBox(x, y, margin, margin, width - margin, height - margin, radius);
+    Colour shade = face;
+    const float fromTop = (y - margin) / (height - 2 * margin);
+    const float darken = 1.0f - bottomShade * std::clamp((fromTop - 0.6f) / 0.4f, 0.0f, 1.0f);
+    shade.R *= darken;
+    shade.G *= darken;
+    shade.B *= darken;
+    if (d > -3.0f) {
+        shade = edge;
+    }
+    shade.A *= Inside(d);
+    return Over(shade, Shadow(x, y, width, height, margin, radius));
+}
+
+// A gear: `teeth` rounded teeth around a ring with a hole, white with a soft dark rim.
+Colour Gear(float x, float y, float size) {
+    const float c = size / 2.0f;
+    const float dx = x - c;
+    const float dy = y - c;
+    const float r = std::hypot(dx, dy);
+    const float angle = std::atan2(dy, dx);
+    constexpr int Teeth = 8;
+    // A tooth's profile: flat tops, sloped flanks.
+    const float wave = std::cos(angle * Teeth);
+    const float tooth = std::clamp((wave + 0.15f) * 2.2f, 0.0f, 1.0f);
+    const float outer = size * (0.36f + 0.11f * tooth);
+    const float hole = size * 0.15f;
+    const float d = std::max(r - outer, hole - r);
+    Colour rim{0.20f, 0.13f, 0.06f, 0.55f * Inside(d - size * 0.03f)};
+    Colour body{1.0f, 1.0f, 1.0f, Inside(d)};
+    return Over(body, rim);
+}
+
+// A music note: two filled heads joined by a beam, white.
+Colour Note(float x, float y, float size) {
+    const float s = size;
+    auto head = [&](float cx, float cy) {
+        const float ex = (x - cx) / (0.13f * s);
+        const float ey = (y - cy) / (0.10f * s);
+        return (std::sqrt(ex * ex + ey * ey) - 1.0f) * 0.1f * s;
+    };
+    const float heads = std::min(head(0.32f * s, 0.74f * s), head(0.70f * s, 0.66f * s));
+    const float stem1 = RoundedBox(x, y, 0.41f * s, 0.22f * s, 0.46f * s, 0.74f * s, 0.01f * s);
+    const float stem2 = RoundedBox(x, y, 0.79f * s, 0.14f * s, 0.84f * s, 0.66f * s, 0.01f * s);
+    // The beam slopes with the heads.
+    const float beamY = 0.22f * s - (x - 0.41f * s) * (0.08f / 0.43f);
+    const float beam =
+        (x >= 0.41f * s && x <= 0.84f * s) ? std::abs(y - (beamY + 0.05f * s)) - 0.06f * s : 1e6f;
+    const float d = std::min({heads, stem1, stem2, beam});
+    return {1, 1, 1, Inside(d)};
+}
+
+// A loudspeaker with two sound waves, white.
+Colour Speaker(float x, float y, float size) {
+    const float s = size;
+    const float box = RoundedBox(x, y, 0.14f * s, 0.38f * s, 0.32f * s, 0.62f * s, 0.02f * s);
+    // The cone: widening from the box to the right.
+    const float t = std::clamp((x - 0.30f * s) / (0.20f * s), 0.0f, 1.0f);
+    const float halfHeight = (0.12f + 0.16f * t) * s;
+    const float cone = (x >= 0.30f * s && x <= 0.50f * s) ? std::abs(y - 0.5f * s) - halfHeight : 1e6f;
+    const float dx = x - 0.50f * s;
+    const float dy = y - 0.5f * s;
+    const float r = std::hypot(dx, dy);
+    const bool ahead = dx > 0 && std::abs(dy) < dx * 1.1f;
+    const float wave1 = ahead ? std::abs(r - 0.14f * s) - 0.035f * s : 1e6f;
+    const float wave2 = ahead ? std::abs(r - 0.28f * s) - 0.035f * s : 1e6f;
+    return {1, 1, 1, Inside(std::min({box, cone, wave1, wave2}))};
+}
+
+void Write(const std::filesystem::path& file, int width, int height,
+           const std::function<Colour(float, float)>& shade) {
+    Platform::PngWriter::Write(file, width, height, Rasterise(width, height, shade));
+}
+
+} // namespace
+
+void WriteHudSprites(const std::filesystem::path& out) {
+    // White, for templates to tint: the boost button's leaf green, the settings button's wood brown.
+    // Drawn at half of a 280-unit button.
+    Write(out / "RoundedButton.png", 160, 160, [](float x, float y) {
+        return Face(x, y, 160, 160, 10, 30, {1, 1, 1, 1}, {0.80f, 0.80f, 0.80f, 1}, 0.12f);
+    });
+    // The cream panels, at half of their rects: a toast of 700 x 210, the settings of 880 x 1140.
+    const Colour cream{1.0f, 0.97f, 0.89f, 1.0f};
+    const Colour warmEdge{0.86f, 0.77f, 0.58f, 1.0f};
+    Write(out / "ToastPanel.png", 350, 105,
+          [&](float x, float y) { return Face(x, y, 350, 105, 8, 30, cream, warmEdge, 0.0f); });
+    Write(out / "SettingsPanel.png", 440, 570,
+          [&](float x, float y) { return Face(x, y, 440, 570, 10, 40, cream, warmEdge, 0.0f); });
+    Write(out / "Gear.png", 128, 128, [](float x, float y) { return Gear(x, y, 128); });
+    Write(out / "MusicIcon.png", 128, 128, [](float x, float y) { return Note(x, y, 128); });
+    Write(out / "SoundIcon.png", 128, 128, [](float x, float y) { return Speaker(x, y, 128); });
+}
