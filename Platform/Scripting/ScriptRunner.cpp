@@ -1,5 +1,7 @@
 #include "Platform/Scripting/ScriptRunner.h"
 
+#include "Platform/Ads/ScriptedPrimaryAdNetwork.h"
+#include "Platform/Ads/ScriptedSecondaryAdNetwork.h"
 #include "Platform/Backends/Headless/HeadlessBackend.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/GameObject.h"
@@ -134,6 +136,9 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
     case Kind::Quit:
         _host.QuitNow();
         break;
+    case Kind::Ads:
+        ExecuteAds(command);
+        break;
     case Kind::Dump:
         // A dump that cannot be written is this line's failure: the game saves and the run ends
         // as for any command that cannot be carried out.
@@ -143,6 +148,34 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
             throw ScriptError(_script.File(), command.Line,
                               std::string(error.what()) + " at frame " + std::to_string(_frame));
         }
+        break;
+    }
+}
+
+void ScriptRunner::ExecuteAds(const ScriptCommand& command) {
+    Ads::ScriptedPrimaryAdNetwork* primary = _host.AdNetworks().ScriptedPrimary();
+    Ads::ScriptedSecondaryAdNetwork* secondary = _host.AdNetworks().ScriptedSecondary();
+    const auto fail = [&](const std::string& reason) {
+        return ScriptError(_script.File(), command.Line, reason + " at frame " + std::to_string(_frame));
+    };
+    if (primary == nullptr || secondary == nullptr) {
+        throw fail("ads commands need the scripted ad networks (--ads scripted)");
+    }
+    using Action = ScriptCommand::AdsAction;
+    switch (command.Ads) {
+    case Action::PrimaryReady:
+        primary->SetReady(command.Ready);
+        break;
+    case Action::SecondaryReady:
+        secondary->SetReady(command.Ready);
+        break;
+    case Action::PrimaryResult:
+        if (!primary->Finish(command.Result)) {
+            throw fail("ads primary result: the primary network is showing no video");
+        }
+        break;
+    case Action::SecondaryEvent:
+        secondary->Push(command.Text);
         break;
     }
 }
