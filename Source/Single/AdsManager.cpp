@@ -36,8 +36,13 @@ const char* TrueOrFalse(bool value) {
     return value ? "True" : "False";
 }
 
+// A scene without toasts still closes the panel after a video: the toast is only missed.
 void Toast(const std::string& key) {
-    InfoMessages::Instance().ShowMessage(Translator::Translate(key));
+    if (InfoMessages* messages = Platform::Singleton<InfoMessages>::Find()) {
+        messages->ShowMessage(Translator::Translate(key));
+    } else {
+        Platform::Log::Warning("No toasts in the scene for: " + key);
+    }
 }
 
 } // namespace
