@@ -240,21 +240,28 @@ Platform::Routine AdsManager::ClickRoutine() {
             co_await C::WaitFor2500MiliSecs;
             continue;
         }
-        Platform::GameObject& hand = Hand->GameObject();
-        hand.SetActive(true);
-        auto* rect = hand.GetComponent<Platform::Ui::RectTransform>();
+        Hand->GameObject().SetActive(true);
         for (int pulse = 0; pulse < HandPulsesPerShowing; ++pulse) {
             for (int size = HandLargest; size > HandSmallest; --size) {
-                rect->SetSize({static_cast<float>(size), static_cast<float>(size)});
+                SetHandSize(size);
                 co_await C::WaitForFrame;
             }
             for (int size = HandSmallest; size < HandLargest; ++size) {
-                rect->SetSize({static_cast<float>(size), static_cast<float>(size)});
+                SetHandSize(size);
                 co_await C::WaitForFrame;
             }
         }
-        hand.SetActive(false);
+        if (Hand) {
+            Hand->GameObject().SetActive(false);
+        }
         co_await C::WaitFor10Seconds;
+    }
+}
+
+void AdsManager::SetHandSize(int size) {
+    // The hand is looked up again each frame: its object may have gone meanwhile.
+    if (auto* rect = Hand ? Hand->GameObject().GetComponent<Platform::Ui::RectTransform>() : nullptr) {
+        rect->SetSize({static_cast<float>(size), static_cast<float>(size)});
     }
 }
 

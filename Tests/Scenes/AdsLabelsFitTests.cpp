@@ -22,7 +22,8 @@ constexpr std::array<const char*, 8> Languages{"en", "tr", "de", "fr", "es", "it
 const std::string WidestAmount = "999.99Q";
 
 // Whether `label`, showing `text`, fits its rect with the real font's metrics.
-void ExpectFits(Platform::GameObject& label, const std::string& text, const std::string& language) {
+void ExpectFits(Platform::GameObject& label, const std::string& text, const std::string& language,
+                std::size_t lines = 1) {
     auto* widget = label.GetComponent<Platform::Ui::Text>();
     ASSERT_NE(widget, nullptr) << label.Path();
     widget->SetString(text);
@@ -30,6 +31,9 @@ void ExpectFits(Platform::GameObject& label, const std::string& text, const std:
     const glm::vec2 size = widget->PreferredSize();
     EXPECT_LE(size.x, box.x) << language << ": " << label.Path() << " \"" << text << "\"";
     EXPECT_LE(size.y, box.y) << language << ": " << label.Path() << " \"" << text << "\"";
+    // A label of one line does not wrap; the reward text may, within its rect.
+    EXPECT_EQ(lines == 0 || widget->Layout().Lines().size() == lines, true)
+        << language << ": " << label.Path() << " \"" << text << "\"";
 }
 
 Platform::GameObject& Named(Platform::Scene& scene, const std::string& path) {
@@ -55,13 +59,13 @@ TEST_F(AdsLabelsFitTest, EveryAdsLabelFitsItsRectInEveryLanguage) {
         ExpectFits(Named(scene, panel + "RewardText"),
                    text("welcome") + "\n" + text("you_earned") + " : " + WidestAmount + "\n" +
                        text("watch_ad_double") + " : " + WidestAmount,
-                   language);
-        ExpectFits(Named(scene, panel + "RewardText"), text("watch_ad_earn") + " : " + WidestAmount,
-                   language);
+                   language, 0);
+        ExpectFits(Named(scene, panel + "RewardText"), text("watch_ad_earn") + " : " + WidestAmount, language,
+                   0);
         ExpectFits(Named(scene, panel + "ShowAdButton/WatchAdText"), text("watch_ad"), language);
         ExpectFits(Named(scene, panel + "NoThanksButton/NoThanksText"), text("no_thanks"), language);
         ExpectFits(Named(scene, "Ads/AdsButtonCanvas/FreeGoldButton/FreeGoldText"), text("free_gold"),
-                   language);
+                   language, 0);
 
         const Platform::Ads::AdTextLookup lookup = text;
         Platform::Ads::AdOverlay overlay(scene, lookup, 0.0);
