@@ -1,7 +1,12 @@
+#include "App/MainScene.h"
 #include "Platform/Ads/AdNetworks.h"
+#include "Platform/Ads/LocalPrimaryAdNetwork.h"
+#include "Platform/Ads/LocalSecondaryAdNetwork.h"
 #include "Platform/Ads/ScriptedPrimaryAdNetwork.h"
 #include "Platform/Ads/ScriptedSecondaryAdNetwork.h"
 #include "Platform/Ads/SdkKey.h"
+#include "Platform/Assets/AssetLoader.h"
+#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Scripting/StateDump.h"
@@ -17,6 +22,7 @@
 #include "Source/Single/AdsManager.h"
 #include "Source/Single/Gold.h"
 #include "Source/Single/InfoMessages.h"
+#include "Tests/Scenes/GameAssets.h"
 #include "Tests/Scenes/GameSceneTest.h"
 
 #include <gtest/gtest.h>
@@ -106,13 +112,14 @@ protected:
 
     // How often a toast of `key` was asked for: by the toasts that show, or, without a template,
     // by the warnings of the toast keeper.
-    int Toasts(GameScene& game, const std::string& key) const {
+    int Toasts(GameScene& game, const std::string& key) const { return Toasts(game.Scene(), key); }
+    int Toasts(Platform::Scene& scene, const std::string& key) const {
         const std::string text = Translator::Translate(key);
         int count = 0;
         for (const Platform::LogEntry& entry : _log.Entries()) {
             count += entry.Text == "No toast template or canvas for the message: " + text ? 1 : 0;
         }
-        for (const Info* info : game.Scene().FindObjectsOfType<Info>(true)) {
+        for (const Info* info : scene.FindObjectsOfType<Info>(true)) {
             count += info->Message == text ? 1 : 0;
         }
         return count;
@@ -559,6 +566,72 @@ TEST_F(AdsSceneTest, TheSdkKeyDecidesWhetherTheSecondaryNetworkStartsAndIsNeverS
             }
         }
     }
+}
+
+// The game with the desktop's local networks: a second launch after ten minutes, both networks
+// ready three seconds in, the video chosen, played through its overlay and paid. Seeds are drawn
+// until each network has played once.
+TEST_F(AdsSceneTest, WithTheLocalNetworksTheWelcomeBackVideoPlaysAndPays) {
+    bool playedBy[2] = {false, false};
+    for (std::uint32_t seed = 1; seed <= 12 && !(playedBy[0] && playedBy[1]); ++seed) {
+        SCOPED_TRACE(seed);
+        Gold::ResetForTests();
+        _log.Clear();
+        _store = Platform::PreferenceStore::OpenInMemory();
+        SetSecondLaunch(600);
+        auto assets = std::make_unique<Platform::AssetLoader>(GameAssets::Folder(),
+                                                              Platform::AssetLoader::DecodeMode::HeaderOnly);
+        MainScene::RegisterTypes(assets->Registry());
+        Platform::HeadlessPlayer player({.Seed = seed,
+                                         .LocalTimeTicks = GameScene::StartTicks(),
+                                         .Preferences = _store.get(),
+                                         .Assets = assets.get(),
+                                         .AdsMode = Platform::Ads::AdsMode::Local,
+                                         .AdSdkKey = ValidKey});
+        MainScene::Build(player.Scene());
+        player.Scene().CreateObject("Toasts").AddComponent<InfoMessages>();
+        player.Start();
+        player.Step(1);
+        AdsManager& ads = *player.Scene().FindObjectOfType<AdsManager>(true);
+        ASSERT_TRUE(ads.WatchAdForExraCoinsGo->ActiveInHierarchy());
+        player.Step(4 * FramesPerSecond);
+        Platform::Ads::AdNetworks& networks = player.Host().AdNetworks();
+        ASSERT_TRUE(networks.LocalPrimary()->IsReady("rewardedVideo"));
+        ASSERT_TRUE(networks.LocalSecondary()->IsRewardedVideoReady());
+
+        const auto press = [&](const std::string& name) {
+            Platform::GameObject* widget = player.Scene().Find(name);
+            ASSERT_NE(widget, nullptr) << name;
+            const Platform::Ui::Rect rect = widget->GetComponent<Platform::Ui::RectTransform>()->ScreenRect();
+            const glm::vec2 centre = (rect.Min + rect.Max) * 0.5f;
+            player.SendPress(centre);
+            player.Step(1);
+            player.SendRelease(centre);
+            player.Step(1);
+        };
+        const double reward = ads.RewardGoldForWatchAd();
+        press("ShowAdButton");
+        player.Step(1);
+        ASSERT_NE(player.Scene().Find("AdVideoOverlay"), nullptr);
+        const bool primary = networks.LocalPrimary()->Overlay() != nullptr;
+        playedBy[primary ? 0 : 1] = true;
+        // The video takes the pointer: the panel's buttons under it get nothing.
+        press("ShowAdButton");
+        const double before = Gold::TotalGold();
+        player.Step(6 * FramesPerSecond);
+        EXPECT_EQ(player.Scene().Find("AdVideoOverlay"), nullptr);
+        // The board's own crediting goes on meanwhile, once a second.
+        const double production = Gold::GetAllGoldProdPerSec();
+        EXPECT_GE(Gold::TotalGold() - before, reward);
+        EXPECT_LE(Gold::TotalGold() - before, reward + 7 * production);
+        EXPECT_EQ(Toasts(player.Scene(), "reward_added"), 1);
+        // The primary network's result closes the panel; the secondary's events leave it open.
+        EXPECT_EQ(ads.WatchAdForExraCoinsGo->ActiveInHierarchy(), !primary);
+        player.SendQuit();
+        player.Step(1);
+    }
+    EXPECT_TRUE(playedBy[0]);
+    EXPECT_TRUE(playedBy[1]);
 }
 
 } // namespace
