@@ -168,6 +168,11 @@ void ScriptRunner::ExecuteAds(const ScriptCommand& command) {
         break;
     case Action::SecondaryReady:
         secondary->SetReady(command.Ready);
+        if (command.Ready && !secondary->Initialised()) {
+            Log::Warning(_script.File() + ":" + std::to_string(command.Line) +
+                         ": the secondary ad network is not initialised (no well-formed --ad-key or "
+                         "GROVE_AD_KEY), so it has nothing ready");
+        }
         break;
     case Action::PrimaryResult:
         if (!primary->Finish(command.Result)) {
