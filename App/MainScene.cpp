@@ -32,6 +32,7 @@
 #include "Source/Locals/Translate.h"
 #include "Source/Misc/Capture.h"
 #include "Source/Misc/Info.h"
+#include "Source/Single/AdsManager.h"
 #include "Source/Single/AudioManager.h"
 #include "Source/Single/Discover.h"
 #include "Source/Single/Gold.h"
@@ -88,6 +89,8 @@ void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
     RainbowComp::Register(registry);
     ToastMotion::Register(registry);
     SettingsUi::Register(registry);
+    // Ads and rewards.
+    AdsManager::Register(registry);
 }
 
 namespace {
@@ -100,13 +103,17 @@ namespace {
 // test's) has none of them.
 constexpr std::array<std::string_view, 8> SceneParts{"Display", "Board", "Interface", "Card",
                                                      "Effects", "Guide", "Store",     "Hud"};
+// Parts made after the game's own objects, so that their components start after GameData's: the
+// ads' welcome-back offer reads the launch count that GameData raises before its first frame.
+constexpr std::array<std::string_view, 1> LateSceneParts{"Ads"};
 
-void AddSceneParts(Platform::Scene& scene) {
+template <std::size_t Count>
+void AddSceneParts(Platform::Scene& scene, const std::array<std::string_view, Count>& parts) {
     Platform::AssetLoader* assets = scene.Services().Assets;
     if (assets == nullptr) {
         return;
     }
-    for (std::string_view name : SceneParts) {
+    for (std::string_view name : parts) {
         const std::string path = "Scenes/" + std::string(name);
         auto part = assets->Load<Platform::Template>(path);
         if (!part) {
@@ -119,11 +126,12 @@ void AddSceneParts(Platform::Scene& scene) {
 } // namespace
 
 void MainScene::Build(Platform::Scene& scene) {
-    AddSceneParts(scene);
+    AddSceneParts(scene, SceneParts);
     // Game finds the View when it is created, and GameData loads into the Game's forest at the
     // first resume: every object exists before the scene starts, so their order here is free.
     scene.CreateObject("Game").AddComponent<Game>();
     scene.CreateObject("GameData").AddComponent<GameData>();
     scene.CreateObject("Gold").AddComponent<Gold>();
     scene.CreateObject("View").AddComponent<View>();
+    AddSceneParts(scene, LateSceneParts);
 }

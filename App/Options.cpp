@@ -133,14 +133,17 @@ std::optional<std::string> RefusalOf(const Options& options) {
     if (!options.Headless && (options.Script || options.DumpState)) {
         return "--script and --dump-state need --headless";
     }
+    if (options.Script && options.Script->UsesAds() && options.Ads != Platform::Ads::AdsMode::Scripted) {
+        return "the script's ads commands need --ads scripted";
+    }
     if (options.Headless && options.WindowSize) {
         return "--window-size needs the window (a run without --headless)";
     }
     return std::nullopt;
 }
 
-std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::ostream& out,
-                                std::ostream& err) {
+std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::ostream& out, std::ostream& err,
+                                const Platform::Environment& environment) {
     CLI::App app{"Grove: grow a forest, merge trees, earn gold.", "grove"};
     app.footer("Exit codes:\n"
                "  0    done\n"
@@ -196,11 +199,26 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
     app.add_option("--window-size", windowSize,
                    "The window's size in points, WIDTHxHEIGHT (default: 540x960)")
         ->check(CheckWindowSize);
+    std::string ads = "local";
+    app.add_option("--ads", ads,
+                   "Ad networks: local (the desktop's own full-screen videos) or scripted "
+                   "(driven by the script's ads commands)")
+        ->capture_default_str();
+    std::string adKey;
+    app.add_option("--ad-key", adKey,
+                   "SDK key of the secondary ad network, 86 letters, digits, - or _ (default: $GROVE_AD_KEY; "
+                   "prefer the variable, which other users cannot read from the process list)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return app.exit(error, out, err);
     }
+    if (ads != "local" && ads != "scripted") {
+        err << "grove: --ads takes local or scripted, not \"" << ads << "\"\n";
+        return RefusedOptionsExitCode;
+    }
+    options.Ads = ads == "local" ? Platform::Ads::AdsMode::Local : Platform::Ads::AdsMode::Scripted;
+    options.AdKey = !adKey.empty() ? adKey : environment.Get("GROVE_AD_KEY").value_or("");
     if (!windowSize.empty()) {
         options.WindowSize = ParseWindowSize(windowSize);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Ads/AdsMode.h"
+#include "Platform/Device/Environment.h"
 #include "Platform/Scripting/Script.h"
 
 #include <cstdint>
@@ -40,6 +42,12 @@ struct Options {
     std::optional<std::filesystem::path> Screenshot;
     // --window-size: the window's size in points (the window's runs only).
     std::optional<std::pair<int, int>> WindowSize;
+    // --ads: the desktop's local ad networks, or scripted ones (tests, `ads` script commands).
+    Platform::Ads::AdsMode Ads = Platform::Ads::AdsMode::Local;
+    // --ad-key, else GROVE_AD_KEY: the secondary ad network's SDK key, a secret of the operator that
+    // is never logged, saved or dumped; empty when neither is set. Checked by the network, which
+    // stays uninitialised with a malformed one.
+    std::string AdKey;
 };
 
 // Exit code of a command line whose options are each readable but do not make a run together.
@@ -49,9 +57,10 @@ inline constexpr int RefusedOptionsExitCode = 2;
 // a refusal. Returns an exit code when the program should stop now: 0 after --help, CLI11's own code
 // for a value that an option refuses (--frames -3, --language german), RefusedOptionsExitCode for
 // options that do not go together (--headless without --frames) and for a script that cannot be
-// read ("FILE:LINE: reason"). Messages go to `out` and `err`.
-std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::ostream& out,
-                                std::ostream& err);
+// read ("FILE:LINE: reason") or an --ads that is neither local nor scripted. Messages go to `out`
+// and `err`; GROVE_AD_KEY is read from `environment`.
+std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::ostream& out, std::ostream& err,
+                                const Platform::Environment& environment = Platform::Environment::Process());
 std::optional<int> ParseOptions(int argc, char** argv, Options& options);
 
 // Why these options cannot make a run, or nothing when they can.

@@ -15,6 +15,7 @@
 #include "Platform/Core/QuitSignals.h"
 #include "Platform/Scripting/ScriptRunner.h"
 #include "Platform/Storage/PreferenceStore.h"
+#include "Source/Locals/Translator.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -109,6 +110,9 @@ Platform::HostOptions HostOptionsFor(const Options& options) {
     Platform::HostOptions host;
     host.Seed = options.Seed.value_or(std::random_device{}());
     host.LocalTimeTicks = options.LocalTimeTicks;
+    host.AdsMode = options.Ads;
+    host.AdText = [](const std::string& key) { return Translator::Translate(key); };
+    host.AdSdkKey = options.AdKey;
     return host;
 }
 

@@ -53,7 +53,12 @@ std::unique_ptr<Backend> Checked(std::unique_ptr<Backend> backend) {
 Host::Host(std::unique_ptr<Platform::Backend> backend, const HostOptions& options,
            std::unique_ptr<PreferenceStore> store, std::unique_ptr<AssetLoader> assets)
     : _options(options), _backend(Checked(std::move(backend))), _ownedStore(std::move(store)),
-      _ownedAssets(std::move(assets)), _device(DeviceSources{}), _player(_scene, *_backend) {
+      _ownedAssets(std::move(assets)), _device(DeviceSources{}),
+      _ads(std::make_unique<Ads::AdNetworks>(options.AdsMode, options.AdText, options.AdSdkKey)),
+      _player(_scene, *_backend) {
+    // The networks hold the key now; the host's copy of its options keeps none.
+    _options.AdSdkKey.assign(_options.AdSdkKey.size(), '\0');
+    _options.AdSdkKey.clear();
     _scene.MakeActive();
     _scene.Random().Seed(options.Seed);
     const std::int64_t start = options.LocalTimeTicks.value_or(Clock::RealLocalTicks());
@@ -67,7 +72,9 @@ Host::Host(std::unique_ptr<Platform::Backend> backend, const HostOptions& option
                         .Audio = _backend->Audio() != nullptr ? _backend->Audio() : &_audio,
                         .Renderer = _backend->OnDemandRenderer(),
                         .Pointer = &_pointer,
-                        .Contacts = &_contacts});
+                        .Contacts = &_contacts,
+                        .Ads = &_ads->Services(),
+                        .BetweenFrames = _ads.get()});
     _backend->Connect(_scene, *this);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Ads/AdNetworks.h"
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Audio/HeadlessAudioDevice.h"
 #include "Platform/Core/Backend.h"
@@ -57,6 +58,8 @@ public:
     // The scene's pointer and contact phases.
     PointerDispatcher& Pointer() { return _pointer; }
     ContactPass& Contacts() { return _contacts; }
+    // The ad networks lent to the scene (Services::Ads), run between frames.
+    Ads::AdNetworks& AdNetworks() { return *_ads; }
     // Null when the host was given none.
     PreferenceStore* Preferences() const { return _scene.Services().Preferences; }
 
@@ -99,6 +102,7 @@ private:
     HeadlessAudioDevice _audio;
     PointerDispatcher _pointer;
     ContactPass _contacts;
+    std::unique_ptr<Ads::AdNetworks> _ads;
     // Made on the scene's clocks once the scene exists, but declared before it to outlive it.
     std::optional<Platform::Screen> _screen;
     Platform::Scene _scene;

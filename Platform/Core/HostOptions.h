@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Platform/Ads/AdTextLookup.h"
+#include "Platform/Ads/AdsMode.h"
 #include "Platform/Core/WallClock.h"
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace Platform {
 
@@ -28,6 +31,12 @@ struct HostOptions {
     std::chrono::milliseconds QuitSaveRetryWait{200};
     // The real clock unless a test steps its own.
     WallClock Clock = WallClock::Real();
+    // The ad networks lent to the scene: scripted ones (nothing ready until a test says so) unless
+    // the game asks for the local ones; their overlay's texts; the operator's secondary SDK key
+    // (a secret: the host hands it to the networks' services and keeps no copy).
+    Ads::AdsMode AdsMode = Ads::AdsMode::Scripted;
+    Ads::AdTextLookup AdText{};
+    std::string AdSdkKey{};
 };
 
 } // namespace Platform

@@ -110,6 +110,9 @@ private:
                                 Quoted(seconds)};
             }
             _command.Seconds = *number;
+        } else if (word == "ads") {
+            _command.Type = Kind::Ads;
+            ReadAds();
         } else if (word == "pause" || word == "resume" || word == "quit") {
             _command.Type = word == "pause" ? Kind::Pause : word == "resume" ? Kind::Resume : Kind::Quit;
         } else {
@@ -118,6 +121,54 @@ private:
         if (!_rest.empty()) {
             throw LineFault{std::string(word) + " takes nothing more: " + Quoted(_rest)};
         }
+    }
+
+    void ReadAds() {
+        const std::string_view network = NextWord(_rest);
+        if (network != "primary" && network != "secondary") {
+            throw LineFault{"ads needs primary or secondary, not " + Quoted(network)};
+        }
+        const bool primary = network == "primary";
+        const std::string_view action = NextWord(_rest);
+        if (action == "ready") {
+            _command.Ads =
+                primary ? ScriptCommand::AdsAction::PrimaryReady : ScriptCommand::AdsAction::SecondaryReady;
+            const std::string_view state = NextWord(_rest);
+            if (state != "on" && state != "off") {
+                throw LineFault{"ads " + std::string(network) + " ready needs on or off, not " +
+                                Quoted(state)};
+            }
+            _command.Ready = state == "on";
+        } else if (primary && action == "result") {
+            _command.Ads = ScriptCommand::AdsAction::PrimaryResult;
+            _command.Result = ShowResult(NextWord(_rest));
+        } else if (!primary && action == "event") {
+            _command.Ads = ScriptCommand::AdsAction::SecondaryEvent;
+            // The rest of the line: an event is any text the network may send.
+            _command.Text = std::string(_rest);
+            _rest = {};
+            if (_command.Text.empty()) {
+                throw LineFault{std::string("ads secondary event needs the event's text")};
+            }
+        } else {
+            throw LineFault{
+                "ads " + std::string(network) + " takes " +
+                (primary ? "ready on|off or result finished|skipped|failed" : "ready on|off or event TEXT") +
+                ", not " + Quoted(action)};
+        }
+    }
+
+    static Platform::Ads::AdShowResult ShowResult(std::string_view word) {
+        if (word == "finished") {
+            return Platform::Ads::AdShowResult::Finished;
+        }
+        if (word == "skipped") {
+            return Platform::Ads::AdShowResult::Skipped;
+        }
+        if (word == "failed") {
+            return Platform::Ads::AdShowResult::Failed;
+        }
+        throw LineFault{"ads primary result needs finished, skipped or failed, not " + Quoted(word)};
     }
 
     float Coordinate(std::string_view command) {
@@ -228,6 +279,11 @@ void Script::CheckThePointerIsFree() const {
 bool Script::Quits() const {
     return std::ranges::any_of(
         _commands, [](const ScriptCommand& command) { return command.Type == ScriptCommand::Kind::Quit; });
+}
+
+bool Script::UsesAds() const {
+    return std::ranges::any_of(
+        _commands, [](const ScriptCommand& command) { return command.Type == ScriptCommand::Kind::Ads; });
 }
 
 } // namespace Platform

@@ -19,6 +19,9 @@ namespace Platform {
 //   at 120 pause             # also resume, quit
 //   at 120 clock +3600       # the local date-time jumps by that many seconds (may be negative)
 //   at 200 dump out.json     # a state dump as frame 200 begins
+//   at 130 ads primary ready on            # scripted ads: primary|secondary ready on|off,
+//   at 131 ads primary result finished     # primary result finished|skipped|failed,
+//   at 132 ads secondary event HIDDENREWARDED  # secondary event TEXT (the rest of the line)
 //
 // `#` starts a comment; blank lines are skipped. Frames count from 0 and may come in any order:
 // the commands are kept in frame order, those of one frame in the order written. Reading checks
@@ -40,6 +43,8 @@ public:
     std::span<const ScriptCommand> Commands() const { return _commands; }
     // Whether the script ends its run by itself.
     bool Quits() const;
+    // Whether it has ads commands, which need the scripted ad networks.
+    bool UsesAds() const;
 
 private:
     void CheckThePointerIsFree() const;

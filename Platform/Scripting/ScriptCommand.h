@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Ads/AdShowResult.h"
 #include "Platform/Core/Key.h"
 
 #include <glm/vec2.hpp>
@@ -9,7 +10,9 @@ namespace Platform {
 
 // One line of a script: at which frame it runs, what it does, and where it was written.
 struct ScriptCommand {
-    enum class Kind { Press, Move, Release, Drag, Click, Key, Pause, Resume, Clock, Quit, Dump };
+    enum class Kind { Press, Move, Release, Drag, Click, Key, Pause, Resume, Clock, Quit, Dump, Ads };
+    // What an ads command does to the scripted ad networks.
+    enum class AdsAction { PrimaryReady, SecondaryReady, PrimaryResult, SecondaryEvent };
 
     long Frame = 0;
     Kind Type = Kind::Pause;
@@ -20,12 +23,16 @@ struct ScriptCommand {
     // Drag: board slots, turned into screen points by the game.
     int FromSlot = 0;
     int ToSlot = 0;
-    // Click: an object path; Dump: a file.
+    // Click: an object path; Dump: a file; Ads: the secondary network's event.
     std::string Text;
     // Key: which key is pressed.
     Platform::Key PressedKey = Platform::Key::Back;
     // Clock: how far the local date-time jumps, in seconds.
     double Seconds = 0;
+    // Ads: the action, whether a network becomes ready, the primary show's result.
+    AdsAction Ads = AdsAction::PrimaryReady;
+    bool Ready = false;
+    Platform::Ads::AdShowResult Result = Platform::Ads::AdShowResult::Finished;
 };
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include "Platform/Scripting/ScriptRunner.h"
 
+#include "Platform/Ads/ScriptedPrimaryAdNetwork.h"
+#include "Platform/Ads/ScriptedSecondaryAdNetwork.h"
 #include "Platform/Backends/Headless/HeadlessBackend.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/GameObject.h"
@@ -136,6 +138,9 @@ void ScriptRunner::Execute(const ScriptCommand& command) {
     case Kind::Quit:
         _host.QuitNow();
         break;
+    case Kind::Ads:
+        ExecuteAds(command);
+        break;
     case Kind::Dump:
         // A dump that cannot be written is this line's failure: the game saves and the run ends
         // as for any command that cannot be carried out.
@@ -159,6 +164,39 @@ glm::vec2 ScriptRunner::GamePointOf(glm::vec2 screenPoint) const {
     const Screen& screen = scene.Screen();
     return screenPoint * glm::vec2(screen.RenderWidth(), screen.RenderHeight()) /
            glm::vec2(screen.Width(), screen.Height());
+}
+
+void ScriptRunner::ExecuteAds(const ScriptCommand& command) {
+    Ads::ScriptedPrimaryAdNetwork* primary = _host.AdNetworks().ScriptedPrimary();
+    Ads::ScriptedSecondaryAdNetwork* secondary = _host.AdNetworks().ScriptedSecondary();
+    const auto fail = [&](const std::string& reason) {
+        return ScriptError(_script.File(), command.Line, reason + " at frame " + std::to_string(_frame));
+    };
+    if (primary == nullptr || secondary == nullptr) {
+        throw fail("ads commands need the scripted ad networks (--ads scripted)");
+    }
+    using Action = ScriptCommand::AdsAction;
+    switch (command.Ads) {
+    case Action::PrimaryReady:
+        primary->SetReady(command.Ready);
+        break;
+    case Action::SecondaryReady:
+        secondary->SetReady(command.Ready);
+        if (command.Ready && !secondary->Initialised()) {
+            Log::Warning(_script.File() + ":" + std::to_string(command.Line) +
+                         ": the secondary ad network is not initialised (no well-formed --ad-key or "
+                         "GROVE_AD_KEY), so it has nothing ready");
+        }
+        break;
+    case Action::PrimaryResult:
+        if (!primary->Finish(command.Result)) {
+            throw fail("ads primary result: the primary network is showing no video");
+        }
+        break;
+    case Action::SecondaryEvent:
+        secondary->Push(command.Text);
+        break;
+    }
 }
 
 void ScriptRunner::Schedule(long frame, PlatformEvent::Kind kind, glm::vec2 point) {

@@ -33,8 +33,10 @@ class LogCapture;
 //
 // A command that cannot be carried out (a path that names no active object with a rect, a single
 // name that several active objects share, a drag without the game's slot points) raises
-// ScriptError at its frame; the host quits first, so the game saves as at any ending. When that
-// save is lost, the run ends as a lost session instead, with the script's fault in the log.
+// ScriptError at its frame (so does an ads command on a host without the scripted ad networks,
+// and a primary result while the primary network shows no video); the host quits first, so the game saves as
+// at any ending. When that save is lost, the run ends as a lost session instead, with the script's fault in
+// the log.
 class ScriptRunner {
 public:
     // The screen point of a board slot, filled by the game; nothing for a slot it does not have.
@@ -61,6 +63,7 @@ private:
     void RunDue();
     void Execute(const ScriptCommand& command);
     glm::vec2 GamePointOf(glm::vec2 screenPoint) const;
+    void ExecuteAds(const ScriptCommand& command);
     void Schedule(long frame, PlatformEvent::Kind kind, glm::vec2 point);
     void StartDrag(const ScriptCommand& command);
     void StartClick(const ScriptCommand& command);

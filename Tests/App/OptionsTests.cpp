@@ -172,3 +172,65 @@ TEST(Options, HelpListsTheOptionsAndEndsWithZero) {
 }
 
 } // namespace
+
+namespace {
+
+Parsed ParseWith(std::vector<std::string> arguments, Platform::Environment::Table environment) {
+    arguments.insert(arguments.begin(), "grove");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    Parsed parsed;
+    std::ostringstream out;
+    std::ostringstream err;
+    parsed.ExitCode = ParseOptions(static_cast<int>(argv.size()), argv.data(), parsed.Values, out, err,
+                                   Platform::Environment::Fixed(std::move(environment)));
+    parsed.Out = out.str();
+    parsed.Err = err.str();
+    return parsed;
+}
+
+TEST(Options, AdsAreLocalUnlessScriptedIsAskedFor) {
+    EXPECT_EQ(ParseWith({"--headless", "--frames", "1"}, {}).Values.Ads, Platform::Ads::AdsMode::Local);
+    const Parsed scripted = ParseWith({"--headless", "--frames", "1", "--ads", "scripted"}, {});
+    ASSERT_EQ(scripted.ExitCode, std::nullopt) << scripted.Err;
+    EXPECT_EQ(scripted.Values.Ads, Platform::Ads::AdsMode::Scripted);
+    EXPECT_EQ(ParseWith({"--headless", "--frames", "1", "--ads", "local"}, {}).Values.Ads,
+              Platform::Ads::AdsMode::Local);
+}
+
+TEST(Options, AnAdsValueOtherThanLocalOrScriptedIsRefused) {
+    for (const char* value : {"", "Local", "none", "scripted "}) {
+        const Parsed parsed = ParseWith({"--headless", "--frames", "1", "--ads", value}, {});
+        EXPECT_EQ(parsed.ExitCode, RefusedOptionsExitCode) << value;
+        EXPECT_EQ(parsed.Err, "grove: --ads takes local or scripted, not \"" + std::string(value) + "\"\n");
+    }
+}
+
+TEST(Options, TheAdKeyComesFromTheOptionBeforeTheEnvironment) {
+    const std::string option(86, 'o');
+    const std::string variable(86, 'v');
+    EXPECT_EQ(ParseWith({"--headless", "--frames", "1"}, {}).Values.AdKey, "");
+    EXPECT_EQ(ParseWith({"--headless", "--frames", "1"}, {{"GROVE_AD_KEY", variable}}).Values.AdKey,
+              variable);
+    EXPECT_EQ(ParseWith({"--headless", "--frames", "1", "--ad-key", option}, {{"GROVE_AD_KEY", variable}})
+                  .Values.AdKey,
+              option);
+    // Malformed keys are the network's to refuse: the run goes on without it.
+    const Parsed malformed = ParseWith({"--headless", "--frames", "1", "--ad-key", "short"}, {});
+    EXPECT_EQ(malformed.ExitCode, std::nullopt);
+    EXPECT_EQ(malformed.Values.AdKey, "short");
+}
+
+TEST(Options, AScriptWithAdsCommandsNeedsTheScriptedNetworks) {
+    const Platform::TempFolder folder;
+    const std::filesystem::path script = folder.Write("ads.script", "at 1 ads primary ready on\nat 2 quit\n");
+    const Parsed local = ParseWith({"--headless", "--script", script.string()}, {});
+    EXPECT_EQ(local.ExitCode, RefusedOptionsExitCode);
+    EXPECT_EQ(local.Err, "grove: the script's ads commands need --ads scripted\n");
+    const Parsed scripted = ParseWith({"--headless", "--script", script.string(), "--ads", "scripted"}, {});
+    EXPECT_EQ(scripted.ExitCode, std::nullopt) << scripted.Err;
+}
+
+} // namespace

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Platform/Ads/AdsMode.h"
+
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace Platform {
 
@@ -21,6 +24,9 @@ struct HeadlessOptions {
     AssetLoader* Assets = nullptr;
     // A quit whose save fails tries again at once: tests never wait on the wall clock.
     int QuitSaveRetries = 3;
+    // The ad networks (scripted unless a test asks for the local ones) and the secondary one's SDK key.
+    Ads::AdsMode AdsMode = Ads::AdsMode::Scripted;
+    std::string AdSdkKey{};
 };
 
 } // namespace Platform

@@ -14,7 +14,9 @@ HostOptions HostOptionsFor(const HeadlessOptions& options) {
             .Preferences = options.Preferences,
             .Assets = options.Assets,
             .QuitSaveRetries = options.QuitSaveRetries,
-            .QuitSaveRetryWait = std::chrono::milliseconds(0)};
+            .QuitSaveRetryWait = std::chrono::milliseconds(0),
+            .AdsMode = options.AdsMode,
+            .AdSdkKey = options.AdSdkKey};
 }
 
 } // namespace

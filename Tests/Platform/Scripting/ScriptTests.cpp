@@ -13,6 +13,7 @@ namespace {
 using Platform::Script;
 using Platform::ScriptError;
 using Kind = Platform::ScriptCommand::Kind;
+using Platform::ScriptCommand;
 
 TEST(Script, ReadsEveryCommandInFrameOrderAndTheOrderWrittenWithinAFrame) {
     const Script script = Script::Parse("# a replay\n"
@@ -66,6 +67,35 @@ TEST(Script, KeyCommandsNameTheKeyTheyPress) {
     EXPECT_EQ(script.Commands()[1].PressedKey, Platform::Key::Screenshot);
 }
 
+TEST(Script, AdsCommandsSayWhatTheyDoToWhichNetwork) {
+    using Action = ScriptCommand::AdsAction;
+    using Platform::Ads::AdShowResult;
+    const Script script = Script::Parse("at 1 ads primary ready on\n"
+                                        "at 2 ads secondary ready off\n"
+                                        "at 3 ads primary result skipped\n"
+                                        "at 4 ads primary result failed\n"
+                                        "at 5 ads primary result finished\n"
+                                        "at 6 ads secondary event HIDDENREWARDED extra words\n",
+                                        "ads.script");
+    const auto commands = script.Commands();
+    ASSERT_EQ(commands.size(), 6u);
+    EXPECT_TRUE(script.UsesAds());
+    EXPECT_FALSE(Script::Parse("at 1 pause\n", "p").UsesAds());
+    for (const ScriptCommand& command : commands) {
+        EXPECT_EQ(command.Type, Kind::Ads);
+    }
+    EXPECT_EQ(commands[0].Ads, Action::PrimaryReady);
+    EXPECT_TRUE(commands[0].Ready);
+    EXPECT_EQ(commands[1].Ads, Action::SecondaryReady);
+    EXPECT_FALSE(commands[1].Ready);
+    EXPECT_EQ(commands[2].Result, AdShowResult::Skipped);
+    EXPECT_EQ(commands[3].Result, AdShowResult::Failed);
+    EXPECT_EQ(commands[4].Ads, Action::PrimaryResult);
+    EXPECT_EQ(commands[4].Result, AdShowResult::Finished);
+    EXPECT_EQ(commands[5].Ads, Action::SecondaryEvent);
+    EXPECT_EQ(commands[5].Text, "HIDDENREWARDED extra words");
+}
+
 TEST(Script, ALineThatCannotBeReadNamesTheFileItsLineAndTheReason) {
     struct Case {
         std::string Text;
@@ -80,7 +110,21 @@ TEST(Script, ALineThatCannotBeReadNamesTheFileItsLineAndTheReason) {
         {"at 2147483648 pause", "s.txt:1: not a frame number from 0 to 2147483647: \"2147483648\""},
         {"at 3\n", "s.txt:1: a command is missing after the frame"},
         {"at 3 pause\n\nat 4 jump 1 2\n", "s.txt:3: unknown command \"jump\""},
-        {"at 3 ads primary ready on", "s.txt:1: unknown command \"ads\""},
+        {"at 3 ads", "s.txt:1: ads needs primary or secondary, not \"\""},
+        {"at 3 ads tertiary ready on", "s.txt:1: ads needs primary or secondary, not \"tertiary\""},
+        {"at 3 ads primary ready", "s.txt:1: ads primary ready needs on or off, not \"\""},
+        {"at 3 ads secondary ready yes", "s.txt:1: ads secondary ready needs on or off, not \"yes\""},
+        {"at 3 ads primary ready on now", "s.txt:1: ads takes nothing more: \"now\""},
+        {"at 3 ads primary result",
+         "s.txt:1: ads primary result needs finished, skipped or failed, not \"\""},
+        {"at 3 ads primary result Finished",
+         "s.txt:1: ads primary result needs finished, skipped or failed, not \"Finished\""},
+        {"at 3 ads primary result finished twice", "s.txt:1: ads takes nothing more: \"twice\""},
+        {"at 3 ads primary event X",
+         "s.txt:1: ads primary takes ready on|off or result finished|skipped|failed, not \"event\""},
+        {"at 3 ads secondary result finished",
+         "s.txt:1: ads secondary takes ready on|off or event TEXT, not \"result\""},
+        {"at 3 ads secondary event   # nothing", "s.txt:1: ads secondary event needs the event's text"},
         {"at 3 press 10", "s.txt:1: press needs X Y in screen pixels, not \"\""},
         {"at 3 move ten 10", "s.txt:1: move needs X Y in screen pixels, not \"ten\""},
         {"at 3 release 1 nan", "s.txt:1: release needs X Y in screen pixels, not \"nan\""},
