@@ -16,6 +16,7 @@
 #include "Source/SC/C.h"
 #include "Source/Single/Discover.h"
 #include "Source/Single/Gold.h"
+#include "Source/Single/AdsManager.h"
 #include "Source/Single/Store.h"
 #include "Tests/Scenes/GameSceneTest.h"
 
@@ -477,9 +478,10 @@ TEST_F(StoreSceneTest, TheStoreOpensWithItsButtonAndClosesWithItsControlOrTheBac
     GameScene game(*_store);
     game.Start();
     game.Step(1);
-    // The button's one call, set in the template, opens the panel.
-    EXPECT_EQ(Named(game, "StoreButton").GetComponent<Platform::Ui::Button>()->CallCount(), 1u);
+    // The button's calls, set in the template, open the panel and tell the ads of the opening.
+    const int openingsBefore = AdsManager::NumTimesStoreOpened();
     OpenStore(game);
+    EXPECT_EQ(AdsManager::NumTimesStoreOpened(), openingsBefore + 1);
     Press(game, Named(game, "StoreCloseButton"));
     EXPECT_FALSE(StoreShown(game));
 
