@@ -1,5 +1,7 @@
 #include "Bench/Support/FullBoardGame.h"
 
+#include "Platform/Ads/AdNetworks.h"
+#include "Platform/Ads/ScriptedPrimaryAdNetwork.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Render/Camera.h"
 #include "Source/Comps/GoldComp.h"
@@ -10,15 +12,18 @@
 
 namespace {
 
-// Past the first frame's starts, a whole spawn countdown (293 frames) and the start of the music
-// (10 s in, then its first 2.5 s): the first play of a track and the music's first waits are
-// one-off costs, as the first frame's starts are.
-constexpr int WarmUpFrames = 400;
+// Past the first frame's starts, whole spawn countdowns, the start of the music (10 s in), the
+// first autosave (60 s) and the rewarded-video hand's first showing (60 s in, with a video ready):
+// first plays, first waits and the first save are one-off costs, as the first frame's starts are.
+// The measured frames then end before the next autosave, at 120 s.
+constexpr int WarmUpFrames = 1810;
 
 std::unique_ptr<Platform::PreferenceStore> LaterRunWithAFullBoard() {
     PlayerData pd;
+    // Levels 0 to 23 and a second 23: one mergable pair, so the merge hint glides every few
+    // seconds while the player is idle.
     for (int slot = 0; slot < 25; ++slot) {
-        pd.TreeData.push_back(slot);
+        pd.TreeData.push_back(slot < 24 ? slot : 23);
     }
     pd.TotalGold = 1000;
     pd.Time = std::to_string(GameScene::StartTicks());
@@ -50,6 +55,8 @@ FullBoardGame::FullBoardGame(Labels labels) : _store(LaterRunWithAFullBoard()), 
     // The headless backend "draws" by clearing the screen's picture, some 8 MB a frame at the
     // phone's full resolution: a small picture keeps the measure on the game's own work.
     _scene.Player().Screen().SetResolution(108, 192, false);
+    // A rewarded video stays ready, so the reward button's hand pulses too.
+    _scene.Player().Host().AdNetworks().ScriptedPrimary()->SetReady(true);
     _scene.Start();
     TurnOffCameras(_scene.Scene());
     if (labels == Labels::Off) {

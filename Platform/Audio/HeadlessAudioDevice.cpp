@@ -17,7 +17,8 @@ HeadlessAudioDevice::HeadlessAudioDevice() {
 
 AudioDevice::Voice HeadlessAudioDevice::Start(const VoiceStart& start) {
     PlayRecord& play = _plays.emplace_back();
-    play.Clip = start.Clip ? Keep(start.Clip->Path()) : std::string_view();
+    play.ClipAsset = start.Clip;
+    play.Clip = start.Clip ? std::string_view(start.Clip->Path()) : std::string_view();
     play.Source = start.Source != nullptr ? Keep(start.Source->GameObject().Name()) : std::string_view();
     play.Frame = start.Frame;
     play.GameTime = start.RequestTime;

@@ -3,13 +3,18 @@
 #include "Platform/Audio/AudioChannel.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace Platform {
 
+class AudioClip;
+
 // One play that the headless audio device was asked for. The texts stay valid as long as the device.
 struct PlayRecord {
-    // The clip's asset path and the name of the source's object.
+    // The clip's asset path (its text is the clip's own, held alive with it, so that a first play
+    // of a clip copies no text) and the name of the source's object.
+    std::shared_ptr<const AudioClip> ClipAsset;
     std::string_view Clip;
     std::string_view Source;
     std::int64_t Frame = 0;

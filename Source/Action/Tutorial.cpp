@@ -11,11 +11,20 @@
 #include "Source/SC/C.h"
 #include "Source/SC/S.h"
 
+#include <array>
+#include <charconv>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 
 namespace {
+
+// Appends a slot number without a temporary string.
+void AppendNumber(std::string& text, int number) {
+    std::array<char, 12> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    text.append(digits.data(), end);
+}
 
 constexpr glm::vec3 Up{0.0f, 1.0f, 0.0f};
 constexpr glm::vec3 Forward{0.0f, 0.0f, 1.0f};
@@ -35,6 +44,7 @@ void Tutorial::Register(Platform::ComponentRegistry& registry) {
 }
 
 void Tutorial::OnCreate() {
+    _showingMessage.reserve(ShowingMessageCapacity);
     if (!Hand) {
         Platform::Log::Warning("Tutorial has no hand template: the lesson and the hints show nothing");
         return;
@@ -140,8 +150,7 @@ Platform::Routine Tutorial::ShowHowToMergeRoutine() {
             const auto [fromSlot, toSlot] = *mergableTrees;
             const glm::vec3 startPos = S::IndexToPosition(fromSlot) + offset;
             const glm::vec3 endPos = S::IndexToPosition(toSlot) + offset;
-            Platform::Log::Warning("Showing from: " + std::to_string(fromSlot) + " -> " +
-                                   std::to_string(toSlot));
+            Platform::Log::Warning(ShowingMessage(fromSlot, toSlot));
             PlaceHand(startPos);
             glm::vec3 vel(0.0f);
             // A drop on a lesson slot may park the hand mid-glide: it glides on from there.
@@ -154,4 +163,15 @@ Platform::Routine Tutorial::ShowHowToMergeRoutine() {
         }
         co_await C::WaitFor2500MiliSecs;
     }
+}
+
+const std::string& Tutorial::ShowingMessage(int fromSlot, int toSlot) {
+    // Built in a buffer kept for the run: the hint comes every few seconds and the steady game
+    // frame allocates nothing.
+    _showingMessage.clear();
+    _showingMessage.append("Showing from: ");
+    AppendNumber(_showingMessage, fromSlot);
+    _showingMessage.append(" -> ");
+    AppendNumber(_showingMessage, toSlot);
+    return _showingMessage;
 }

@@ -6,8 +6,10 @@
 #include "Platform/Core/Routine.h"
 #include "Source/Action/TutorialCompleteEvent.h"
 
+#include <cstddef>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <string>
 
 namespace Platform {
 class ComponentRegistry;
@@ -82,7 +84,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    // "Showing from: 24 -> 24" and room to spare.
+    static constexpr std::size_t ShowingMessageCapacity = 48;
+
     bool CanSweep() const;
+    const std::string& ShowingMessage(int fromSlot, int toSlot);
     bool LessonTimeIsUp() const;
     bool IdleLongEnoughForHint(const Game& game) const;
     void PlaceHand(const glm::vec3& position);
@@ -97,4 +103,5 @@ private:
     Platform::Event<int, int>::ListenerId _dropListener = 0;
     int _mergeRoutineRuns = 0;
     int _howToMergeRoutineRuns = 0;
+    std::string _showingMessage;
 };

@@ -2,11 +2,16 @@
 #include "Bench/Support/AllocationCounter.h"
 #include "Bench/Support/FullBoardGame.h"
 #include "Platform/Core/Scene.h"
+#include "Platform/Ui/Image.h"
 #include "Platform/Ui/Text.h"
 #include "Source/Action/Game.h"
+#include "Source/Action/Tutorial.h"
 #include "Source/Comps/GoldComp.h"
+#include "Source/Comps/RainbowComp.h"
+#include "Source/Single/AdsManager.h"
 #include "Source/Single/Gold.h"
 #include "Source/Single/GoldUi.h"
+#include "Source/Single/Store.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -34,8 +39,8 @@ private:
     }
 };
 
-// The game's steady frame as the game benchmark builds it (board full, every tree's gold label
-// popping, the read-outs refreshing, the main scene): every frame
+// The game's steady frame as the game benchmark builds it (the complete game on a full board: every
+// tree's gold label popping, the read-outs refreshing, every hand and routine running): every frame
 // from the end of the warm-up up to the first autosave runs without touching the heap, the frames
 // that plant (or find no room to plant) included.
 TEST_F(SteadyGameFrameTest, AFullBoardAllocatesNothingBetweenAutosaves) {
@@ -50,6 +55,16 @@ TEST_F(SteadyGameFrameTest, AFullBoardAllocatesNothingBetweenAutosaves) {
     ASSERT_NE(ui, nullptr);
     ui->TotalGoldText->SetString("-");
 
+    Platform::Scene& scene = game.Scene().Scene();
+    const Platform::GameObject& boostHand = scene.FindObjectOfType<RainbowComp>()->Hand->GameObject();
+    const Platform::GameObject& storeHand = scene.FindObjectOfType<Store>()->Hand->GameObject();
+    const Platform::GameObject& rewardHand = scene.FindObjectOfType<AdsManager>()->Hand->GameObject();
+    const Platform::GameObject& hintHand = *game.Scene().TheTutorial().HandObject();
+    int boostHandFrames = 0;
+    int storeHandFrames = 0;
+    int rewardHandFrames = 0;
+    int hintFrames = 0;
+
     std::vector<std::string> allocatingFrames;
     for (int frame = 0; frame < FullBoardGame::SteadyFrames; ++frame) {
         const std::uint64_t before = AllocationCount();
@@ -59,9 +74,18 @@ TEST_F(SteadyGameFrameTest, AFullBoardAllocatesNothingBetweenAutosaves) {
         if (made != 0) {
             allocatingFrames.push_back("frame " + std::to_string(frame) + ": " + std::to_string(made));
         }
+        boostHandFrames += boostHand.ActiveSelf() ? 1 : 0;
+        storeHandFrames += storeHand.ActiveSelf() ? 1 : 0;
+        rewardHandFrames += rewardHand.ActiveSelf() ? 1 : 0;
+        hintFrames += hintHand.Position().y > -100.0f ? 1 : 0;
     }
 
     EXPECT_THAT(allocatingFrames, IsEmpty());
+    // Every hand of the game pulsed, and the merge hint glided, within the measured frames.
+    EXPECT_GT(boostHandFrames, 0);
+    EXPECT_GT(storeHandFrames, 0);
+    EXPECT_GT(rewardHandFrames, 0);
+    EXPECT_GT(hintFrames, 0);
     // The frames did the game's work: the board was credited and the spawn countdown ran.
     EXPECT_GT(Gold::TotalGold(), goldBefore);
     EXPECT_NE(game.Scene().TheGame().TreeTime(), treeTimeBefore);
