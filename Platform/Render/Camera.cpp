@@ -134,6 +134,8 @@ void Camera::Register(ComponentRegistry& registry) {
         .Field("Far", &Camera::_far)
         .Field("ClearMode", &Camera::_clearMode)
         .Field("Background", &Camera::_background)
+        .Field("SkyTop", &Camera::_skyTop)
+        .Field("SkyHorizon", &Camera::_skyHorizon)
         .Field("Target", &Camera::_target);
 }
 

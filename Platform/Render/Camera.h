@@ -38,6 +38,12 @@ public:
     // RGBA in 0..1; what SolidColour fills the target with.
     const glm::vec4& Background() const { return _background; }
     void SetBackground(const glm::vec4& colour) { _background = colour; }
+    // RGBA in 0..1; what Sky fills the target with, from the top edge down to the bottom edge. A
+    // sky never uses Background, so a capture that borrows it leaves the sky as it was.
+    const glm::vec4& SkyTop() const { return _skyTop; }
+    void SetSkyTop(const glm::vec4& colour) { _skyTop = colour; }
+    const glm::vec4& SkyHorizon() const { return _skyHorizon; }
+    void SetSkyHorizon(const glm::vec4& colour) { _skyHorizon = colour; }
 
     // Null: the screen.
     const std::shared_ptr<RenderTexture>& Target() const { return _target; }
@@ -80,6 +86,9 @@ private:
     float _far = 100.0f;
     Platform::ClearMode _clearMode = Platform::ClearMode::SolidColour;
     glm::vec4 _background{0.75f, 0.91f, 1.0f, 1.0f};
+    // #BFE8FF and #EAF7FF.
+    glm::vec4 _skyTop{0.749f, 0.91f, 1.0f, 1.0f};
+    glm::vec4 _skyHorizon{0.918f, 0.969f, 1.0f, 1.0f};
     std::shared_ptr<RenderTexture> _target;
 };
 

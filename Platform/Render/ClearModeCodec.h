@@ -5,7 +5,7 @@
 
 namespace Platform {
 
-// A camera's clear mode in a file: "SolidColour" or "Nothing".
+// A camera's clear mode in a file: "SolidColour", "Nothing" or "Sky".
 template <>
 struct FieldCodec<ClearMode> : NamedEnumCodec<ClearMode, ClearModeNames> {};
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Render/ColourByte.h"
 #include "Platform/Render/PictureSize.h"
+#include "Platform/Render/VerticalGradient.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -30,6 +31,19 @@ void CpuRenderSurface::Clear(const glm::vec4& colour) {
         const std::size_t copied = std::min(filled, _pixels.size() - filled);
         std::copy(pixels, pixels + copied, pixels + filled);
         filled += copied;
+    }
+}
+
+void CpuRenderSurface::ClearVertical(const glm::vec4& top, const glm::vec4& bottom) {
+    const std::size_t rowBytes = static_cast<std::size_t>(_width) * 4;
+    for (int row = 0; row < _height; ++row) {
+        const glm::vec4 colour = VerticalGradient(top, bottom, row, _height);
+        const std::uint8_t bytes[4] = {ColourByte(colour.x), ColourByte(colour.y), ColourByte(colour.z),
+                                       ColourByte(colour.w)};
+        std::uint8_t* const first = _pixels.data() + static_cast<std::size_t>(row) * rowBytes;
+        for (std::size_t pixel = 0; pixel < rowBytes; pixel += 4) {
+            std::copy(bytes, bytes + 4, first + pixel);
+        }
     }
 }
 

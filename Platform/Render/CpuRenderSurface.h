@@ -17,6 +17,7 @@ public:
     int Width() const override { return _width; }
     int Height() const override { return _height; }
     void Clear(const glm::vec4& colour) override;
+    void ClearVertical(const glm::vec4& top, const glm::vec4& bottom) override;
     void Read(const PixelRect& rect, std::span<std::uint8_t> out) const override;
     // Takes a new size; the pixels become transparent black.
     void Resize(int width, int height);

@@ -1,5 +1,7 @@
 #include "Platform/Render/GlFramebufferPixels.h"
 
+#include "Platform/Render/VerticalGradient.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -33,6 +35,20 @@ void ClearFramebuffer(GLuint framebuffer, const glm::vec4& colour) {
     glClearDepthf(1.0f);
     // Clearing a depth buffer that a framebuffer does not have does nothing.
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void ClearFramebufferVertical(GLuint framebuffer, glm::ivec2 size, const glm::vec4& top,
+                              const glm::vec4& bottom) {
+    ClearFramebuffer(framebuffer, top);
+    glEnable(GL_SCISSOR_TEST);
+    for (int row = 0; row < size.y; ++row) {
+        const glm::vec4 colour = VerticalGradient(top, bottom, row, size.y);
+        // GL's rows run from the bottom.
+        glScissor(0, size.y - 1 - row, size.x, 1);
+        glClearColor(colour.x, colour.y, colour.z, colour.w);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void ReadFramebufferRows(GLuint framebuffer, glm::ivec2 size, const PixelRect& rect,

@@ -130,6 +130,13 @@ void GlRenderTarget::Clear(const glm::vec4& colour) {
     }
 }
 
+void GlRenderTarget::ClearVertical(const glm::vec4& top, const glm::vec4& bottom) {
+    ClearFramebufferVertical(_picture, {_width, _height}, top, bottom);
+    if (_samples > 1) {
+        ClearFramebufferVertical(_multisampled, {_width, _height}, top, bottom);
+    }
+}
+
 void GlRenderTarget::Read(const PixelRect& rect, std::span<std::uint8_t> out) const {
     ReadFramebufferRows(_picture, {_width, _height}, rect, out);
 }

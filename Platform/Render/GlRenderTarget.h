@@ -27,6 +27,7 @@ public:
     int Samples() const { return _samples; }
     // Both the picture and the multisampled drawing.
     void Clear(const glm::vec4& colour) override;
+    void ClearVertical(const glm::vec4& top, const glm::vec4& bottom) override;
     // The picture's pixels, as the last Resolve left them.
     void Read(const PixelRect& rect, std::span<std::uint8_t> out) const override;
     // Takes a new size; the pixels become transparent black.

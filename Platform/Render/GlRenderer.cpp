@@ -14,6 +14,7 @@
 #include "Platform/Render/GlPicturePresenter.h"
 #include "Platform/Render/GlRenderTarget.h"
 #include "Platform/Render/GlSceneShaders.h"
+#include "Platform/Render/GlSkyGradient.h"
 #include "Platform/Render/GlVersion.h"
 #include "Platform/Render/GlWindowSurface.h"
 #include "Platform/Render/Light.h"
@@ -118,6 +119,7 @@ struct GlRenderer::State {
     GlMeshProgram Lit{"lit mesh", GlSceneShaders::LitFragment};
     GlMeshProgram Unlit{"unlit mesh", GlSceneShaders::UnlitFragment};
     GlBlobShadows Shadows;
+    GlSkyGradient Sky;
     GlPicturePresenter Presenter;
     GlMeshCache Meshes;
     GlRenderTarget ScenePicture;
@@ -263,8 +265,19 @@ void GlRenderer::State::DrawCamera(Scene& scene, const Camera& camera, GlRenderT
     const glm::ivec2 size = camera.PixelSize();
     glBindFramebuffer(GL_FRAMEBUFFER, target.DrawFramebuffer());
     glViewport(0, 0, size.x, size.y);
-    if (camera.ClearMode() == ClearMode::SolidColour) {
+    switch (camera.ClearMode()) {
+    case ClearMode::SolidColour:
         ClearFramebuffer(target.DrawFramebuffer(), camera.Background());
+        break;
+    case ClearMode::Sky:
+        // The clear gives the depth buffer its far plane; the sky then paints every pixel.
+        ClearFramebuffer(target.DrawFramebuffer(), camera.SkyHorizon());
+        Sky.Draw(camera.SkyTop(), camera.SkyHorizon());
+        ++stats.DrawCalls;
+        ++stats.Triangles;
+        break;
+    case ClearMode::Nothing:
+        break;
     }
     const glm::mat4 view = camera.ViewMatrix();
     const glm::mat4 viewProjection = camera.ProjectionMatrix() * view;

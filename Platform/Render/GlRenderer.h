@@ -21,8 +21,8 @@ class Texture2D;
 // that picture is scaled onto the window's framebuffer (0), and the screen-space canvases are drawn
 // over it at the window's own resolution, so that text stays sharp whatever the rendering resolution.
 //
-// A camera's pass: its clear (ClearMode, Background), the opaque meshes (lit ones by the first
-// enabled Light: its sun, its sky and ground hemisphere and a soft rim; without a Light they show
+// A camera's pass: its clear (ClearMode: Background, or its sky's gradient), the opaque meshes (lit ones by
+// the first enabled Light: its sun, its sky and ground hemisphere and a soft rim; without a Light they show
 // their own colours), the blob shadows, the transparent meshes from the farthest to the nearest
 // (depth-tested, not writing depth), then particles and world-space canvases. A render texture gets
 // a GL surface the first time a camera draws into it; when the renderer goes, the textures it gave

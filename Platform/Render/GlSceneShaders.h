@@ -114,4 +114,26 @@ void main() {
 }
 )";
 
+// A camera's sky: one triangle over the whole picture, uTop at its top edge and uHorizon at its
+// bottom edge, at the far plane.
+inline constexpr const char* SkyVertex = R"(#version 300 es
+out float vDown;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vDown = (1.0 - corner.y) * 0.5;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* SkyFragment = R"(#version 300 es
+precision highp float;
+uniform vec4 uTop;
+uniform vec4 uHorizon;
+in float vDown;
+out vec4 fragColour;
+void main() {
+    fragColour = mix(uTop, uHorizon, vDown);
+}
+)";
+
 } // namespace Platform::GlSceneShaders

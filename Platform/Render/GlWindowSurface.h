@@ -15,6 +15,7 @@ public:
     int Width() const override { return _size.x; }
     int Height() const override { return _size.y; }
     void Clear(const glm::vec4& colour) override;
+    void ClearVertical(const glm::vec4& top, const glm::vec4& bottom) override;
     void Read(const PixelRect& rect, std::span<std::uint8_t> out) const override;
 
 private:

@@ -39,8 +39,15 @@ void HeadlessRenderer::Render(const Camera& camera) {
     } else {
         FollowScreenSize();
     }
-    if (camera.ClearMode() == ClearMode::SolidColour) {
+    switch (camera.ClearMode()) {
+    case ClearMode::SolidColour:
         surface->Clear(camera.Background());
+        break;
+    case ClearMode::Sky:
+        surface->ClearVertical(camera.SkyTop(), camera.SkyHorizon());
+        break;
+    case ClearMode::Nothing:
+        break;
     }
 }
 

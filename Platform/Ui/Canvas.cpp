@@ -10,6 +10,7 @@
 #include "Platform/Ui/RectTransform.h"
 #include "Platform/Ui/ScrollView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <sstream>
@@ -37,9 +38,10 @@ struct WidgetParts {
 } // namespace
 
 Canvas::Canvas(const Canvas& other)
-    : ComponentOf(other), _space(other._space), _match(other._match), _sortOrder(other._sortOrder),
-      _worldSize(other._worldSize), _worldUnitsPerUnit(other._worldUnitsPerUnit),
-      _faceCamera(other._faceCamera), _depthTested(other._depthTested) {}
+    : ComponentOf(other), _space(other._space), _match(other._match), _fitInside(other._fitInside),
+      _sortOrder(other._sortOrder), _worldSize(other._worldSize),
+      _worldUnitsPerUnit(other._worldUnitsPerUnit), _faceCamera(other._faceCamera),
+      _depthTested(other._depthTested) {}
 
 void Canvas::SetSpace(CanvasSpace space) {
     if (space != _space) {
@@ -55,6 +57,13 @@ void Canvas::SetMatch(float match) {
     }
     if (match != _match) {
         _match = match;
+        MarkLayoutDirty();
+    }
+}
+
+void Canvas::SetFitInside(bool fit) {
+    if (fit != _fitInside) {
+        _fitInside = fit;
         MarkLayoutDirty();
     }
 }
@@ -107,6 +116,10 @@ glm::ivec2 Canvas::ScreenSize() const {
 float Canvas::ComputeScale(glm::ivec2 screen) const {
     if (_space != CanvasSpace::Screen) {
         return 1.0f;
+    }
+    if (_fitInside) {
+        return std::min(static_cast<float>(screen.x) / ReferenceResolution.x,
+                        static_cast<float>(screen.y) / ReferenceResolution.y);
     }
     const float byWidth = std::log2(static_cast<float>(screen.x) / ReferenceResolution.x);
     const float byHeight = std::log2(static_cast<float>(screen.y) / ReferenceResolution.y);
@@ -268,6 +281,7 @@ void Canvas::Register(ComponentRegistry& registry) {
     registry.Register<Canvas>("Canvas")
         .Field("Space", &Canvas::_space)
         .Field("Match", &Canvas::_match)
+        .Field("FitInside", &Canvas::_fitInside)
         .Field("SortOrder", &Canvas::_sortOrder)
         .Field("WorldSize", &Canvas::_worldSize)
         .Field("WorldUnitsPerUnit", &Canvas::_worldUnitsPerUnit)

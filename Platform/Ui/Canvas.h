@@ -26,8 +26,10 @@ class ScrollView;
 //
 // On the screen, the canvas is the reference resolution of 1080 x 1920 units scaled to the
 // screen's rendering resolution: matching its width (Match 0), its height (Match 1) or a blend
-// (in between, on a logarithmic scale so that halving one side counts as doubling the other). The
-// canvas then spans the whole screen in units, so its height or width follows the screen's shape.
+// (in between, on a logarithmic scale so that halving one side counts as doubling the other). With
+// FitInside it takes the smaller of the two ratios instead, so that the whole reference rectangle
+// fits on any screen's shape (a landscape window, a tall phone) and Match plays no part. The canvas
+// then spans the whole screen in units, so its height or width follows the screen's shape.
 //
 // In the world, the canvas is WorldSize units, centred on its object and turned with it, each unit
 // WorldUnitsPerUnit world units long; FaceCamera tells the renderer to turn it to the camera.
@@ -48,6 +50,8 @@ public:
     float Match() const { return _match; }
     // Raises std::invalid_argument outside 0..1.
     void SetMatch(float match);
+    bool FitInside() const { return _fitInside; }
+    void SetFitInside(bool fit);
     int SortOrder() const { return _sortOrder; }
     void SetSortOrder(int order) { _sortOrder = order; }
 
@@ -104,6 +108,7 @@ private:
 
     CanvasSpace _space = CanvasSpace::Screen;
     float _match = 0.5f;
+    bool _fitInside = false;
     int _sortOrder = 0;
     glm::vec2 _worldSize{400.0f, 100.0f};
     float _worldUnitsPerUnit = 0.005f;

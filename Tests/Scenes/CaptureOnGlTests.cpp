@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <glm/vector_relational.hpp>
 #include <memory>
 
 namespace {
@@ -108,6 +109,32 @@ TEST_F(CaptureOnGl, TheNextFrameDrawsOnTheWindowAgain) {
     const Platform::Texture2D window = _renderer.ReadWindow(WindowSize);
     EXPECT_EQ(window.GetPixel(400, 300), glm::u8vec4(255, 0, 0, 255));
     EXPECT_EQ(window.GetPixel(5, 5), glm::u8vec4(0, 255, 0, 255)) << "cleared as before";
+}
+
+// A capture leaves the background transparent black; a camera that clears to its sky does not use
+// it, so the frames after the capture show the sky again.
+TEST_F(CaptureOnGl, ASkyCameraShowsItsSkyAgainAfterATransparentCapture) {
+    _camera->SetClearMode(Platform::ClearMode::Sky);
+    _camera->SetSkyTop({0.2f, 0.4f, 1.0f, 1.0f});
+    _camera->SetSkyHorizon({0.9f, 0.6f, 0.2f, 1.0f});
+    _capture->UpScale = 1;
+    _capture->SaveScreenshot();
+    const auto picture = Saved();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Pixel(10, 10), glm::u8vec4(0, 0, 0, 0)) << "the capture's own transparent clear";
+    EXPECT_EQ(_camera->ClearMode(), Platform::ClearMode::Sky);
+    EXPECT_EQ(_camera->Background(), glm::vec4(0.0f));
+
+    _host.Step(1);
+
+    const Platform::Texture2D window = _renderer.ReadWindow(WindowSize);
+    EXPECT_EQ(window.GetPixel(400, 300), glm::u8vec4(255, 0, 0, 255));
+    const auto near = [](glm::u8vec4 actual, glm::u8vec4 expected) {
+        return glm::all(
+            glm::lessThanEqual(glm::abs(glm::ivec4(actual) - glm::ivec4(expected)), glm::ivec4(2)));
+    };
+    EXPECT_TRUE(near(window.GetPixel(5, 0), {51, 102, 255, 255})) << "the sky's top";
+    EXPECT_TRUE(near(window.GetPixel(5, 599), {229, 153, 51, 255})) << "its horizon";
 }
 
 } // namespace

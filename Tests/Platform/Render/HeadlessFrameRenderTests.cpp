@@ -103,6 +103,36 @@ TEST_F(HeadlessFrameRenderTest, DisabledAndInactiveCamerasDoNotRender) {
     ExpectFilled(Capture(Screen()), {0, 255, 0, 255});
 }
 
+// The headless picture has the same rows as the GL sky; a transparent background, as a capture
+// leaves it, plays no part.
+TEST_F(HeadlessFrameRenderTest, ASkyCameraFillsEachRowWithItsShareOfTheGradient) {
+    const glm::vec4 top{0.2f, 0.4f, 1.0f, 1.0f};
+    const glm::vec4 horizon{0.9f, 0.6f, 0.2f, 0.5f};
+    Camera& camera = MakeCamera("Main", {0, 0, 0, 0});
+    camera.SetClearMode(ClearMode::Sky);
+    camera.SetSkyTop(top);
+    camera.SetSkyHorizon(horizon);
+    auto picture = std::make_shared<RenderTexture>(8, 4, 0);
+    Camera& store = MakeCamera("Store", {0, 0, 0, 0});
+    store.SetClearMode(ClearMode::Sky);
+    store.SetTarget(picture);
+    player.Start();
+    player.Step();
+
+    const Texture2D screen = Capture(Screen());
+    EXPECT_EQ(screen.GetPixel(0, 0), Bytes(52, 102, 254, 254)) << "the top row's middle, 1/200 down";
+    EXPECT_EQ(screen.GetPixel(59, 99), Bytes(229, 153, 52, 128)) << "the bottom row's";
+    EXPECT_EQ(screen.GetPixel(30, 50), Bytes(141, 128, 152, 191)) << "the middle of the picture";
+    for (int y = 0; y < screen.Height(); ++y) {
+        for (int x = 1; x < screen.Width(); ++x) {
+            ASSERT_EQ(screen.GetPixel(x, y), screen.GetPixel(0, y)) << "at " << x << ", " << y;
+        }
+    }
+    const Texture2D storePicture = Capture(picture->Surface());
+    EXPECT_LT(storePicture.GetPixel(0, 0).x, storePicture.GetPixel(0, 3).x)
+        << "the camera's own sky, top down";
+}
+
 TEST_F(HeadlessFrameRenderTest, WithoutACameraTheScreenIsTransparentBlackAtItsSize) {
     EXPECT_THROW(Screen(), GameError);
     player.Start();

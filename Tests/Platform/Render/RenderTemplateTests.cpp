@@ -77,6 +77,26 @@ protected:
     Scene& scene = player.Scene();
 };
 
+TEST_F(RenderTemplateTest, ACameraClearsToItsSkyWithTheColoursItsFileGives) {
+    folder.Write("Prefabs/Sky.prefab.json", R"({ "components": [ { "type": "Camera", "ClearMode": "Sky",
+      "SkyTop": [0.75, 0.91, 1, 1], "SkyHorizon": [0.92, 0.97, 1, 0.5] } ] })");
+    folder.Write("Prefabs/Plain.prefab.json", R"({ "components": [ { "type": "Camera" } ] })");
+    const auto sky = loader.Load<Template>("Prefabs/Sky");
+    ASSERT_NE(sky, nullptr) << loader.LastError();
+    const Camera& camera = *sky->Root().GetComponent<Camera>();
+    EXPECT_EQ(camera.ClearMode(), ClearMode::Sky);
+    EXPECT_EQ(camera.SkyTop(), glm::vec4(0.75f, 0.91f, 1, 1));
+    EXPECT_EQ(camera.SkyHorizon(), glm::vec4(0.92f, 0.97f, 1, 0.5f));
+
+    // A camera that says nothing keeps its solid clear; its sky is the light blue of the game's look.
+    const auto plain = loader.Load<Template>("Prefabs/Plain");
+    ASSERT_NE(plain, nullptr) << loader.LastError();
+    const Camera& defaults = *plain->Root().GetComponent<Camera>();
+    EXPECT_EQ(defaults.ClearMode(), ClearMode::SolidColour);
+    EXPECT_LT(defaults.SkyTop().x, defaults.SkyHorizon().x) << "deeper at the top";
+    EXPECT_EQ(defaults.SkyTop().w, 1.0f);
+}
+
 TEST_F(RenderTemplateTest, DescribesEveryRenderAndPhysicsComponentWithAllItsFields) {
     const auto stage = loader.Load<Template>("Prefabs/Stage");
     ASSERT_NE(stage, nullptr) << loader.LastError();

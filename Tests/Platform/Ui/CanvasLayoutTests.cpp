@@ -127,6 +127,77 @@ INSTANTIATE_TEST_SUITE_P(Matches, CanvasMatch,
                                            MatchCase{0.0f, 540, 960, 0.5f, {1080, 1920}},
                                            MatchCase{1.0f, 720, 1920, 1.0f, {720, 1920}}));
 
+struct FitCase {
+    const char* Name;
+    int Width;
+    int Height;
+    float Scale;
+    glm::vec2 Size;
+};
+
+// The reference rectangle scaled by the smaller ratio of the two sides; the canvas still spans the
+// whole screen in units, longer than the reference along the side with room to spare.
+const FitCase FitCases[] = {
+    {"HalfSizePhone", 540, 960, 0.5f, {1080, 1920}},
+    {"Reference", 1080, 1920, 1.0f, {1080, 1920}},
+    {"LandscapeWindow", 1280, 720, 0.375f, {3413.333f, 1920}},
+    {"TallPhone", 1080, 2400, 1.0f, {1080, 2400}},
+    {"Tablet", 2048, 1536, 0.8f, {2560, 1920}},
+};
+
+class CanvasFitInside : public ::testing::TestWithParam<FitCase> {
+protected:
+    // Match plays no part: a blend that would not fit.
+    UiTestScene ui{GetParam().Width, GetParam().Height, 0.5f};
+};
+
+TEST_P(CanvasFitInside, ScalesByTheSmallerRatioAndSpansTheScreen) {
+    ui.canvas.SetFitInside(true);
+    ui.player.Start();
+    EXPECT_NEAR(ui.canvas.ScaleFactor(), GetParam().Scale, 1e-5f);
+    EXPECT_NEAR(ui.canvas.Size().x, GetParam().Size.x, 1e-2f);
+    EXPECT_NEAR(ui.canvas.Size().y, GetParam().Size.y, 1e-2f);
+}
+
+// A bottom row as wide as nearly the whole reference, and the reference rectangle itself centred:
+// both stay on the screen, whatever its shape.
+TEST_P(CanvasFitInside, KeepsABottomRowAndTheReferenceRectangleOnTheScreen) {
+    ui.canvas.SetFitInside(true);
+    auto& bottomRow = ui.Widget("BottomRow", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -60}, {1000, 280}});
+    auto& reference =
+        ui.Widget("Reference", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1080, 1920}});
+    ui.player.Start();
+    const Rect screen{{0, 0}, {static_cast<float>(GetParam().Width), static_cast<float>(GetParam().Height)}};
+    for (Platform::Ui::RectTransform* widget : {&bottomRow, &reference}) {
+        const Rect rect = widget->ScreenRect();
+        SCOPED_TRACE(widget->GameObject().Name());
+        EXPECT_GE(rect.Min.x, screen.Min.x - Tolerance);
+        EXPECT_GE(rect.Min.y, screen.Min.y - Tolerance);
+        EXPECT_LE(rect.Max.x, screen.Max.x + Tolerance);
+        EXPECT_LE(rect.Max.y, screen.Max.y + Tolerance);
+    }
+    // Still anchored to the screen's bottom edge, 60 units above it.
+    EXPECT_NEAR(bottomRow.ScreenRect().Max.y, screen.Max.y - 60 * GetParam().Scale, 1e-2f);
+    EXPECT_NEAR((bottomRow.ScreenRect().Min.x + bottomRow.ScreenRect().Max.x) / 2, screen.Max.x / 2, 1e-2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CanvasFitInside, ::testing::ValuesIn(FitCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(CanvasFitInsideSetting, IsOffByDefaultAndTurningItLaysOutAgain) {
+    UiTestScene ui(1280, 720);
+    ui.player.Start();
+    EXPECT_FALSE(ui.canvas.FitInside());
+    EXPECT_NEAR(ui.canvas.ScaleFactor(), std::sqrt((1280.0f / 1080) * (720.0f / 1920)), 1e-5f);
+    const auto layouts = ui.canvas.LayoutCount();
+    ui.canvas.SetFitInside(true);
+    EXPECT_NEAR(ui.canvas.ScaleFactor(), 0.375f, 1e-5f);
+    EXPECT_EQ(ui.canvas.LayoutCount(), layouts + 1);
+    ui.canvas.SetFitInside(true);
+    ui.canvas.UpdateLayout();
+    EXPECT_EQ(ui.canvas.LayoutCount(), layouts + 1);
+}
+
 class CanvasRelayout : public ::testing::Test {
 protected:
     UiTestScene ui;

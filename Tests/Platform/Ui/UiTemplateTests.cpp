@@ -30,7 +30,7 @@ using ::testing::HasSubstr;
 // A store panel: a title, a close button, and a list of two rows in a scroll view.
 constexpr const char* Store = R"({
   "name": "Store",
-  "components": [ { "type": "Canvas", "Space": "Screen", "Match": 1, "SortOrder": 2 } ],
+  "components": [ { "type": "Canvas", "Space": "Screen", "Match": 1, "FitInside": true, "SortOrder": 2 } ],
   "children": [
     { "name": "Panel",
       "components": [
@@ -94,6 +94,7 @@ TEST_F(UiTemplateTest, DescribesACanvasWithEveryWidgetAndAllTheirFields) {
     const Canvas& canvas = *root.GetComponent<Canvas>();
     EXPECT_EQ(canvas.Space(), CanvasSpace::Screen);
     EXPECT_EQ(canvas.Match(), 1.0f);
+    EXPECT_TRUE(canvas.FitInside());
     EXPECT_EQ(canvas.SortOrder(), 2);
 
     const GameObject& panel = *root.FindChild("Panel");
@@ -133,7 +134,8 @@ TEST_F(UiTemplateTest, ACopyLaysItselfOutOnTheScreenAndScrollsItsOwnContent) {
     player.Start();
     GameObject& copy = player.Scene().Instantiate(store->Root());
     Canvas& canvas = *copy.GetComponent<Canvas>();
-    // Matching the height of a half-size screen: half a pixel a unit.
+    EXPECT_TRUE(canvas.FitInside());
+    // Fitting a half-size screen: half a pixel a unit.
     EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 0.5f);
     RectTransform& close = *copy.FindChild("Panel/Close")->GetComponent<RectTransform>();
     EXPECT_EQ(close.ScreenRect(), (Rect{{540 - 20 - 10 - 70, 100 + 10}, {540 - 20 - 10, 100 + 10 + 70}}));
