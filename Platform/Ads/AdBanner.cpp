@@ -47,7 +47,10 @@ void AdBanner::Show(Scene& scene, const AdTextLookup& text, BannerHorizontal hor
 
 void AdBanner::Build(Scene& scene, const AdTextLookup& text) {
     GameObject& root = scene.CreateObject("AdBanner");
-    root.AddComponent<Ui::Canvas>().SetSortOrder(SortOrder);
+    // The whole 1080 x 1920 layout stays on any screen, a wide desktop window as a tall phone.
+    auto& canvas = root.AddComponent<Ui::Canvas>();
+    canvas.SetSortOrder(SortOrder);
+    canvas.SetFitInside(true);
     _root = Ref<GameObject>(root);
     GameObject& strip = AdWidgets::Filled(
         root, "AdBannerStrip", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {Width, Height}},

@@ -35,7 +35,10 @@ AdWidgets::Place Centred(float y, glm::vec2 size) {
 AdOverlay::AdOverlay(Scene& scene, const AdTextLookup& text, double now, double seconds)
     : _text(text), _start(now), _seconds(seconds) {
     GameObject& root = scene.CreateObject("AdVideoOverlay");
-    root.AddComponent<Ui::Canvas>().SetSortOrder(SortOrder);
+    // The whole 1080 x 1920 layout stays on any screen, a wide desktop window as a tall phone.
+    auto& canvas = root.AddComponent<Ui::Canvas>();
+    canvas.SetSortOrder(SortOrder);
+    canvas.SetFitInside(true);
     _root = Ref<GameObject>(root);
     AdWidgets::Filled(root, "AdBackdrop", AdWidgets::Stretched(), Backdrop, true);
     AdWidgets::Label(root, "AdTitle", Centred(-320.0f, {960.0f, 130.0f}), Lookup(text, "ad_video"), 72.0f,
