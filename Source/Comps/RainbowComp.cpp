@@ -67,7 +67,7 @@ void RainbowComp::StartHint() {
         return;
     }
     Hand->GameObject().SetActive(true);
-    SetHandSize(HandSizeAt(0));
+    HandPulse::SetSize(Hand, Pulse.SizeAt(0));
     _hintFrame = 1;
 }
 
@@ -87,30 +87,14 @@ void RainbowComp::PulseHand() {
         HideHand();
         return;
     }
-    SetHandSize(HandSizeAt(_hintFrame));
+    HandPulse::SetSize(Hand, Pulse.SizeAt(_hintFrame));
     ++_hintFrame;
-}
-
-// 125, 123, ..., 91, then 90, 92, ..., 124, five times over.
-int RainbowComp::HandSizeAt(int hintFrame) {
-    const int inPulse = hintFrame % PulseFrames;
-    const int half = PulseFrames / 2;
-    return inPulse < half ? HandLargest - HandStep * inPulse : HandSmallest + HandStep * (inPulse - half);
 }
 
 void RainbowComp::HideHand() {
     _hintFrame = 0;
     if (Hand) {
         Hand->GameObject().SetActive(false);
-    }
-}
-
-void RainbowComp::SetHandSize(int size) {
-    if (!Hand) {
-        return;
-    }
-    if (auto* rect = Hand->GameObject().GetComponent<Platform::Ui::RectTransform>()) {
-        rect->SetSize({static_cast<float>(size), static_cast<float>(size)});
     }
 }
 

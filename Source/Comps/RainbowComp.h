@@ -3,6 +3,7 @@
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
 #include "Platform/Core/Routine.h"
+#include "Source/Ext/HandPulse.h"
 
 #include <memory>
 
@@ -22,14 +23,10 @@ class Text;
 // over itself five times to invite one.
 class RainbowComp : public Platform::ComponentOf<RainbowComp> {
 public:
-    // Hand sizes of one pulse, in interface units: down from the largest, then up short of it.
-    static constexpr int HandLargest = 125;
-    static constexpr int HandSmallest = 90;
-    static constexpr int HandStep = 2;
+    // 125, 123, ..., 91, then 90, 92, ..., 124: 36 frames a pulse, five pulses a hint.
+    static constexpr HandPulse Pulse{125, 90, 2};
     static constexpr int Pulses = 5;
-    // Frames of one pulse (18 shrinking, 18 growing) and of the whole hint.
-    static constexpr int PulseFrames = 2 * (HandLargest - HandSmallest + 1) / HandStep;
-    static constexpr int HintFrames = Pulses * PulseFrames;
+    static constexpr int HintFrames = Pulses * Pulse.Frames();
     // Seconds without a press before the hand shows.
     static constexpr double HintAfterSeconds = 9.0;
 
@@ -61,8 +58,6 @@ private:
     void StartHint();
     Platform::Routine ClickRoutine();
     void PulseHand();
-    static int HandSizeAt(int hintFrame);
-    void SetHandSize(int size);
     void HideHand();
 
     Platform::Ref<Platform::AudioSource> _audSource;

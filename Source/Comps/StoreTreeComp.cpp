@@ -77,7 +77,7 @@ void StoreTreeComp::Refresh() {
     }
     SetShown(TreeImage, true);
     SetShown(LockImage, false);
-    const double price = S::PurchasePrices()[static_cast<std::size_t>(TreeData->Level)];
+    const double price = TreeData->Price();
     if (PriceText) {
         PriceText->SetString(Gold::GoldToStr(price));
     }
@@ -93,7 +93,7 @@ void StoreTreeComp::OnBuyButtonClicked() {
         return;
     }
     const int level = TreeData->Level;
-    const double price = S::PurchasePrices()[static_cast<std::size_t>(level)];
+    const double price = TreeData->Price();
     // Refused in silence: the board is full, or the gold does not exceed the price.
     if (!Game::Instance().HasFreeSpace() || !(price < Gold::TotalGold())) {
         return;

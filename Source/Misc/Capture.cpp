@@ -7,11 +7,13 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Device/Device.h"
+#include "Platform/Device/Screen.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/RenderTexture.h"
 #include "Platform/Render/Texture2D.h"
 
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <iomanip>
 #include <memory>
@@ -50,6 +52,19 @@ void Capture::OnUpdate() {
     }
 }
 
+glm::ivec2 Capture::ScreenshotSize(glm::ivec2 cameraPixels) const {
+    // Multiplied in 64 bits: a scene's large UpScale must give a clear refusal, not an overflow.
+    const std::int64_t width = std::int64_t{cameraPixels.x} * UpScale;
+    const std::int64_t height = std::int64_t{cameraPixels.y} * UpScale;
+    if (width > Platform::Screen::MaxDimension || height > Platform::Screen::MaxDimension) {
+        throw Platform::GameError("a screenshot of " + std::to_string(width) + " x " +
+                                  std::to_string(height) +
+                                  " pixels is larger than any renderer draws (at most " +
+                                  std::to_string(Platform::Screen::MaxDimension) + " a side)");
+    }
+    return {static_cast<int>(width), static_cast<int>(height)};
+}
+
 Platform::Texture2D Capture::Screenshot() {
     Platform::Camera* camera = Scene().FindObjectOfType<Platform::Camera>();
     if (camera == nullptr) {
@@ -58,7 +73,7 @@ Platform::Texture2D Capture::Screenshot() {
     if (UpScale < 1) {
         throw Platform::GameError("UpScale must be 1 or more, not " + std::to_string(UpScale));
     }
-    const glm::ivec2 size = camera->PixelSize() * UpScale;
+    const glm::ivec2 size = ScreenshotSize(camera->PixelSize());
     Platform::Texture2D picture(size.x, size.y);
     {
         // Its target goes with this scope: a large one is freed as soon as it is read.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <glm/vec2.hpp>
 #include <string>
 
 namespace Platform {
@@ -36,5 +37,7 @@ private:
     // target and clear mode are as before afterwards; with AlphaBackground its background colour
     // stays transparent black.
     Platform::Texture2D Screenshot();
+    // The camera's pixels times UpScale; raises GameError past what a renderer can draw.
+    glm::ivec2 ScreenshotSize(glm::ivec2 cameraPixels) const;
     static std::string ScreenshotName(std::int64_t localTicks);
 };

@@ -14,6 +14,7 @@
 #include "Platform/Ui/RectTransform.h"
 #include "Platform/Ui/Text.h"
 #include "Source/Action/GameData.h"
+#include "Source/Ext/HandPulse.h"
 #include "Source/Locals/Translator.h"
 #include "Source/SC/AdsC.h"
 #include "Source/SC/C.h"
@@ -28,8 +29,8 @@ namespace {
 // The offer must beat this many seconds of current production to be worth a welcome-back panel.
 constexpr double WelcomeBackThresholdSeconds = 60;
 constexpr double WatchToEarnSeconds = 100;
-constexpr int HandLargest = 75;
-constexpr int HandSmallest = 50;
+// 75 down to 51, then 50 up to 74: 50 frames a pulse, five pulses a showing.
+constexpr HandPulse Pulse{75, 50, 1};
 constexpr int HandPulsesPerShowing = 5;
 
 const char* TrueOrFalse(bool value) {
@@ -241,27 +242,15 @@ Platform::Routine AdsManager::ClickRoutine() {
             continue;
         }
         Hand->GameObject().SetActive(true);
-        for (int pulse = 0; pulse < HandPulsesPerShowing; ++pulse) {
-            for (int size = HandLargest; size > HandSmallest; --size) {
-                SetHandSize(size);
-                co_await C::WaitForFrame;
-            }
-            for (int size = HandSmallest; size < HandLargest; ++size) {
-                SetHandSize(size);
-                co_await C::WaitForFrame;
-            }
+        // The hand is looked up again each frame: its object may have gone meanwhile.
+        for (int frame = 0; frame < HandPulsesPerShowing * Pulse.Frames(); ++frame) {
+            HandPulse::SetSize(Hand, Pulse.SizeAt(frame));
+            co_await C::WaitForFrame;
         }
         if (Hand) {
             Hand->GameObject().SetActive(false);
         }
         co_await C::WaitFor10Seconds;
-    }
-}
-
-void AdsManager::SetHandSize(int size) {
-    // The hand is looked up again each frame: its object may have gone meanwhile.
-    if (auto* rect = Hand ? Hand->GameObject().GetComponent<Platform::Ui::RectTransform>() : nullptr) {
-        rect->SetSize({static_cast<float>(size), static_cast<float>(size)});
     }
 }
 

@@ -64,8 +64,6 @@ protected:
     void OnResume() override;
 
 private:
-    void SetHandSize(int size);
-
     std::string _rewardStr;
     double _rewardGoldForWatchAd = 0;
     static inline int _numTimesStoreOpened = 0;

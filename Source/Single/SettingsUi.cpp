@@ -3,7 +3,6 @@
 #include "Platform/Assets/ComponentRegistry.h"
 #include "Platform/Audio/AudioDevice.h"
 #include "Platform/Core/GameObject.h"
-#include "Platform/Core/Keys.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Storage/PreferenceStore.h"
@@ -22,13 +21,6 @@ void SettingsUi::OnCreate() {
 
 void SettingsUi::OnStart() {
     ShowSettings();
-}
-
-void SettingsUi::OnUpdate() {
-    if (SettingsPanel && SettingsPanel->ActiveInHierarchy() &&
-        Scene().Keys().TakePress(Platform::Key::Back)) {
-        SettingsPanel->SetActive(false);
-    }
 }
 
 void SettingsUi::ToggleMusic() {

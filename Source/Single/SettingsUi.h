@@ -17,8 +17,8 @@ class Text;
 
 // The player's sound settings: music on or off, the other sounds on or off. Each is kept in the
 // preference store (1 on, 0 off; on when never set) and applied to the audio device's channels at
-// once and at start-up. The settings panel's toggles call ToggleMusic and ToggleSound; the back
-// gesture (Escape) closes the panel.
+// once and at start-up. The settings panel's toggles call ToggleMusic and ToggleSound; its close
+// control (ClosePanelUi) also closes it on the back gesture, after any panel above it.
 class SettingsUi : public Platform::ComponentOf<SettingsUi> {
 public:
     static const std::string KeyMusicOn;
@@ -45,7 +45,6 @@ protected:
     // The stored settings reach the sound before anything plays.
     void OnCreate() override;
     void OnStart() override;
-    void OnUpdate() override;
 
 private:
     bool ReadSetting(const std::string& key) const;

@@ -139,12 +139,6 @@ bool Store::CanBuyTree() const {
                        [totalGold](double price) { return price <= totalGold; });
 }
 
-int Store::HandSizeAt(int hintFrame) {
-    const int inPulse = hintFrame % PulseFrames;
-    const int steps = PulseFrames / 2;
-    return inPulse < steps ? HandLargest - inPulse : HandSmallest + (inPulse - steps);
-}
-
 void Store::StartClickRoutine() {
     if (!CanBuyTree() || !Hand) {
         // Nothing to point at: a hint still showing goes on to its end.
@@ -155,7 +149,7 @@ void Store::StartClickRoutine() {
     }
     _hintFrame = 0;
     Hand->GameObject().SetActive(true);
-    SetHandSize(HandSizeAt(_hintFrame));
+    HandPulse::SetSize(Hand, Pulse.SizeAt(_hintFrame));
 }
 
 void Store::ContinueClickRoutine() {
@@ -164,21 +158,13 @@ void Store::ContinueClickRoutine() {
         EndClickRoutine();
         return;
     }
-    SetHandSize(HandSizeAt(_hintFrame));
+    HandPulse::SetSize(Hand, Pulse.SizeAt(_hintFrame));
 }
 
 void Store::EndClickRoutine() {
     _hintFrame = -1;
     if (Hand) {
         Hand->GameObject().SetActive(false);
-    }
-}
-
-void Store::SetHandSize(int size) {
-    if (Platform::Ui::Image* hand = Hand.Get()) {
-        if (auto* rect = hand->GameObject().GetComponent<Platform::Ui::RectTransform>()) {
-            rect->SetSize({static_cast<float>(size), static_cast<float>(size)});
-        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
+#include "Source/Ext/HandPulse.h"
 
 #include <memory>
 #include <vector>
@@ -31,15 +32,10 @@ public:
     // Rows stand RowSpacing apart down the list, the first one FirstRowOffset below its top.
     static constexpr float FirstRowOffset = 85;
     static constexpr float RowSpacing = 130;
-    // The hint's hand shrinks from HandLargest to HandSmallest + 1 and grows back from HandSmallest
-    // to HandLargest - 1, a unit a frame, HandPulses times (interface units, width and height).
-    static constexpr int HandLargest = 100;
-    static constexpr int HandSmallest = 80;
+    // The hint's hand: 100 down to 81, then 80 up to 99, a unit a frame, three pulses.
+    static constexpr HandPulse Pulse{100, 80, 1};
     static constexpr int HandPulses = 3;
-    static constexpr int PulseFrames = 2 * (HandLargest - HandSmallest);
-    static constexpr int HintFrames = HandPulses * PulseFrames;
-    // The hand's size in the given frame of a hint, 0 to HintFrames - 1.
-    static int HandSizeAt(int hintFrame);
+    static constexpr int HintFrames = HandPulses * Pulse.Frames();
 
     static Store& Instance();
 
@@ -71,7 +67,6 @@ private:
     void StartClickRoutine();
     void ContinueClickRoutine();
     void EndClickRoutine();
-    void SetHandSize(int size);
 
     std::vector<std::shared_ptr<TreeData>> _treeDataArr;
 

@@ -263,6 +263,33 @@ TEST(Capture, AFailedWriteIsLoggedNamingTheFileAndWritesNothing) {
     EXPECT_EQ(stage.Player().Step(1), 1);
 }
 
+// A scale set in the scene that no renderer can draw, or none at all: one error, no file, the game
+// goes on (a product past the int range must not wrap round to a small picture).
+TEST(Capture, AScaleNoRendererCanDrawIsRefusedWithAnError) {
+    struct Case {
+        int UpScale;
+        const char* Message;
+    };
+    for (const Case& c : {Case{0, "UpScale must be 1 or more, not 0"}, Case{-3, "UpScale must be 1 or more"},
+                          Case{2049, "larger than any renderer draws"},
+                          Case{1 << 30, "a screenshot of 8589934592 x 6442450944 pixels"}}) {
+        SCOPED_TRACE(c.UpScale);
+        Platform::LogCapture log;
+        Desktop desktop;
+        CaptureStage stage({8, 6});
+        stage.SetDesktop(desktop.folder.Path());
+        stage.capture->UpScale = c.UpScale;
+
+        stage.capture->SaveScreenshot();
+
+        const std::vector<std::string> errors = ErrorsOf(log);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_THAT(errors[0], HasSubstr(c.Message));
+        EXPECT_TRUE(std::filesystem::is_empty(desktop.Shots()));
+        EXPECT_EQ(stage.Player().Step(1), 1);
+    }
+}
+
 TEST(Capture, WithoutAKnownDesktopFolderItLogsAndWritesNowhere) {
     Platform::LogCapture log;
     Platform::TempFolder here;

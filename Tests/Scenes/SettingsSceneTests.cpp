@@ -140,6 +140,26 @@ TEST_F(SettingsSceneTest, TogglesSilenceMusicAndSoundsApartAtOnceAndOnTheNextSta
     }
 }
 
+// The welcome-back offer may come up over the open settings (a return to the game): one back press
+// closes the panel on top, the next the settings.
+TEST_F(SettingsSceneTest, TheBackGestureClosesAPanelOverTheSettingsFirst) {
+    GameScene game(*_store);
+    game.Start();
+    game.Step(1);
+    Click(game, "SettingsButton");
+    ASSERT_TRUE(PanelShown(game));
+    Platform::GameObject* rewardPanel = game.Scene().Find("Ads/AdsPanelCanvas/WatchAdForExraCoinsGo");
+    ASSERT_NE(rewardPanel, nullptr);
+    rewardPanel->SetActive(true);
+    game.Step(1);
+
+    PressBack(game);
+    EXPECT_FALSE(rewardPanel->ActiveSelf());
+    EXPECT_TRUE(PanelShown(game));
+    PressBack(game);
+    EXPECT_FALSE(PanelShown(game));
+}
+
 TEST_F(SettingsSceneTest, ThePanelTakesThePointerAndClosesWithTheBackGesture) {
     GameScene game(*_store);
     game.Start();
