@@ -1,5 +1,6 @@
 #include "Platform/Ui/GlCanvasRenderer.h"
 
+#include "Platform/Assets/Sprite.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Render/Camera.h"
@@ -15,6 +16,7 @@
 
 #include <GLES3/gl3.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/common.hpp>
 #include <glm/ext/matrix_clip_space.hpp>
@@ -86,6 +88,29 @@ void Restore(GLenum capability, GLboolean wasEnabled) {
     }
 }
 
+// Where a sliced image cuts its rect (in units) and its sprite (in texture coordinates) along one
+// axis: the two borders, shrunk together when the rect is shorter than both.
+struct SliceLines {
+    std::array<float, 4> At;
+    std::array<float, 4> Uv;
+};
+
+SliceLines SliceAxis(float from, float to, float pixels, float nearPixels, float farPixels,
+                     float unitsPerPixel) {
+    const float nearSide = std::min(nearPixels, pixels);
+    const float farSide = std::min(farPixels, pixels - nearSide);
+    float nearUnits = nearSide * unitsPerPixel;
+    float farUnits = farSide * unitsPerPixel;
+    const float length = to - from;
+    if (nearUnits + farUnits > length) {
+        const float shrink = length / (nearUnits + farUnits);
+        nearUnits *= shrink;
+        farUnits *= shrink;
+    }
+    return {{from, from + nearUnits, to - farUnits, to},
+            {0.0f, nearSide / pixels, 1.0f - farSide / pixels, 1.0f}};
+}
+
 bool IsControl(char32_t codepoint) {
     return codepoint < 0x20 || (codepoint >= 0x7F && codepoint < 0xA0);
 }
@@ -113,6 +138,9 @@ struct GlCanvasRenderer::State {
     void AddQuad(UnitQuad quad, const CanvasFrame& frame, const std::optional<Ui::Rect>& clip, Quad& style);
     void AddImage(Image& image, const glm::vec4& tint, const Ui::Rect& rect, const CanvasFrame& frame,
                   const std::optional<Ui::Rect>& clip);
+    // Nine quads of one element: corners, edges and centre.
+    void AddSliced(const Image& image, const Ui::Rect& rect, const CanvasFrame& frame,
+                   const std::optional<Ui::Rect>& clip, Quad& style);
     void AddText(Text& text, const Ui::Rect& rect, const CanvasFrame& frame,
                  const std::optional<Ui::Rect>& clip);
 };
@@ -155,7 +183,30 @@ void GlCanvasRenderer::State::AddImage(Image& image, const glm::vec4& tint, cons
         return;
     }
     Batch.BeginElement(texture, ItemScissor);
+    // Without pixels (headless) the slices would all be the one colour: a single quad says the same.
+    if (texture != 0 && image.Sliced()) {
+        AddSliced(image, rect, frame, clip, style);
+        return;
+    }
     AddQuad({rect, glm::vec2(0.0f), glm::vec2(1.0f)}, frame, clip, style);
+}
+
+void GlCanvasRenderer::State::AddSliced(const Image& image, const Ui::Rect& rect, const CanvasFrame& frame,
+                                        const std::optional<Ui::Rect>& clip, Quad& style) {
+    const Platform::Sprite& sprite = *image.Sprite();
+    const glm::vec4& border = image.Border();
+    const SliceLines columns = SliceAxis(rect.Min.x, rect.Max.x, static_cast<float>(sprite.Width()), border.x,
+                                         border.z, image.BorderScale());
+    const SliceLines rows = SliceAxis(rect.Min.y, rect.Max.y, static_cast<float>(sprite.Height()), border.y,
+                                      border.w, image.BorderScale());
+    for (std::size_t row = 0; row < 3; ++row) {
+        for (std::size_t column = 0; column < 3; ++column) {
+            AddQuad({{{columns.At[column], rows.At[row]}, {columns.At[column + 1], rows.At[row + 1]}},
+                     {columns.Uv[column], rows.Uv[row]},
+                     {columns.Uv[column + 1], rows.Uv[row + 1]}},
+                    frame, clip, style);
+        }
+    }
 }
 
 void GlCanvasRenderer::State::AddText(Text& text, const Ui::Rect& rect, const CanvasFrame& frame,

@@ -17,11 +17,11 @@ namespace Platform::Ui {
 
 // Draws canvases with OpenGL ES 3.0 as batched textured quads: one draw for each change of texture
 // (sprite, glyph atlas), not for each widget. Images are their sprite (or a plain rect) tinted by
-// their colour and by the state of a button beside them; texts come from the signed-distance glyph
-// atlases of the font's faces; a scroll view's contents are clipped to its viewport with the
-// scissor on the screen (in the world, the quads themselves are cut). Needs a current GL ES 3.0 context
-// for its whole life; sprites are uploaded once, the first time they are drawn, and their textures
-// freed once the sprites are gone. Sprites loaded without their pixels (headless) draw as their
+// their colour and by the state of a button beside them, a sliced one as nine quads of one draw; texts come
+// from the signed-distance glyph atlases of the font's faces; a scroll view's contents are clipped to its
+// viewport with the scissor on the screen (in the world, the quads themselves are cut). Needs a current GL
+// ES 3.0 context for its whole life; sprites are uploaded once, the first time they are drawn, and their
+// textures freed once the sprites are gone. Sprites loaded without their pixels (headless) draw as their
 // colour. Each draw sets the GL state it needs; it leaves the depth test and culling as it found
 // them, blending and the scissor test off, depth writes on, and no texture bound.
 class GlCanvasRenderer {

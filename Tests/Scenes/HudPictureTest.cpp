@@ -35,6 +35,7 @@ void ShowIn(Platform::Scene& scene, std::string_view language) {
         {face + "SoundRow/SoundLabel", "sound"},
         {face + "MusicRow/MusicToggle/MusicStateText", "on"},
         {face + "SoundRow/SoundToggle/SoundStateText", "off"},
+        {face + "ScreenshotButton/ScreenshotText", "screenshot"},
         {face + "CloseButton/CloseText", "close"}};
     for (const auto& [path, key] : labels) {
         scene.Find(path)->GetComponent<Platform::Ui::Text>()->SetString(dict.at(key));
@@ -43,9 +44,10 @@ void ShowIn(Platform::Scene& scene, std::string_view language) {
 
 class HudPicture : public ::testing::TestWithParam<std::string_view> {};
 
-// The settings panel over the dimmed board, with the music on and the sounds off, drawn by the real
-// renderer in a 540 x 960 window; and the bottom row with the boost button under it.
-TEST_P(HudPicture, TheSettingsPanelShowsBothTogglesAndRoomForOneMoreRow) {
+// The settings panel over the dimmed board, with the music on, the sounds off and the screenshot
+// button under them, drawn by the real renderer in a 540 x 960 window; and the bottom row with the
+// boost button under it.
+TEST_P(HudPicture, TheSettingsPanelShowsBothTogglesAndTheScreenshotButton) {
     GameOnTheWindow::StartedGame game;
     Platform::Host& host = *game.Host;
     Platform::Scene& scene = host.Scene();

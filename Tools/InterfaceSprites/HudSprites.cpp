@@ -81,22 +81,36 @@ Colour Shadow(float x, float y, float width, float height, float margin, float r
     return {0.14f, 0.22f, 0.10f, 0.30f * std::clamp(1.0f - d / (margin * 0.8f), 0.0f, 1.0f)};
 }
 
-// A panel or button face over its shadow: `face` inside, a thin `edge` rim, darker towards the
-// bottom by `bottomShade` so that it reads as raised.
-Colour Face(float x, float y, float width, float height, float margin, float radius, Colour face, Colour edge,
-            float bottomShade) {
-    const float d = RoundedBox(x, y, margin, margin, width - margin, height - margin, radius);
-    Colour shade = face;
-    const float fromTop = (y - margin) / (height - 2 * margin);
-    const float darken = 1.0f - bottomShade * std::clamp((fromTop - 0.6f) / 0.4f, 0.0f, 1.0f);
-    shade.R *= darken;
-    shade.G *= darken;
-    shade.B *= darken;
-    if (d > -3.0f) {
-        shade = edge;
+// A cream panel over its soft shadow: a rounded box `margin` pixels in from the picture's edges
+// with a thin warm rim. Flat inside, so that its edges and centre stretch without showing it.
+Colour CreamPanel(float x, float y, float size, float margin, float radius) {
+    const Colour cream{1.0f, 0.97f, 0.89f, 1.0f};
+    const Colour warmEdge{0.86f, 0.77f, 0.58f, 1.0f};
+    const float d = RoundedBox(x, y, margin, margin, size - margin, size - margin, radius);
+    Colour shade = d > -3.0f ? warmEdge : cream;
+    shade.A *= Inside(d);
+    return Over(shade, Shadow(x, y, size, size, margin, radius));
+}
+
+// A white button face for templates to tint, over a subtle shadow: a lip of shade along its bottom
+// and a faint highlight along its top, both of a fixed height within the border, so that they keep
+// their size on a button of any height.
+Colour ButtonFace(float x, float y, float size, float margin, float radius) {
+    const float d = RoundedBox(x, y, margin, margin, size - margin, size - margin, radius);
+    const float bottom = size - margin;
+    Colour shade{1.0f, 1.0f, 1.0f, 1.0f};
+    if (y > bottom - 9.0f) {
+        shade = {0.70f, 0.70f, 0.70f, 1.0f};
+    } else if (y < margin + 8.0f) {
+        shade = {1.0f, 1.0f, 1.0f, 1.0f};
+    } else {
+        shade = {0.93f, 0.93f, 0.93f, 1.0f};
+    }
+    if (d > -2.0f) {
+        shade = {0.62f, 0.62f, 0.62f, 1.0f};
     }
     shade.A *= Inside(d);
-    return Over(shade, Shadow(x, y, width, height, margin, radius));
+    return Over(shade, Shadow(x, y, size, size, margin, radius));
 }
 
 // A gear: `teeth` rounded teeth around a ring with a hole, white with a soft dark rim.
@@ -162,18 +176,13 @@ void Write(const std::filesystem::path& file, int width, int height,
 } // namespace
 
 void WriteHudSprites(const std::filesystem::path& out) {
-    // White, for templates to tint: the boost button's leaf green, the settings button's wood brown.
-    // Drawn at half of a 280-unit button.
-    Write(out / "RoundedButton.png", 160, 160, [](float x, float y) {
-        return Face(x, y, 160, 160, 10, 30, {1, 1, 1, 1}, {0.80f, 0.80f, 0.80f, 1}, 0.12f);
-    });
-    // The cream panels, at half of their rects: a toast of 700 x 210, the settings of 880 x 1140.
-    const Colour cream{1.0f, 0.97f, 0.89f, 1.0f};
-    const Colour warmEdge{0.86f, 0.77f, 0.58f, 1.0f};
-    Write(out / "ToastPanel.png", 350, 105,
-          [&](float x, float y) { return Face(x, y, 350, 105, 8, 30, cream, warmEdge, 0.0f); });
-    Write(out / "SettingsPanel.png", 440, 570,
-          [&](float x, float y) { return Face(x, y, 440, 570, 10, 40, cream, warmEdge, 0.0f); });
+    // Both are drawn nine-sliced (Image's Border): the corners, shadow included, lie in the border,
+    // and what lies between is flat, so that they stretch to panels and buttons of any size.
+    // The white button face: Border [48, 48, 48, 48].
+    Write(out / "RoundedButton.png", 128, 128,
+          [](float x, float y) { return ButtonFace(x, y, 128, 10, 30); });
+    // The cream panel with its soft drop shadow: Border [64, 64, 64, 64].
+    Write(out / "Panel.png", 160, 160, [](float x, float y) { return CreamPanel(x, y, 160, 16, 40); });
     Write(out / "Gear.png", 128, 128, [](float x, float y) { return Gear(x, y, 128); });
     Write(out / "MusicIcon.png", 128, 128, [](float x, float y) { return Note(x, y, 128); });
     Write(out / "SoundIcon.png", 128, 128, [](float x, float y) { return Speaker(x, y, 128); });

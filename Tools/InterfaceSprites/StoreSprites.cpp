@@ -56,10 +56,10 @@ Colour Lock(float x, float y) {
     return {0, 0, 0, 0};
 }
 
-// The row's background at half its interface size (940 x 120 drawn as 470 x 60): a rounded light
-// tan box with a thin warm edge, a shade darker than the store panel's cream.
-Colour Row(float x, float y, float width, float height) {
-    const float distance = BoxDistance(x, y, 1, 1, width - 1, height - 1, 16);
+// The row's background, nine-sliced: a rounded light tan box with a thin warm edge, a shade darker
+// than the store panel's cream; flat inside.
+Colour Row(float x, float y, float size) {
+    const float distance = BoxDistance(x, y, 1, 1, size - 1, size - 1, 16);
     if (distance > 0) {
         return {0, 0, 0, 0};
     }
@@ -67,21 +67,6 @@ Colour Row(float x, float y, float width, float height) {
         return {0.80f, 0.68f, 0.49f, 1};
     }
     return {0.97f, 0.92f, 0.80f, 1};
-}
-
-// A button's face in white, to be tinted by its image's colour: a rounded box with a soft lip of
-// shade along its bottom edge and a faint highlight at the top, so that it reads as pressable.
-Colour ButtonFace(float x, float y, float width, float height, float radius) {
-    const float distance = BoxDistance(x, y, 1, 1, width - 1, height - 1, radius);
-    if (distance > 0) {
-        return {0, 0, 0, 0};
-    }
-    const float lip = height * 0.09f;
-    if (y > height - 1 - lip) {
-        return {0.72f, 0.72f, 0.72f, 1};
-    }
-    const float light = 1.0f - 0.08f * (y / height);
-    return {light, light, light, 1};
 }
 
 template <class Shade>
@@ -123,23 +108,8 @@ std::vector<std::uint8_t> Draw(int width, int height, Shade shade) {
 void WriteStoreSprites(const std::filesystem::path& out) {
     constexpr int LockSize = 128;
     Platform::PngWriter::Write(out / "StoreLock.png", LockSize, LockSize, Draw(LockSize, LockSize, Lock));
-    // The buttons at half their interface size: the store button (280 x 280), a row's buy button
-    // (244 x 104) and the panel's close control (440 x 140).
-    struct Face {
-        const char* File;
-        int Width, Height;
-    };
-    for (const Face& face : {Face{"StoreButtonFace.png", 140, 140}, Face{"StoreBuyButtonFace.png", 122, 52},
-                             Face{"StoreCloseButtonFace.png", 220, 70}}) {
-        Platform::PngWriter::Write(out / face.File, face.Width, face.Height,
-                                   Draw(face.Width, face.Height, [&face](float x, float y) {
-                                       return ButtonFace(x, y, static_cast<float>(face.Width),
-                                                         static_cast<float>(face.Height), 14);
-                                   }));
-    }
-    constexpr int RowWidth = 470;
-    constexpr int RowHeight = 60;
-    Platform::PngWriter::Write(
-        out / "StoreRow.png", RowWidth, RowHeight,
-        Draw(RowWidth, RowHeight, [](float x, float y) { return Row(x, y, RowWidth, RowHeight); }));
+    // Border [20, 20, 20, 20]; the row's buttons wear the shared RoundedButton.
+    constexpr int RowSize = 64;
+    Platform::PngWriter::Write(out / "StoreRow.png", RowSize, RowSize,
+                               Draw(RowSize, RowSize, [](float x, float y) { return Row(x, y, RowSize); }));
 }

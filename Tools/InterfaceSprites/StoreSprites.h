@@ -2,8 +2,7 @@
 
 #include <filesystem>
 
-// The store's own pictures: the padlock over a row that is still locked, the row's rounded
-// background and the white faces of its three buttons, which their images tint. Written into
-// `out` as StoreLock.png, StoreRow.png, StoreButtonFace.png, StoreBuyButtonFace.png and
-// StoreCloseButtonFace.png.
+// The store's own pictures: the padlock over a row that is still locked (StoreLock.png) and the
+// row's rounded background (StoreRow.png, nine-sliced with Border [20, 20, 20, 20]). Its buttons
+// wear the shared RoundedButton.
 void WriteStoreSprites(const std::filesystem::path& out);

@@ -1,8 +1,8 @@
-// Draws the interface's own sprites: the gold coin shown beside every amount and the rounded cream
-// panel behind the gold read-outs. Every pixel is computed here, supersampled 4x4 for smooth edges.
+// Draws the interface's own sprites: the gold coin shown beside every amount, and (HudSprites.h,
+// StoreSprites.h) the nine-slice panel and button faces and the icons. Every pixel is computed
+// here, supersampled 4x4 for smooth edges.
 //
-//   grove_interface_sprites OUT_DIR     (writes OUT_DIR/GoldCoin.png, OUT_DIR/GoldPanel.png and the
-//                                        store's, see StoreSprites.h)
+//   grove_interface_sprites OUT_DIR     (writes OUT_DIR/GoldCoin.png and the others)
 
 #include "Platform/Render/PngWriter.h"
 #include "Tools/InterfaceSprites/HudSprites.h"
@@ -23,15 +23,6 @@ struct Rgba {
 };
 
 constexpr int Supersamples = 4;
-
-Rgba Over(const Rgba& top, const Rgba& below) {
-    const float a = top.A + below.A * (1.0f - top.A);
-    if (a <= 0.0f) {
-        return {0, 0, 0, 0};
-    }
-    auto mix = [&](float t, float b) { return (t * top.A + b * below.A * (1.0f - top.A)) / a; };
-    return {mix(top.R, below.R), mix(top.G, below.G), mix(top.B, below.B), a};
-}
 
 // `shade(x, y)` gives the colour at a point of the picture in pixels; averaged over subsamples.
 std::vector<std::uint8_t> Render(int width, int height, const std::function<Rgba(float, float)>& shade) {
@@ -94,32 +85,6 @@ Rgba Coin(float x, float y, float size) {
     return colour;
 }
 
-float RoundedBoxDistance(float x, float y, float left, float top, float right, float bottom, float radius) {
-    const float cx = std::clamp(x, left + radius, right - radius);
-    const float cy = std::clamp(y, top + radius, bottom - radius);
-    return std::hypot(x - cx, y - cy) - radius;
-}
-
-// The cream panel with a soft shadow below it; the panel's body leaves `margin` pixels around it
-// for the shadow.
-Rgba Panel(float x, float y, float width, float height, float margin) {
-    const float radius = (height - 2 * margin) * 0.32f;
-    const float body = RoundedBoxDistance(x, y, margin, margin, width - margin, height - margin, radius);
-    const float shadow =
-        RoundedBoxDistance(x, y - margin * 0.45f, margin, margin, width - margin, height - margin, radius);
-    const Rgba shadowColour{0.16f, 0.24f, 0.12f,
-                            0.28f * std::clamp(1.0f - (shadow + 1.0f) / (margin * 0.9f), 0.0f, 1.0f)};
-    if (body > 0) {
-        return shadowColour;
-    }
-    // A thin warm edge and a faint top highlight.
-    Rgba cream{1.0f, 0.97f, 0.89f, 0.96f};
-    if (body > -2.0f) {
-        cream = {0.86f, 0.77f, 0.58f, 1.0f};
-    }
-    return Over(cream, shadowColour);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -133,14 +98,6 @@ int main(int argc, char** argv) {
         Platform::PngWriter::Write(
             out / "GoldCoin.png", CoinSize, CoinSize,
             Render(CoinSize, CoinSize, [](float x, float y) { return Coin(x, y, CoinSize); }));
-        // Drawn at half the interface units of its rect (1040 x 240), so it stretches evenly.
-        constexpr int PanelWidth = 520;
-        constexpr int PanelHeight = 120;
-        constexpr float PanelMargin = 10;
-        Platform::PngWriter::Write(out / "GoldPanel.png", PanelWidth, PanelHeight,
-                                   Render(PanelWidth, PanelHeight, [](float x, float y) {
-                                       return Panel(x, y, PanelWidth, PanelHeight, PanelMargin);
-                                   }));
         WriteStoreSprites(out);
         WriteHudSprites(out);
     } catch (const std::exception& error) {

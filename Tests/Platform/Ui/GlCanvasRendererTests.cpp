@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -228,6 +229,226 @@ TEST(GlCanvasRenderer, SixtyWidgetsOfOneSpriteAndTextDrawInAHandfulOfDraws) {
         }
     }
     EXPECT_GT(dark, 100);
+}
+
+// A 24 x 24 sprite cut by a border of 8 into nine parts that tell themselves apart: every corner
+// pixel its own colour (red by column, green by row, blue by corner), the edges flat along their
+// length and graded across it, the centre grey. Opaque, so that the sky never mixes in.
+constexpr int SliceSprite = 24;
+constexpr int SliceBorder = 8;
+
+enum class SlicePart { TopLeft, TopRight, BottomLeft, BottomRight, Top, Bottom, Left, Right, Centre, None };
+
+glm::u8vec4 SliceColour(int x, int y) {
+    const bool left = x < SliceBorder;
+    const bool right = x >= SliceSprite - SliceBorder;
+    const bool top = y < SliceBorder;
+    const bool bottom = y >= SliceSprite - SliceBorder;
+    const auto step = [](int i) { return static_cast<std::uint8_t>(20 + 28 * (i % SliceBorder)); };
+    if ((left || right) && (top || bottom)) {
+        const std::uint8_t corner = top ? (left ? 40 : 100) : (left ? 160 : 220);
+        return {step(x), step(y), corner, 255};
+    }
+    if (top || bottom) {
+        return {250, step(y), static_cast<std::uint8_t>(top ? 0 : 60), 255};
+    }
+    if (left || right) {
+        return {step(x), 250, static_cast<std::uint8_t>(left ? 0 : 60), 255};
+    }
+    return {90, 90, 90, 255};
+}
+
+std::shared_ptr<Platform::Sprite> SlicedSprite() {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < SliceSprite; ++y) {
+        for (int x = 0; x < SliceSprite; ++x) {
+            const glm::u8vec4 c = SliceColour(x, y);
+            pixels.insert(pixels.end(), {c.x, c.y, c.z, c.w});
+        }
+    }
+    return std::make_shared<Platform::Sprite>("Sprites/Sliced", SliceSprite, SliceSprite, std::move(pixels));
+}
+
+// Which part of the sliced sprite a drawn pixel shows; None for a mix or the sky.
+SlicePart PartOf(glm::u8vec4 p) {
+    const auto near = [](int value, int target) { return std::abs(value - target) <= 12; };
+    if (near(p.x, 90) && near(p.y, 90) && near(p.z, 90)) {
+        return SlicePart::Centre;
+    }
+    if (p.x >= 238 || p.y >= 238) {
+        const bool along = p.x >= 238;
+        if (near(p.z, 0)) {
+            return along ? SlicePart::Top : SlicePart::Left;
+        }
+        return near(p.z, 60) ? (along ? SlicePart::Bottom : SlicePart::Right) : SlicePart::None;
+    }
+    for (const auto& [code, part] :
+         {std::pair{40, SlicePart::TopLeft}, std::pair{100, SlicePart::TopRight},
+          std::pair{160, SlicePart::BottomLeft}, std::pair{220, SlicePart::BottomRight}}) {
+        if (near(p.z, code)) {
+            return part;
+        }
+    }
+    return SlicePart::None;
+}
+
+// Twice the border's units a sprite pixel on a canvas of half a pixel a unit: the corners are drawn
+// pixel for pixel.
+Image& SlicedPanel(CanvasDrawing& drawing, Canvas& canvas, const std::shared_ptr<Platform::Sprite>& sprite,
+                   glm::vec2 position, glm::vec2 size) {
+    Image& image = drawing.Panel("Sliced", canvas.GameObject(), position, size, {1, 1, 1, 1});
+    image.SetSprite(sprite);
+    image.SetBorder(glm::vec4(static_cast<float>(SliceBorder)));
+    image.SetBorderScale(2.0f);
+    return image;
+}
+
+TEST(GlCanvasRenderer, ASlicedImageKeepsItsCornersPixelForPixelAndStretchesItsEdgesAtAnySize) {
+    CanvasDrawing drawing;
+    Canvas& canvas = drawing.NewCanvas();
+    const auto sprite = SlicedSprite();
+    // In window pixels: 100 x 60 at (50, 50) and 300 x 150 at (50, 200).
+    struct Placed {
+        glm::ivec2 Origin;
+        glm::ivec2 Size;
+    };
+    const std::vector<Placed> placed{{{50, 50}, {100, 60}}, {{50, 200}, {300, 150}}};
+    for (const Placed& p : placed) {
+        SlicedPanel(drawing, canvas, sprite, glm::vec2(p.Origin * 2), glm::vec2(p.Size * 2));
+    }
+    drawing.player.Start();
+    const Texture2D picture = drawing.Draw();
+    for (const Placed& p : placed) {
+        SCOPED_TRACE("at " + std::to_string(p.Size.x) + " x " + std::to_string(p.Size.y));
+        int differing = 0;
+        for (int y = 0; y < SliceBorder; ++y) {
+            for (int x = 0; x < SliceBorder; ++x) {
+                const int farX = p.Size.x - SliceBorder + x;
+                const int farY = p.Size.y - SliceBorder + y;
+                const int spriteFar = SliceSprite - SliceBorder;
+                for (const auto& [drawn, own] :
+                     {std::pair{glm::ivec2(x, y), glm::ivec2(x, y)},
+                      std::pair{glm::ivec2(farX, y), glm::ivec2(spriteFar + x, y)},
+                      std::pair{glm::ivec2(x, farY), glm::ivec2(x, spriteFar + y)},
+                      std::pair{glm::ivec2(farX, farY), glm::ivec2(spriteFar + x, spriteFar + y)}}) {
+                    const glm::u8vec4 pixel = picture.GetPixel(p.Origin.x + drawn.x, p.Origin.y + drawn.y);
+                    if (pixel != SliceColour(own.x, own.y)) {
+                        ++differing;
+                        ADD_FAILURE() << "corner pixel " << own.x << "," << own.y << " drawn " << Show(pixel);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        // A texel away from the seams, where filtering blends neighbours, every edge row and column
+        // is its sprite's own, whatever the stretch.
+        const glm::ivec2 texel = (p.Size - 2 * SliceBorder) / (SliceSprite - 2 * SliceBorder);
+        const glm::ivec2 from = SliceBorder + texel + 1;
+        const glm::ivec2 to = p.Size - SliceBorder - texel - 1;
+        for (int across = 0; across < SliceBorder; ++across) {
+            const int far = SliceSprite - SliceBorder + across;
+            for (int along = from.x; along < to.x; along += 3) {
+                EXPECT_EQ(picture.GetPixel(p.Origin.x + along, p.Origin.y + across), SliceColour(12, across));
+                EXPECT_EQ(picture.GetPixel(p.Origin.x + along, p.Origin.y + p.Size.y - SliceBorder + across),
+                          SliceColour(12, far));
+            }
+            for (int along = from.y; along < to.y; along += 3) {
+                EXPECT_EQ(picture.GetPixel(p.Origin.x + across, p.Origin.y + along), SliceColour(across, 12));
+                EXPECT_EQ(picture.GetPixel(p.Origin.x + p.Size.x - SliceBorder + across, p.Origin.y + along),
+                          SliceColour(far, 12));
+            }
+        }
+        EXPECT_EQ(PartOf(picture.GetPixel(p.Origin.x + p.Size.x / 2, p.Origin.y + p.Size.y / 2)),
+                  SlicePart::Centre);
+        // The rect ends where it should: the sky just past it.
+        EXPECT_TRUE(Near(picture.GetPixel(p.Origin.x + p.Size.x, p.Origin.y + 1), Bytes(Sky)));
+        EXPECT_TRUE(Near(picture.GetPixel(p.Origin.x + 1, p.Origin.y + p.Size.y), Bytes(Sky)));
+    }
+}
+
+// Shorter than its two borders, a sliced image shrinks them together along that axis and keeps its
+// rect: the corners meet, and the other axis still has its edges.
+struct SmallSliceCase {
+    const char* Name;
+    glm::ivec2 Size;
+    std::vector<std::pair<glm::ivec2, SlicePart>> Expected;
+};
+
+void PrintTo(const SmallSliceCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class SmallSliceTest : public ::testing::TestWithParam<SmallSliceCase> {};
+
+TEST_P(SmallSliceTest, CornersShrinkToFitTheRect) {
+    const SmallSliceCase& c = GetParam();
+    CanvasDrawing drawing;
+    Canvas& canvas = drawing.NewCanvas();
+    const glm::ivec2 origin{40, 40};
+    SlicedPanel(drawing, canvas, SlicedSprite(), glm::vec2(origin * 2), glm::vec2(c.Size * 2));
+    drawing.player.Start();
+    const Texture2D picture = drawing.Draw();
+    for (const auto& [at, part] : c.Expected) {
+        const glm::u8vec4 pixel = picture.GetPixel(origin.x + at.x, origin.y + at.y);
+        EXPECT_EQ(PartOf(pixel), part) << "at " << at.x << "," << at.y << ": " << Show(pixel);
+    }
+    EXPECT_NE(PartOf(picture.GetPixel(origin.x + c.Size.x - 1, origin.y + c.Size.y - 1)), SlicePart::None);
+    EXPECT_TRUE(Near(picture.GetPixel(origin.x + c.Size.x, origin.y + c.Size.y / 2), Bytes(Sky)));
+    EXPECT_TRUE(Near(picture.GetPixel(origin.x + c.Size.x / 2, origin.y + c.Size.y), Bytes(Sky)));
+}
+
+// 12 x 10 pixels: corners of 6 x 5 rather than 8 x 8, meeting in the middle; stretched whole, the
+// middle pixels would show the edges and the centre.
+const std::vector<SmallSliceCase> SmallSlices{
+    {"BothWays",
+     {12, 10},
+     {{{1, 1}, SlicePart::TopLeft},
+      {{4, 2}, SlicePart::TopLeft},
+      {{7, 2}, SlicePart::TopRight},
+      {{4, 7}, SlicePart::BottomLeft},
+      {{7, 7}, SlicePart::BottomRight},
+      {{10, 8}, SlicePart::BottomRight}}},
+    {"Narrow",
+     {12, 100},
+     {{{1, 1}, SlicePart::TopLeft},
+      {{6, 7}, SlicePart::TopRight},
+      {{5, 50}, SlicePart::Left},
+      {{6, 50}, SlicePart::Right},
+      {{10, 98}, SlicePart::BottomRight}}},
+    {"Flat",
+     {100, 10},
+     {{{1, 1}, SlicePart::TopLeft},
+      {{7, 4}, SlicePart::TopLeft},
+      {{50, 4}, SlicePart::Top},
+      {{50, 5}, SlicePart::Bottom},
+      {{98, 8}, SlicePart::BottomRight}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(GlCanvasRenderer, SmallSliceTest, ::testing::ValuesIn(SmallSlices),
+                         [](const ::testing::TestParamInfo<SmallSliceCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// Twenty rows of a sliced background, an icon and a label: nine quads a background, and still one
+// draw for each texture.
+TEST(GlCanvasRenderer, SlicedRowsStillDrawInAHandfulOfDraws) {
+    CanvasDrawing drawing;
+    Canvas& canvas = drawing.NewCanvas();
+    const auto rowSprite = SlicedSprite();
+    const std::shared_ptr<Platform::Sprite> leaf = GroveTests::ReferenceInterface::LeafSprite();
+    for (int i = 0; i < 20; ++i) {
+        const float y = 20.0f + 94.0f * static_cast<float>(i);
+        Image& row = SlicedPanel(drawing, canvas, rowSprite, {40, y}, {1000, 86});
+        drawing.Widget("Icon", row.GameObject(), {10, 3}, {80, 80}).AddComponent<Image>().SetSprite(leaf);
+        Text& label = drawing.Widget("Label", row.GameObject(), {120, 10}, {860, 70}).AddComponent<Text>();
+        label.SetString("Tree " + std::to_string(i + 1));
+    }
+    drawing.player.Start();
+    const Texture2D picture = drawing.Draw();
+    EXPECT_LE(drawing.stats.DrawCalls, 3);
+    EXPECT_EQ(drawing.renderer.SpriteUploads(), 2);
+    EXPECT_GE(drawing.stats.Triangles, 20 * (9 + 1) * 2);
+    EXPECT_EQ(PartOf(picture.GetPixel(20 + 1, 10 + 1)), SlicePart::TopLeft);
 }
 
 // Batching may draw a widget early only past widgets that it does not overlap; past a thousand

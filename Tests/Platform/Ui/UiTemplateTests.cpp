@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,8 @@ constexpr const char* Store = R"({
       "components": [
         { "type": "RectTransform", "AnchorMin": [0, 0], "AnchorMax": [1, 1], "Pivot": [0.5, 0.5],
           "AnchoredPosition": [0, 0], "Size": [-80, -400] },
-        { "type": "Image", "Sprite": "@Pictures/Panel", "Colour": [1, 0.98, 0.92, 0.95], "RaycastTarget": true } ],
+        { "type": "Image", "Sprite": "@Pictures/Panel", "Colour": [1, 0.98, 0.92, 0.95], "RaycastTarget": true,
+          "Border": [1, 1, 2, 1], "BorderScale": 2 } ],
       "children": [
         { "name": "Title",
           "components": [
@@ -105,6 +107,9 @@ TEST_F(UiTemplateTest, DescribesACanvasWithEveryWidgetAndAllTheirFields) {
     ASSERT_NE(panelImage.Sprite(), nullptr);
     EXPECT_EQ(panelImage.Sprite()->Width(), 4);
     EXPECT_EQ(panelImage.Colour(), glm::vec4(1, 0.98f, 0.92f, 0.95f));
+    EXPECT_EQ(panelImage.Border(), glm::vec4(1, 1, 2, 1));
+    EXPECT_EQ(panelImage.BorderScale(), 2.0f);
+    EXPECT_TRUE(panelImage.Sliced());
 
     const Text& title = *root.FindChild("Panel/Title")->GetComponent<Text>();
     EXPECT_EQ(title.String(), "Mağaza — Sklep — Geschäft");
@@ -126,6 +131,10 @@ TEST_F(UiTemplateTest, DescribesACanvasWithEveryWidgetAndAllTheirFields) {
     const Image& row = *root.FindChild("Panel/List/Content/Row")->GetComponent<Image>();
     EXPECT_FALSE(row.Enabled());
     EXPECT_FALSE(row.RaycastTarget());
+    // Unset, an image is stretched whole.
+    EXPECT_EQ(row.Border(), glm::vec4(0.0f));
+    EXPECT_EQ(row.BorderScale(), 1.0f);
+    EXPECT_FALSE(row.Sliced());
 }
 
 TEST_F(UiTemplateTest, ACopyLaysItselfOutOnTheScreenAndScrollsItsOwnContent) {
@@ -141,6 +150,8 @@ TEST_F(UiTemplateTest, ACopyLaysItselfOutOnTheScreenAndScrollsItsOwnContent) {
     EXPECT_EQ(close.ScreenRect(), (Rect{{540 - 20 - 10 - 70, 100 + 10}, {540 - 20 - 10, 100 + 10 + 70}}));
     // Not interactable, and still the press's: the panel under it does not get it.
     EXPECT_EQ(canvas.HitTest({470, 140}), copy.FindChild("Panel/Close")->GetComponent<Button>());
+    // A sliced panel takes the pointer over its whole rect, its corners' transparent pixels too.
+    EXPECT_EQ(canvas.HitTest({20.5f, 100.5f}), copy.FindChild("Panel")->GetComponent<Image>());
 
     ScrollView& list = *copy.FindChild("Panel/List")->GetComponent<ScrollView>();
     ASSERT_EQ(list.Content().Get(), copy.FindChild("Panel/List/Content")->GetComponent<RectTransform>());
@@ -159,7 +170,9 @@ TEST_F(UiTemplateTest, ACopyLaysItselfOutOnTheScreenAndScrollsItsOwnContent) {
 TEST_F(UiTemplateTest, SettingsOutOfRangeAndUnknownNamesAreReported) {
     folder.Write("Prefabs/Bad.prefab.json", R"({ "components": [ { "type": "Canvas", "Match": 2 } ],
         "children": [ { "name": "Label", "components": [ { "type": "Text", "FontSize": -3 } ] },
-                      { "name": "Sign", "components": [ { "type": "Canvas", "WorldSize": [-4, 1] } ] } ] })");
+                      { "name": "Sign", "components": [ { "type": "Canvas", "WorldSize": [-4, 1] } ] },
+                      { "name": "Frame", "components": [ { "type": "Image", "Border": [-1, 0, 0, 0] } ] },
+                      { "name": "Flat", "components": [ { "type": "Image", "BorderScale": 0 } ] } ] })");
     folder.Write("Prefabs/Misnamed.prefab.json",
                  R"({ "components": [ { "type": "Text", "HorizontalAlignment": "Center" } ] })");
     EXPECT_EQ(loader.Load<Template>("Prefabs/Misnamed"), nullptr);
@@ -178,6 +191,10 @@ TEST_F(UiTemplateTest, SettingsOutOfRangeAndUnknownNamesAreReported) {
     EXPECT_TRUE(logged("canvas Bad(Clone): a match of 2"));
     EXPECT_TRUE(logged("text Bad(Clone)/Label: a font size of -3"));
     EXPECT_TRUE(logged("canvas Bad(Clone)/Sign: a world size of -4 x 1"));
+    EXPECT_TRUE(logged("image Bad(Clone)/Frame: a border of [-1, 0, 0, 0]"));
+    EXPECT_TRUE(logged("image Bad(Clone)/Flat: a border of [0, 0, 0, 0] at 0 units a pixel"));
+    EXPECT_THROW(Image().SetBorder({0, -2, 0, 0}), std::invalid_argument);
+    EXPECT_THROW(Image().SetBorderScale(-1.0f), std::invalid_argument);
 }
 
 } // namespace
