@@ -6,6 +6,7 @@
 #include "Platform/Ui/RectTransform.h"
 #include "Platform/Ui/Text.h"
 #include "Source/Action/Game.h"
+#include "Source/Action/Tutorial.h"
 #include "Source/Comps/RainbowComp.h"
 #include "Tests/Scenes/GameSceneTest.h"
 #include "Tests/Scenes/HudSceneTest.h"
@@ -225,6 +226,30 @@ TEST_F(BoostButtonSceneTest, ADisabledAndEnabledButtonPulsesItsNextHintAtTheSame
     EXPECT_THAT(std::vector<int>(probe.Sizes.begin() + static_cast<std::ptrdiff_t>(again), probe.Sizes.end()),
                 ElementsAreArray({125, 123, 121, 119}))
         << "one routine pulses it, not two";
+}
+
+} // namespace
+
+namespace {
+
+// On the first run the button also ends the lesson's wait for the countdown (the tutorial's
+// ClickRainbowTut): a player who presses for trees gets them, while the hand keeps sweeping.
+TEST(BoostButtonDuringTheLesson, APressStartsTheCountdownAndTheLessonGoesOn) {
+    std::unique_ptr<Platform::PreferenceStore> store = Platform::PreferenceStore::OpenInMemory();
+    GameScene game(*store);
+    game.Start();
+    game.Step(30);
+    ASSERT_EQ(game.TreeCount(), 2) << "the lesson's two trees";
+    ASSERT_FALSE(game.TheTutorial().MergeTutComplete());
+
+    Click(game, "RainbowButton");
+    game.Step(2);
+
+    EXPECT_EQ(game.TreeCount(), 3) << "the countdown ran out at once and planted";
+    EXPECT_FALSE(game.TheTutorial().MergeTutComplete()) << "the lesson goes on";
+    const float sweepX = game.TheTutorial().HandObject()->Position().x;
+    game.Step(1);
+    EXPECT_NE(game.TheTutorial().HandObject()->Position().x, sweepX) << "the hand still sweeps";
 }
 
 } // namespace
