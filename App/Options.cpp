@@ -1,5 +1,6 @@
 #include "App/Options.h"
 
+#include "Platform/Ads/SecretText.h"
 #include "Platform/Core/Clock.h"
 #include "Platform/Core/Text.h"
 #include "Platform/Device/LanguageNames.h"
@@ -123,6 +124,28 @@ bool EndsByItself(const Options& options) {
     return options.Frames > 0 || (options.Script && options.Script->Quits());
 }
 
+// A secret option's value moved out of the parser's own copy, which is wiped: the option keeps
+// none for the rest of the parse, and none is freed unwiped when the parser goes.
+CLI::Validator TakingSecretInto(std::string& into) {
+    return CLI::Validator(
+        [&into](std::string& value) {
+            Platform::Ads::WipeSecret(into);
+            into = Platform::Ads::TakeSecret(value);
+            return std::string();
+        },
+        "");
+}
+
+// GROVE_AD_KEY when --ad-key gave no key; the copy read from the environment is wiped.
+void TakeAdKeyFromVariableUnlessGiven(std::string& key, const Platform::Environment& environment) {
+    if (!key.empty()) {
+        return;
+    }
+    if (std::optional<std::string> variable = environment.Get("GROVE_AD_KEY")) {
+        key = Platform::Ads::TakeSecret(*variable);
+    }
+}
+
 } // namespace
 
 std::optional<std::string> RefusalOf(const Options& options) {
@@ -204,21 +227,22 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
                    "Ad networks: local (the desktop's own full-screen videos) or scripted "
                    "(driven by the script's ads commands)")
         ->capture_default_str();
-    std::string adKey;
-    app.add_option("--ad-key", adKey,
+    app.add_option("--ad-key",
                    "SDK key of the secondary ad network, 86 letters, digits, - or _ (default: $GROVE_AD_KEY; "
-                   "prefer the variable, which other users cannot read from the process list)");
+                   "prefer the variable, which other users cannot read from the process list)")
+        ->type_name("KEY")
+        ->transform(TakingSecretInto(options.AdKey));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return app.exit(error, out, err);
     }
+    TakeAdKeyFromVariableUnlessGiven(options.AdKey, environment);
     if (ads != "local" && ads != "scripted") {
         err << "grove: --ads takes local or scripted, not \"" << ads << "\"\n";
         return RefusedOptionsExitCode;
     }
     options.Ads = ads == "local" ? Platform::Ads::AdsMode::Local : Platform::Ads::AdsMode::Scripted;
-    options.AdKey = !adKey.empty() ? adKey : environment.Get("GROVE_AD_KEY").value_or("");
     if (!windowSize.empty()) {
         options.WindowSize = ParseWindowSize(windowSize);
     }

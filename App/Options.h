@@ -46,7 +46,8 @@ struct Options {
     Platform::Ads::AdsMode Ads = Platform::Ads::AdsMode::Local;
     // --ad-key, else GROVE_AD_KEY: the secondary ad network's SDK key, a secret of the operator that
     // is never logged, saved or dumped; empty when neither is set. Checked by the network, which
-    // stays uninitialised with a malformed one.
+    // stays uninitialised with a malformed one. Held here only until Run moves it on to the host
+    // (wiping what is left here); the parser's copy of the option's value is wiped as it is taken.
     std::string AdKey;
 };
 

@@ -4,6 +4,7 @@
 #include "App/FailureExitCode.h"
 #include "App/MainScene.h"
 #include "App/ScriptedGame.h"
+#include "Platform/Ads/SecretText.h"
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Backends/Headless/HeadlessBackend.h"
 #include "Platform/Backends/Sdl/SdlBackend.h"
@@ -106,13 +107,14 @@ std::unique_ptr<Platform::Backend> MakeBackend(const Options& options) {
     return backend;
 }
 
-Platform::HostOptions HostOptionsFor(const Options& options) {
+// Takes the ad key out of `options`: it moves on to the host.
+Platform::HostOptions HostOptionsFor(Options& options) {
     Platform::HostOptions host;
     host.Seed = options.Seed.value_or(std::random_device{}());
     host.LocalTimeTicks = options.LocalTimeTicks;
     host.AdsMode = options.Ads;
     host.AdText = [](const std::string& key) { return Translator::Translate(key); };
-    host.AdSdkKey = options.AdKey;
+    host.AdSdkKey = Platform::Ads::TakeSecret(options.AdKey);
     return host;
 }
 
@@ -171,7 +173,7 @@ int Fail(const std::optional<DataFolderSession>& session, int exitCode, const ch
 
 } // namespace
 
-int Run(const Options& options) {
+int Run(Options& options) {
     // From here on closing the terminal, Ctrl+C or a polite kill quit the game as it quits itself.
     const Platform::QuitSignals quitSignals;
     // The data folder is locked and its log opened before the store, and both last until after the

@@ -56,8 +56,8 @@ void AdBanner::Build(Scene& scene, const AdTextLookup& text) {
         root, "AdBannerStrip", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 0.0f}, {Width, Height}},
         StripColour, true);
     _strip = Ref<GameObject>(strip);
-    AdWidgets::Label(strip, "AdBannerText", AdWidgets::Stretched(), text ? text("ad_banner") : "ad_banner",
-                     48.0f, true, LabelColour);
+    AdWidgets::Label(strip, "AdBannerText", AdWidgets::Stretched(), LookUp(text, "ad_banner"), 48.0f, true,
+                     LabelColour);
 }
 
 } // namespace Platform::Ads

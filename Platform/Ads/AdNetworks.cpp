@@ -4,6 +4,7 @@
 #include "Platform/Ads/LocalSecondaryAdNetwork.h"
 #include "Platform/Ads/ScriptedPrimaryAdNetwork.h"
 #include "Platform/Ads/ScriptedSecondaryAdNetwork.h"
+#include "Platform/Ads/SecretText.h"
 
 namespace Platform::Ads {
 
@@ -19,13 +20,10 @@ AdNetworks::AdNetworks(AdsMode mode, AdTextLookup text, std::string secondarySdk
         _services.Primary = _scriptedPrimary.get();
         _services.Secondary = _scriptedSecondary.get();
     }
-    _services.SecondarySdkKey = std::move(secondarySdkKey);
+    _services.SetSecondarySdkKey(TakeSecret(secondarySdkKey));
 }
 
-AdNetworks::~AdNetworks() {
-    // Overwritten before it goes, so that no copy of the secret lingers in freed memory.
-    _services.SecondarySdkKey.assign(_services.SecondarySdkKey.size(), '\0');
-}
+AdNetworks::~AdNetworks() = default;
 
 void AdNetworks::Run(Scene& scene) {
     if (_localPrimary) {

@@ -15,9 +15,10 @@ class LocalSecondaryAdNetwork;
 class ScriptedPrimaryAdNetwork;
 class ScriptedSecondaryAdNetwork;
 
-// The two ad networks of one host, of one mode, with the operator's key for the secondary one:
-// what the scene is lent as Services::Ads, and, as its Services::BetweenFrames, the phase that
-// runs both networks' clocks and overlays and hands their results and events over.
+// The two ad networks of one host, of one mode, with the operator's key for the secondary one
+// (moved into the services, which hand it out once; the argument is wiped): what the scene is
+// lent as Services::Ads, and, as its Services::BetweenFrames, the phase that runs both networks'
+// clocks and overlays and hands their results and events over.
 class AdNetworks : public BetweenFramesPhase {
 public:
     AdNetworks(AdsMode mode, AdTextLookup text, std::string secondarySdkKey);

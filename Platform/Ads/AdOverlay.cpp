@@ -22,10 +22,6 @@ constexpr glm::vec4 Bar{0.36f, 0.68f, 0.27f, 1.0f};
 constexpr glm::vec4 SkipColour{0.45f, 0.3f, 0.17f, 1.0f};
 constexpr float TrackWidth = 800.0f;
 
-std::string Lookup(const AdTextLookup& text, const std::string& key) {
-    return text ? text(key) : key;
-}
-
 AdWidgets::Place Centred(float y, glm::vec2 size) {
     return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, y}, size};
 }
@@ -41,7 +37,7 @@ AdOverlay::AdOverlay(Scene& scene, const AdTextLookup& text, double now, double 
     canvas.SetFitInside(true);
     _root = Ref<GameObject>(root);
     AdWidgets::Filled(root, "AdBackdrop", AdWidgets::Stretched(), Backdrop, true);
-    AdWidgets::Label(root, "AdTitle", Centred(-320.0f, {960.0f, 130.0f}), Lookup(text, "ad_video"), 72.0f,
+    AdWidgets::Label(root, "AdTitle", Centred(-320.0f, {960.0f, 130.0f}), LookUp(text, "ad_video"), 72.0f,
                      true, White);
     GameObject& track =
         AdWidgets::Filled(root, "AdProgressTrack", Centred(-120.0f, {TrackWidth, 44.0f}), Track);
@@ -53,8 +49,17 @@ AdOverlay::AdOverlay(Scene& scene, const AdTextLookup& text, double now, double 
     GameObject& skip = AdWidgets::Filled(root, "AdSkipButton", Centred(300.0f, {480.0f, 150.0f}), SkipColour);
     auto& button = skip.AddComponent<Ui::Button>();
     button.Clicked().AddListener([skipped = _skipped] { *skipped = true; });
-    AdWidgets::Label(skip, "AdSkipText", AdWidgets::Stretched(), Lookup(text, "ad_skip"), 56.0f, true, White);
+    AdWidgets::Label(skip, "AdSkipText", AdWidgets::Stretched(), LookUp(text, "ad_skip"), 56.0f, true, White);
     ShowProgress(now);
+}
+
+AdOverlay::State AdOverlay::Play(std::unique_ptr<AdOverlay>& overlay, Scene& scene, const AdTextLookup& text,
+                                 double now) {
+    if (!overlay) {
+        overlay = std::make_unique<AdOverlay>(scene, text, now);
+        return State::Playing;
+    }
+    return overlay->Advance(now);
 }
 
 AdOverlay::~AdOverlay() {
@@ -83,7 +88,7 @@ void AdOverlay::ShowProgress(double now) {
     const int secondsLeft = static_cast<int>(std::ceil(_seconds - (now - _start) - 1e-9));
     if (_countdown && secondsLeft != _shownSecondsLeft) {
         _shownSecondsLeft = secondsLeft;
-        _countdown->SetString(Lookup(_text, "ad_ends_in") + ": " + std::to_string(std::max(secondsLeft, 0)));
+        _countdown->SetString(LookUp(_text, "ad_ends_in") + ": " + std::to_string(std::max(secondsLeft, 0)));
     }
 }
 

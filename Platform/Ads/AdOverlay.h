@@ -36,6 +36,11 @@ public:
     AdOverlay& operator=(const AdOverlay&) = delete;
     ~AdOverlay();
 
+    // A network's show in `overlay`: builds the overlay at the first call (the frame after the show
+    // was asked for), advances it at the later ones; how the show stands.
+    static State Play(std::unique_ptr<AdOverlay>& overlay, Scene& scene, const AdTextLookup& text,
+                      double now);
+
     // Moves the progress and the countdown on to `now`; how the show stands.
     State Advance(double now);
     // Takes the overlay away (hidden at once, destroyed at the end of the frame).

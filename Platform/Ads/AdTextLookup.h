@@ -9,4 +9,9 @@ namespace Platform::Ads {
 // table of its own); the key itself when none is given.
 using AdTextLookup = std::function<std::string(const std::string& key)>;
 
+// What `text` gives for `key`, or the key when no lookup is given.
+inline std::string LookUp(const AdTextLookup& text, const std::string& key) {
+    return text ? text(key) : key;
+}
+
 } // namespace Platform::Ads

@@ -1,12 +1,25 @@
 #include "Platform/Ads/KeyedSecondaryAdNetwork.h"
 
 #include "Platform/Ads/SdkKey.h"
+#include "Platform/Ads/SecretText.h"
 #include "Platform/Core/Log.h"
 
 namespace Platform::Ads {
 
+KeyedSecondaryAdNetwork::~KeyedSecondaryAdNetwork() {
+    WipeSecret(_key);
+}
+
 void KeyedSecondaryAdNetwork::SetSdkKey(std::string key) {
-    _key = std::move(key);
+    if (_initTried) {
+        // The key was used once, or tried and refused; a late one changes nothing and is not kept.
+        WipeSecret(key);
+        Log::Warning("The secondary ad network was given an SDK key after its initialisation; the key "
+                     "is ignored");
+        return;
+    }
+    WipeSecret(_key);
+    _key = TakeSecret(key);
 }
 
 void KeyedSecondaryAdNetwork::Init() {
@@ -25,9 +38,7 @@ void KeyedSecondaryAdNetwork::Init() {
         _initialised = true;
         Log::Info("The secondary ad network is initialised");
     }
-    // Overwritten before it goes, so that no copy of the secret lingers in freed memory.
-    _key.assign(_key.size(), '\0');
-    _key.clear();
+    WipeSecret(_key);
 }
 
 } // namespace Platform::Ads

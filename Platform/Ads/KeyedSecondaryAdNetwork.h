@@ -12,9 +12,18 @@ namespace Platform::Ads {
 //
 // Init with a well-formed key initialises the network; without a key it stays uninitialised with
 // one information line, with a malformed one with one warning. Neither line shows the key, and
-// the key is dropped at Init: these networks talk to no server that would need it.
+// the key is wiped at Init: these networks talk to no server that would need it. A key set after
+// Init is wiped and ignored with a warning (that does not show it either): the network stays as
+// it was.
 class KeyedSecondaryAdNetwork : public SecondaryAdNetwork {
 public:
+    KeyedSecondaryAdNetwork() = default;
+    // One holder of the key: never copied.
+    KeyedSecondaryAdNetwork(const KeyedSecondaryAdNetwork&) = delete;
+    KeyedSecondaryAdNetwork& operator=(const KeyedSecondaryAdNetwork&) = delete;
+    // A key set but never used is wiped too.
+    ~KeyedSecondaryAdNetwork() override;
+
     void SetSdkKey(std::string key) override;
     void Init() override;
     void RegisterEventReceiver(std::string objectName) override {

@@ -33,11 +33,7 @@ void LocalPrimaryAdNetwork::Run(Scene& scene) {
 }
 
 void LocalPrimaryAdNetwork::AdvanceShow(Scene& scene, double now) {
-    if (!_overlay) {
-        _overlay = std::make_unique<AdOverlay>(scene, _text, now);
-        return;
-    }
-    switch (_overlay->Advance(now)) {
+    switch (AdOverlay::Play(_overlay, scene, _text, now)) {
     case AdOverlay::State::Playing:
         return;
     case AdOverlay::State::Finished:

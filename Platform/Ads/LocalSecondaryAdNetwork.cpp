@@ -75,11 +75,8 @@ void LocalSecondaryAdNetwork::Run(Scene& scene) {
 }
 
 void LocalSecondaryAdNetwork::AdvanceShow(Scene& scene, double now) {
-    if (!_overlay) {
-        _overlay = std::make_unique<AdOverlay>(scene, _text, now);
-        return;
-    }
-    if (const AdOverlay::State state = _overlay->Advance(now); state != AdOverlay::State::Playing) {
+    if (const AdOverlay::State state = AdOverlay::Play(_overlay, scene, _text, now);
+        state != AdOverlay::State::Playing) {
         EndShow(state);
     }
 }

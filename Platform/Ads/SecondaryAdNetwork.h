@@ -16,7 +16,8 @@ class SecondaryAdNetwork {
 public:
     virtual ~SecondaryAdNetwork() = default;
 
-    // The key is a secret of the operator: implementations never log, show or store it.
+    // The key is a secret of the operator: implementations never log, show or save it, and wipe
+    // their copy once they no longer need it. A key set after Init is ignored.
     virtual void SetSdkKey(std::string key) = 0;
     virtual void Init() = 0;
 

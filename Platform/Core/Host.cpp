@@ -1,5 +1,6 @@
 #include "Platform/Core/Host.h"
 
+#include "Platform/Ads/SecretText.h"
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Core/Clock.h"
 #include "Platform/Core/GameError.h"
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace Platform {
 
@@ -50,23 +52,23 @@ std::unique_ptr<Backend> Checked(std::unique_ptr<Backend> backend) {
 
 } // namespace
 
-Host::Host(std::unique_ptr<Platform::Backend> backend, const HostOptions& options,
+Host::Host(std::unique_ptr<Platform::Backend> backend, HostOptions options,
            std::unique_ptr<PreferenceStore> store, std::unique_ptr<AssetLoader> assets)
-    : _options(options), _backend(Checked(std::move(backend))), _ownedStore(std::move(store)),
+    : _options(std::move(options)), _backend(Checked(std::move(backend))), _ownedStore(std::move(store)),
       _ownedAssets(std::move(assets)), _device(DeviceSources{}),
-      _ads(std::make_unique<Ads::AdNetworks>(options.AdsMode, options.AdText, options.AdSdkKey)),
+      _ads(std::make_unique<Ads::AdNetworks>(_options.AdsMode, _options.AdText,
+                                             Ads::TakeSecret(_options.AdSdkKey))),
       _player(_scene, *_backend) {
-    // The networks hold the key now; the host's copy of its options keeps none.
-    _options.AdSdkKey.assign(_options.AdSdkKey.size(), '\0');
-    _options.AdSdkKey.clear();
+    // The networks' services hold the key now; what the moves left in the options is wiped.
+    Ads::WipeSecret(options.AdSdkKey);
     _scene.MakeActive();
-    _scene.Random().Seed(options.Seed);
-    const std::int64_t start = options.LocalTimeTicks.value_or(Clock::RealLocalTicks());
+    _scene.Random().Seed(_options.Seed);
+    const std::int64_t start = _options.LocalTimeTicks.value_or(Clock::RealLocalTicks());
     _scene.SetClock(Platform::Clock(start, _scene.Time()));
     _scene.Time().SetTargetFrameRate(TargetFrameRateFor(_backend->NominalFrameDuration()));
-    _screen.emplace(_scene.Time(), options.ScreenWidth, options.ScreenHeight);
-    _scene.SetServices({.Preferences = _ownedStore ? _ownedStore.get() : options.Preferences,
-                        .Assets = _ownedAssets ? _ownedAssets.get() : options.Assets,
+    _screen.emplace(_scene.Time(), _options.ScreenWidth, _options.ScreenHeight);
+    _scene.SetServices({.Preferences = _ownedStore ? _ownedStore.get() : _options.Preferences,
+                        .Assets = _ownedAssets ? _ownedAssets.get() : _options.Assets,
                         .Screen = &*_screen,
                         .Device = &_device,
                         .Audio = _backend->Audio() != nullptr ? _backend->Audio() : &_audio,

@@ -40,7 +40,9 @@ class Host : public LifeCycleListener {
 public:
     enum class Ending { Saved, ProgressLost };
 
-    Host(std::unique_ptr<Platform::Backend> backend, const HostOptions& options,
+    // The options' ad key moves on to the ad networks' services, and the options keep none: pass
+    // them as a temporary (or moved) so that the caller keeps none either.
+    Host(std::unique_ptr<Platform::Backend> backend, HostOptions options,
          std::unique_ptr<PreferenceStore> store = nullptr, std::unique_ptr<AssetLoader> assets = nullptr);
     ~Host();
     Host(const Host&) = delete;

@@ -33,7 +33,7 @@ struct HostOptions {
     WallClock Clock = WallClock::Real();
     // The ad networks lent to the scene: scripted ones (nothing ready until a test says so) unless
     // the game asks for the local ones; their overlay's texts; the operator's secondary SDK key
-    // (a secret: the host hands it to the networks' services and keeps no copy).
+    // (a secret: the host moves it on to the networks' services and wipes what is left here).
     Ads::AdsMode AdsMode = Ads::AdsMode::Scripted;
     Ads::AdTextLookup AdText{};
     std::string AdSdkKey{};

@@ -58,7 +58,8 @@ void AdsManager::OnCreate() {
         return;
     }
     Platform::Ads::SecondaryAdNetwork& secondary = *networks->Secondary;
-    secondary.SetSdkKey(networks->SecondarySdkKey);
+    // Taken, not copied: the services keep no key after this, and a second manager gets none.
+    secondary.SetSdkKey(networks->TakeSecondarySdkKey());
     secondary.Init();
     secondary.LoadRewardedVideo();
     secondary.PreloadInterstitial();

@@ -68,7 +68,7 @@ protected:
     // A scene without toasts of its own gets a toast keeper without a template, whose warnings
     // then tell each toast.
     void StartGame(GameScene& game, const std::string& key = ValidKey) {
-        game.Player().Host().AdNetworks().Services().SecondarySdkKey = key;
+        game.Player().Host().AdNetworks().Services().SetSecondarySdkKey(key);
         if (game.Scene().FindObjectOfType<InfoMessages>(true) == nullptr) {
             game.Scene().CreateObject("Toasts").AddComponent<InfoMessages>();
         }
@@ -566,6 +566,15 @@ TEST_F(AdsSceneTest, TheSdkKeyDecidesWhetherTheSecondaryNetworkStartsAndIsNeverS
             }
         }
     }
+}
+
+// The manager takes the key from the services at creation; they hand out nothing more, so a
+// second setup of the network finds no key to give it.
+TEST_F(AdsSceneTest, TheManagerTakesTheKeyAndTheServicesKeepNone) {
+    GameScene game(*_store);
+    StartGame(game, ValidKey);
+    EXPECT_TRUE(Secondary(game).Initialised());
+    EXPECT_EQ(game.Player().Host().AdNetworks().Services().TakeSecondarySdkKey(), "");
 }
 
 // The game with the desktop's local networks: a second launch after ten minutes, both networks

@@ -83,8 +83,9 @@ TEST(Runner, AHeadlessRunWithoutADataFolderSavesIntoAFreshOneAndNeverThePlayers)
     const TempFolder folder;
     const PlayersHome home(folder.Path());
     LogCapture log;
+    Options options = HeadlessRun();
 
-    EXPECT_EQ(::Run(HeadlessRun()), 0);
+    EXPECT_EQ(::Run(options), 0);
 
     const auto fresh = FreshFolderIn(log);
     ASSERT_TRUE(fresh) << "no log line names the fresh folder";
@@ -99,10 +100,12 @@ TEST(Runner, TwoHeadlessRunsWithoutADataFolderShareNothing) {
     const TempFolder folder;
     const PlayersHome home(folder.Path());
     LogCapture log;
-    EXPECT_EQ(::Run(HeadlessRun()), 0);
+    Options firstRun = HeadlessRun();
+    EXPECT_EQ(::Run(firstRun), 0);
     const auto first = FreshFolderIn(log);
     log.Clear();
-    EXPECT_EQ(::Run(HeadlessRun()), 0);
+    Options secondRun = HeadlessRun();
+    EXPECT_EQ(::Run(secondRun), 0);
     const auto second = FreshFolderIn(log);
     ASSERT_TRUE(first && second);
     EXPECT_NE(*first, *second);
@@ -122,6 +125,21 @@ TEST(Runner, AHeadlessRunWithADataFolderSavesThere) {
     EXPECT_FALSE(FreshFolderIn(log));
     EXPECT_TRUE(Platform::PreferenceStore::Open(folder / "data")->Has(C::KeyPD));
     EXPECT_TRUE(IsEmpty(folder / "xdg"));
+}
+
+// The run moves the key on to the ad networks, which start with it; the options keep none.
+TEST(Runner, TheAdKeyMovesOnToTheNetworksAndTheOptionsKeepNone) {
+    const TempFolder folder;
+    const PlayersHome home(folder.Path());
+    LogCapture log;
+    Options options = HeadlessRun();
+    options.DataDir = folder / "data";
+    options.AdKey = std::string(43, 'k') + std::string(43, '_');
+
+    EXPECT_EQ(::Run(options), 0);
+
+    EXPECT_EQ(options.AdKey, "");
+    EXPECT_EQ(log.CountText("The secondary ad network is initialised"), 1u);
 }
 
 } // namespace

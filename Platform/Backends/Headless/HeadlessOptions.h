@@ -24,7 +24,8 @@ struct HeadlessOptions {
     AssetLoader* Assets = nullptr;
     // A quit whose save fails tries again at once: tests never wait on the wall clock.
     int QuitSaveRetries = 3;
-    // The ad networks (scripted unless a test asks for the local ones) and the secondary one's SDK key.
+    // The ad networks (scripted unless a test asks for the local ones) and the secondary one's SDK
+    // key (moved on to the host, which hands it to the networks' services).
     Ads::AdsMode AdsMode = Ads::AdsMode::Scripted;
     std::string AdSdkKey{};
 };

@@ -1,12 +1,16 @@
 #include "Platform/Backends/Headless/HeadlessPlayer.h"
 
+#include "Platform/Ads/SecretText.h"
+
 #include <memory>
+#include <utility>
 
 namespace Platform {
 
 namespace {
 
-HostOptions HostOptionsFor(const HeadlessOptions& options) {
+// Takes the ad key out of `options`: it moves on to the host.
+HostOptions HostOptionsFor(HeadlessOptions& options) {
     return {.Seed = options.Seed,
             .LocalTimeTicks = options.LocalTimeTicks,
             .ScreenWidth = options.ScreenWidth,
@@ -16,13 +20,15 @@ HostOptions HostOptionsFor(const HeadlessOptions& options) {
             .QuitSaveRetries = options.QuitSaveRetries,
             .QuitSaveRetryWait = std::chrono::milliseconds(0),
             .AdsMode = options.AdsMode,
-            .AdSdkKey = options.AdSdkKey};
+            .AdSdkKey = Ads::TakeSecret(options.AdSdkKey)};
 }
 
 } // namespace
 
-HeadlessPlayer::HeadlessPlayer(const HeadlessOptions& options)
-    : _options(options),
-      _host(std::make_unique<HeadlessBackend>(options.FrameSeconds), HostOptionsFor(options)) {}
+HeadlessPlayer::HeadlessPlayer(HeadlessOptions options)
+    : _options(std::move(options)),
+      _host(std::make_unique<HeadlessBackend>(_options.FrameSeconds), HostOptionsFor(_options)) {
+    Ads::WipeSecret(options.AdSdkKey);
+}
 
 } // namespace Platform

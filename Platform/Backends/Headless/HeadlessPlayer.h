@@ -15,7 +15,8 @@ namespace Platform {
 // nothing of the machine it runs on ("Desktop", English, "."); tests set both.
 class HeadlessPlayer {
 public:
-    explicit HeadlessPlayer(const HeadlessOptions& options = {});
+    // The options' ad key moves on to the host; Options() keeps none.
+    explicit HeadlessPlayer(HeadlessOptions options = {});
 
     Platform::Host& Host() { return _host; }
     Platform::Scene& Scene() { return _host.Scene(); }
