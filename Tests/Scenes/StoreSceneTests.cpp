@@ -14,9 +14,9 @@
 #include "Source/Comps/StoreTreeComp.h"
 #include "Source/Locals/Translator.h"
 #include "Source/SC/C.h"
+#include "Source/Single/AdsManager.h"
 #include "Source/Single/Discover.h"
 #include "Source/Single/Gold.h"
-#include "Source/Single/AdsManager.h"
 #include "Source/Single/Store.h"
 #include "Tests/Scenes/GameSceneTest.h"
 
