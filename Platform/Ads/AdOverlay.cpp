@@ -15,7 +15,7 @@ namespace Platform::Ads {
 
 namespace {
 
-constexpr glm::vec4 Backdrop{0.04f, 0.05f, 0.06f, 0.98f};
+constexpr glm::vec4 Backdrop{0.04f, 0.05f, 0.06f, 1.0f};
 constexpr glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 Track{0.25f, 0.27f, 0.3f, 1.0f};
 constexpr glm::vec4 Bar{0.36f, 0.68f, 0.27f, 1.0f};
