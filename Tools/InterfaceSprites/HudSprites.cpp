@@ -1,54 +1,18 @@
 #include "Tools/InterfaceSprites/HudSprites.h"
 
 #include "Platform/Render/PngWriter.h"
+#include "Tools/InterfaceSprites/SpriteRaster.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <functional>
 #include <numbers>
-#include <vector>
 
 namespace {
 
-struct Colour {
-    float R, G, B, A;
-};
-
-constexpr int Subsamples = 4;
-
-// `shade(x, y)` at 4 x 4 points of every pixel, averaged premultiplied so that edges do not darken.
-std::vector<std::uint8_t> Rasterise(int width, int height, const std::function<Colour(float, float)>& shade) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int sy = 0; sy < Subsamples; ++sy) {
-                for (int sx = 0; sx < Subsamples; ++sx) {
-                    const Colour c =
-                        shade(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / Subsamples,
-                              static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / Subsamples);
-                    r += c.R * c.A;
-                    g += c.G * c.A;
-                    b += c.B * c.A;
-                    a += c.A;
-                }
-            }
-            const float n = Subsamples * Subsamples;
-            auto byte = [](float v) {
-                return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-            };
-            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                    static_cast<std::size_t>(x)) *
-                                   4;
-            rgba[at] = byte(a > 0 ? r / a : 0);
-            rgba[at + 1] = byte(a > 0 ? g / a : 0);
-            rgba[at + 2] = byte(a > 0 ? b / a : 0);
-            rgba[at + 3] = byte(a / n);
-        }
-    }
-    return rgba;
-}
+using SpriteRaster::Colour;
+using SpriteRaster::Rasterise;
+using SpriteRaster::RoundedBoxDistance;
 
 Colour Over(const Colour& top, const Colour& below) {
     const float a = top.A + below.A * (1.0f - top.A);
@@ -59,17 +23,6 @@ Colour Over(const Colour& top, const Colour& below) {
     return {mix(top.R, below.R), mix(top.G, below.G), mix(top.B, below.B), a};
 }
 
-// Signed distance to a rounded box: negative inside.
-float RoundedBox(float x, float y, float left, float top, float right, float bottom, float radius) {
-    const float cx = std::clamp(x, left + radius, right - radius);
-    const float cy = std::clamp(y, top + radius, bottom - radius);
-    const float outside = std::hypot(x - cx, y - cy);
-    if (outside > 0.0f) {
-        return outside - radius;
-    }
-    return -std::min({x - left, right - x, y - top, bottom - y});
-}
-
 // Coverage of a shape from its distance: a one-pixel ramp, the subsamples doing the rest.
 float Inside(float distance) {
     return std::clamp(0.5f - distance, 0.0f, 1.0f);
@@ -77,7 +30,8 @@ float Inside(float distance) {
 
 // A soft shadow below a rounded box, `margin` pixels of room around it.
 Colour Shadow(float x, float y, float width, float height, float margin, float radius) {
-    const float d = RoundedBox(x, y - margin * 0.4f, margin, margin, width - margin, height - margin, radius);
+    const float d =
+        RoundedBoxDistance(x, y - margin * 0.4f, margin, margin, width - margin, height - margin, radius);
     return {0.14f, 0.22f, 0.10f, 0.30f * std::clamp(1.0f - d / (margin * 0.8f), 0.0f, 1.0f)};
 }
 
@@ -86,7 +40,7 @@ Colour Shadow(float x, float y, float width, float height, float margin, float r
 Colour CreamPanel(float x, float y, float size, float margin, float radius) {
     const Colour cream{1.0f, 0.97f, 0.89f, 1.0f};
     const Colour warmEdge{0.86f, 0.77f, 0.58f, 1.0f};
-    const float d = RoundedBox(x, y, margin, margin, size - margin, size - margin, radius);
+    const float d = RoundedBoxDistance(x, y, margin, margin, size - margin, size - margin, radius);
     Colour shade = d > -3.0f ? warmEdge : cream;
     shade.A *= Inside(d);
     return Over(shade, Shadow(x, y, size, size, margin, radius));
@@ -96,7 +50,7 @@ Colour CreamPanel(float x, float y, float size, float margin, float radius) {
 // and a faint highlight along its top, both of a fixed height within the border, so that they keep
 // their size on a button of any height.
 Colour ButtonFace(float x, float y, float size, float margin, float radius) {
-    const float d = RoundedBox(x, y, margin, margin, size - margin, size - margin, radius);
+    const float d = RoundedBoxDistance(x, y, margin, margin, size - margin, size - margin, radius);
     const float bottom = size - margin;
     Colour shade{1.0f, 1.0f, 1.0f, 1.0f};
     if (y > bottom - 9.0f) {
@@ -141,8 +95,8 @@ Colour Note(float x, float y, float size) {
         return (std::sqrt(ex * ex + ey * ey) - 1.0f) * 0.1f * s;
     };
     const float heads = std::min(head(0.32f * s, 0.74f * s), head(0.70f * s, 0.66f * s));
-    const float stem1 = RoundedBox(x, y, 0.41f * s, 0.22f * s, 0.46f * s, 0.74f * s, 0.01f * s);
-    const float stem2 = RoundedBox(x, y, 0.79f * s, 0.14f * s, 0.84f * s, 0.66f * s, 0.01f * s);
+    const float stem1 = RoundedBoxDistance(x, y, 0.41f * s, 0.22f * s, 0.46f * s, 0.74f * s, 0.01f * s);
+    const float stem2 = RoundedBoxDistance(x, y, 0.79f * s, 0.14f * s, 0.84f * s, 0.66f * s, 0.01f * s);
     // The beam slopes with the heads.
     const float beamY = 0.22f * s - (x - 0.41f * s) * (0.08f / 0.43f);
     const float beam =
@@ -154,7 +108,7 @@ Colour Note(float x, float y, float size) {
 // A loudspeaker with two sound waves, white.
 Colour Speaker(float x, float y, float size) {
     const float s = size;
-    const float box = RoundedBox(x, y, 0.14f * s, 0.38f * s, 0.32f * s, 0.62f * s, 0.02f * s);
+    const float box = RoundedBoxDistance(x, y, 0.14f * s, 0.38f * s, 0.32f * s, 0.62f * s, 0.02f * s);
     // The cone: widening from the box to the right.
     const float t = std::clamp((x - 0.30f * s) / (0.20f * s), 0.0f, 1.0f);
     const float halfHeight = (0.12f + 0.16f * t) * s;

@@ -1,26 +1,16 @@
 #include "Tools/InterfaceSprites/StoreSprites.h"
 
 #include "Platform/Render/PngWriter.h"
+#include "Tools/InterfaceSprites/SpriteRaster.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <vector>
 
 namespace {
 
-struct Colour {
-    float R, G, B, A;
-};
-
-constexpr int Subsamples = 4;
-
-float BoxDistance(float x, float y, float left, float top, float right, float bottom, float radius) {
-    const float cx = std::clamp(x, left + radius, right - radius);
-    const float cy = std::clamp(y, top + radius, bottom - radius);
-    const float outside = std::hypot(x - cx, y - cy) - radius;
-    return outside;
-}
+using SpriteRaster::Colour;
+using SpriteRaster::Rasterise;
+using SpriteRaster::RoundedBoxDistance;
 
 // A padlock seen face on, in a 128 x 128 picture: a steel shackle over a slate body with a
 // keyhole, lit from the upper left. Slate rather than gold, so that a locked row reads as such
@@ -33,7 +23,7 @@ Colour Lock(float x, float y) {
     const Colour hole{0.10f, 0.11f, 0.14f, 1};
 
     // The body: a rounded box over the lower part, with a dark outline.
-    const float bodyDistance = BoxDistance(x, y, 18, 56, 110, 122, 14);
+    const float bodyDistance = RoundedBoxDistance(x, y, 18, 56, 110, 122, 14);
     if (bodyDistance <= 0) {
         if (bodyDistance > -4) {
             return edge;
@@ -59,7 +49,7 @@ Colour Lock(float x, float y) {
 // The row's background, nine-sliced: a rounded light tan box with a thin warm edge, a shade darker
 // than the store panel's cream; flat inside.
 Colour Row(float x, float y, float size) {
-    const float distance = BoxDistance(x, y, 1, 1, size - 1, size - 1, 16);
+    const float distance = RoundedBoxDistance(x, y, 1, 1, size - 1, size - 1, 16);
     if (distance > 0) {
         return {0, 0, 0, 0};
     }
@@ -69,47 +59,15 @@ Colour Row(float x, float y, float size) {
     return {0.97f, 0.92f, 0.80f, 1};
 }
 
-template <class Shade>
-std::vector<std::uint8_t> Draw(int width, int height, Shade shade) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            // Averaged premultiplied, so that the edges keep their colour.
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int sy = 0; sy < Subsamples; ++sy) {
-                for (int sx = 0; sx < Subsamples; ++sx) {
-                    const Colour c =
-                        shade(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / Subsamples,
-                              static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / Subsamples);
-                    r += c.R * c.A;
-                    g += c.G * c.A;
-                    b += c.B * c.A;
-                    a += c.A;
-                }
-            }
-            const float samples = Subsamples * Subsamples;
-            auto byte = [](float value) {
-                return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-            };
-            const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                    static_cast<std::size_t>(x)) *
-                                   4;
-            rgba[at] = byte(a > 0 ? r / a : 0);
-            rgba[at + 1] = byte(a > 0 ? g / a : 0);
-            rgba[at + 2] = byte(a > 0 ? b / a : 0);
-            rgba[at + 3] = byte(a / samples);
-        }
-    }
-    return rgba;
-}
-
 } // namespace
 
 void WriteStoreSprites(const std::filesystem::path& out) {
     constexpr int LockSize = 128;
-    Platform::PngWriter::Write(out / "StoreLock.png", LockSize, LockSize, Draw(LockSize, LockSize, Lock));
+    Platform::PngWriter::Write(out / "StoreLock.png", LockSize, LockSize,
+                               Rasterise(LockSize, LockSize, Lock));
     // Border [20, 20, 20, 20]; the row's buttons wear the shared RoundedButton.
     constexpr int RowSize = 64;
-    Platform::PngWriter::Write(out / "StoreRow.png", RowSize, RowSize,
-                               Draw(RowSize, RowSize, [](float x, float y) { return Row(x, y, RowSize); }));
+    Platform::PngWriter::Write(
+        out / "StoreRow.png", RowSize, RowSize,
+        Rasterise(RowSize, RowSize, [](float x, float y) { return Row(x, y, RowSize); }));
 }
