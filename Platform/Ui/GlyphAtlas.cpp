@@ -4,7 +4,10 @@
 #include "Platform/Ui/Font.h"
 
 #include <algorithm>
+#include <future>
 #include <string>
+#include <thread>
+#include <vector>
 
 // The one place that compiles stb_rect_pack, private to this file.
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -150,17 +153,36 @@ std::vector<std::uint8_t> Draw(const std::vector<Field>& fields, TextureSize tex
     return pixels;
 }
 
+// The font's missing glyph first, then the letters in codepoint order. A distance field is the
+// costly part of the game's start (some 200 glyphs a face): they are worked out in a few slices
+// at once; the font is only read, and each slice writes its own fields.
+std::vector<Field> FieldsOf(const Font& font, const std::vector<char32_t>& letters) {
+    std::vector<Field> fields(letters.size() + 1);
+    const auto fill = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const char32_t letter = i == 0 ? 0 : letters[i - 1];
+            fields[i] = FieldOf(font, letter, i == 0 ? 0 : font.GlyphIndex(letter));
+        }
+    };
+    const std::size_t slices = std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+    std::vector<std::future<void>> others;
+    const std::size_t perSlice = (fields.size() + slices - 1) / slices;
+    for (std::size_t begin = perSlice; begin < fields.size(); begin += perSlice) {
+        others.push_back(
+            std::async(std::launch::async, fill, begin, std::min(begin + perSlice, fields.size())));
+    }
+    fill(0, std::min(perSlice, fields.size()));
+    for (std::future<void>& other : others) {
+        other.get();
+    }
+    return fields;
+}
+
 } // namespace
 
 GlyphAtlas::GlyphAtlas(const Font& font, std::u32string_view codepoints) {
     const std::vector<char32_t> letters = LettersToHold(font, codepoints);
-    std::vector<Field> fields;
-    fields.reserve(letters.size() + 1);
-    // The font's missing glyph comes first; the letters follow in codepoint order.
-    fields.push_back(FieldOf(font, 0, 0));
-    for (const char32_t letter : letters) {
-        fields.push_back(FieldOf(font, letter, font.GlyphIndex(letter)));
-    }
+    std::vector<Field> fields = FieldsOf(font, letters);
     const TextureSize texture = Pack(fields);
     SetUvs(fields, texture);
     _width = texture.Width;
