@@ -98,7 +98,7 @@ void ToastMotion::Place() {
     const glm::vec3 target{0.0f, RowHeight * static_cast<float>(Row()), 0.0f};
     _offset = Platform::SmoothDamp(_offset, target, _glide, GlideSeconds, Scene().Time().DeltaTime());
     const float age = std::clamp(static_cast<float>(Scene().Time().GameTime() - _startTime), 0.0f, Lifetime);
-    const float drift = Lifetime > 0.0f ? Rise * age / Lifetime : 0.0f;
+    const float drift = Rise * age / Lifetime;
     _rect->SetAnchoredPosition(_home + glm::vec2(_offset.x, _offset.y - drift));
 }
 
@@ -122,7 +122,6 @@ void ToastMotion::Fade() {
 
 void ToastMotion::Register(Platform::ComponentRegistry& registry) {
     registry.Register<ToastMotion>("ToastMotion")
-        .Field("Lifetime", &ToastMotion::Lifetime)
         .Field("RowHeight", &ToastMotion::RowHeight)
         .Field("Rise", &ToastMotion::Rise)
         .Field("FadeIn", &ToastMotion::FadeIn)

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
+#include "Source/SC/C.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -22,9 +23,11 @@ class Text;
 // other. As the older ones go, the younger glide up into their place.
 class ToastMotion : public Platform::ComponentOf<ToastMotion> {
 public:
-    // Set in the template: the toast's life in seconds (as long as it is shown), the height of a
-    // row in interface units, the drift up over its life, and the fades' lengths in seconds.
-    float Lifetime = 2.0f;
+    // The toast's life in seconds: as long as Info shows it.
+    static constexpr float Lifetime = C::WaitFor2000MiliSecs.Seconds();
+
+    // Set in the template: the height of a row in interface units, the drift up over the toast's
+    // life, and the fades' lengths in seconds.
     float RowHeight = 170.0f;
     float Rise = 40.0f;
     float FadeIn = 0.15f;
