@@ -20,8 +20,8 @@ struct SteppedClock {
 
 std::unique_ptr<Platform::Host> Open(SteppedClock& clock);
 
-// What a picture test of the game stands on: the GL driver kept loaded (a member, so that it outlives the window), silent sound, and the
-// game opened and started, one frame in.
+// What a picture test of the game stands on: the GL driver kept loaded (a member, so that it outlives the
+// window), silent sound, and the game opened and started, one frame in.
 struct StartedGame {
     StartedGame();
 
