@@ -24,6 +24,7 @@
 #include "Source/Single/InfoMessages.h"
 #include "Tests/Scenes/GameAssets.h"
 #include "Tests/Scenes/GameSceneTest.h"
+#include "Tests/Scenes/SceneWidgets.h"
 
 #include <gtest/gtest.h>
 
@@ -93,21 +94,8 @@ protected:
     static std::string RewardText(GameScene& game) { return Ads(game).RewardText->String(); }
     static bool HandShown(GameScene& game) { return Ads(game).Hand->GameObject().ActiveInHierarchy(); }
 
-    // A press and a release at the centre of a widget, through the pointer's dispatch.
-    static void Press(GameScene& game, Platform::GameObject& widget) {
-        const Platform::Ui::Rect rect = widget.GetComponent<Platform::Ui::RectTransform>()->ScreenRect();
-        const glm::vec2 centre = (rect.Min + rect.Max) * 0.5f;
-        game.Player().SendPress(centre);
-        game.Step(1);
-        game.Player().SendRelease(centre);
-        game.Step(1);
-    }
     static Platform::GameObject& Widget(GameScene& game, const std::string& name) {
-        Platform::GameObject* found = game.Scene().Find(name);
-        if (found == nullptr) {
-            throw std::logic_error("the scene has no active " + name);
-        }
-        return *found;
+        return SceneWidgets::Named(game, name);
     }
 
     // How often a toast of `key` was asked for: by the toasts that show, or, without a template,
@@ -183,7 +171,7 @@ TEST_F(AdsSceneTest, TheSecondLaunchAfterTenMinutesOffersToDoubleTheGoldMadeMean
     EXPECT_GE(before, 1000 + away);
     EXPECT_LE(before, 1000 + away + Rate());
     Primary(game).SetReady(true);
-    Press(game, Widget(game, "ShowAdButton"));
+    SceneWidgets::Click(game, Widget(game, "ShowAdButton"));
     ASSERT_TRUE(Primary(game).Showing());
     EXPECT_EQ(Primary(game).Shows(), std::vector<std::string>{"rewardedVideo"});
     EXPECT_TRUE(PanelShown(game));
@@ -238,7 +226,7 @@ TEST_F(AdsSceneTest, OnlyTheSecondaryReadyPlaysItsVideoAndItsEventsPayAndToast) 
     EXPECT_EQ(Secondary(game).RewardedLoads(), 1);
     EXPECT_EQ(Secondary(game).Receiver(), "AdsManager");
     Secondary(game).SetReady(true);
-    Press(game, Widget(game, "ShowAdButton"));
+    SceneWidgets::Click(game, Widget(game, "ShowAdButton"));
     EXPECT_EQ(Secondary(game).RewardedShows(), 1);
     EXPECT_TRUE(Primary(game).Shows().empty());
 
@@ -357,11 +345,11 @@ TEST_F(AdsSceneTest, TheRewardButtonOffersAHundredSecondsOfProductionOnThePanel)
     game.Step(30 * FramesPerSecond);
     const double rate = Gold::GetAllGoldProdPerSec();
     ASSERT_GT(rate, Rate());
-    Press(game, Widget(game, "FreeGoldButton"));
+    SceneWidgets::Click(game, Widget(game, "FreeGoldButton"));
     ASSERT_TRUE(PanelShown(game));
     EXPECT_EQ(RewardText(game), Translator::Translate("watch_ad_earn") + " : " + Gold::GoldToStr(100 * rate));
     EXPECT_DOUBLE_EQ(Ads(game).RewardGoldForWatchAd(), 100 * rate);
-    Press(game, Widget(game, "NoThanksButton"));
+    SceneWidgets::Click(game, Widget(game, "NoThanksButton"));
     EXPECT_FALSE(PanelShown(game));
 }
 

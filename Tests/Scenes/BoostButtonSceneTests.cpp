@@ -9,7 +9,7 @@
 #include "Source/Action/Tutorial.h"
 #include "Source/Comps/RainbowComp.h"
 #include "Tests/Scenes/GameSceneTest.h"
-#include "Tests/Scenes/HudSceneTest.h"
+#include "Tests/Scenes/SceneWidgets.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 
 namespace {
 
-using HudSceneTest::Click;
+using SceneWidgets::Click;
 using ::testing::ElementsAreArray;
 
 constexpr double Frame = 1.0 / 30.0;
@@ -46,7 +46,7 @@ protected:
     BoostButtonSceneTest() { SetEarlierRun(Record(Board({}), 0, 0)); }
 
     static RainbowComp& Boost(GameScene& game) {
-        return HudSceneTest::Widget<RainbowComp>(game, "RainbowButton");
+        return SceneWidgets::Widget<RainbowComp>(game, "RainbowButton");
     }
     static std::string TimeText(GameScene& game) { return Boost(game).TimeText->String(); }
 
@@ -199,7 +199,7 @@ TEST_F(BoostButtonSceneTest, AHintCutShortWithItsButtonLeavesNoHandBehindAndCome
     HandProbe& probe = ProbeHand(game);
     StepUntilTheHandShows(game, probe, 300);
     game.Step(10);
-    Platform::GameObject& button = HudSceneTest::Named(game, "RainbowButton");
+    Platform::GameObject& button = SceneWidgets::Named(game, "RainbowButton");
     button.SetActive(false);
     game.Step(1);
     button.SetActive(true);

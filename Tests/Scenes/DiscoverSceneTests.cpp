@@ -10,6 +10,7 @@
 #include "Source/SC/C.h"
 #include "Source/Single/Discover.h"
 #include "Tests/Scenes/GameSceneTest.h"
+#include "Tests/Scenes/SceneWidgets.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +34,7 @@ int DiscoverSounds(GameScene& game) {
     return count;
 }
 
-Platform::GameObject& Named(GameScene& game, const std::string& name) {
-    Platform::GameObject* found = game.Scene().Find(name);
-    if (found == nullptr) {
-        throw std::logic_error("the scene has no active " + name);
-    }
-    return *found;
-}
+using SceneWidgets::Named;
 
 std::string CardText(GameScene& game) {
     return Named(game, "DiscoverTreeText").GetComponent<Platform::Ui::Text>()->String();
@@ -56,13 +51,7 @@ bool CardShown(GameScene& game) {
 
 // A press and a release at the centre of a widget, through the pointer's dispatch.
 void Click(GameScene& game, const std::string& name) {
-    const Platform::Ui::Rect rect =
-        Named(game, name).GetComponent<Platform::Ui::RectTransform>()->ScreenRect();
-    const glm::vec2 centre = (rect.Min + rect.Max) * 0.5f;
-    game.Player().SendPress(centre);
-    game.Step(1);
-    game.Player().SendRelease(centre);
-    game.Step(1);
+    SceneWidgets::Click(game, Named(game, name));
 }
 
 TEST_F(DiscoverSceneTest, TheCardIsHiddenUntilTheFirstDiscovery) {

@@ -5,7 +5,7 @@
 #include "Source/Locals/Translator.h"
 #include "Source/Single/InfoMessages.h"
 #include "Tests/Scenes/GameSceneTest.h"
-#include "Tests/Scenes/HudSceneTest.h"
+#include "Tests/Scenes/SceneWidgets.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ TEST_F(HudLabelsFitSceneTest, EveryLabelOfTheBoostButtonTheSettingsAndTheToastsF
     GameScene game(*_store);
     game.Start();
     game.Step(1);
-    HudSceneTest::Click(game, "SettingsButton");
+    SceneWidgets::Click(game, "SettingsButton");
     const std::string face = "Hud/SettingsCanvas/SettingsPanel/PanelFace/";
     struct Label {
         std::string Path;
@@ -59,20 +59,20 @@ TEST_F(HudLabelsFitSceneTest, EveryLabelOfTheBoostButtonTheSettingsAndTheToastsF
     for (std::string_view language : Languages) {
         const Translator::Dict& dict = Translator::DictForLanguage(language);
         for (const Label& label : labels) {
-            auto& text = HudSceneTest::Widget<Platform::Ui::Text>(game, label.Path);
+            auto& text = SceneWidgets::Widget<Platform::Ui::Text>(game, label.Path);
             for (const std::string& key : label.Keys) {
                 ExpectFits(text, dict.at(key), std::string(language) + " " + label.Path);
             }
         }
     }
     // The seconds: two digits at most.
-    ExpectFits(HudSceneTest::Widget<Platform::Ui::Text>(game, "Hud/HudCanvas/RainbowButton/TimeText"), "10",
+    ExpectFits(SceneWidgets::Widget<Platform::Ui::Text>(game, "Hud/HudCanvas/RainbowButton/TimeText"), "10",
                "the seconds");
 
     // The toasts the game shows, each in a toast of its own.
     InfoMessages::Instance().ShowMessage("");
     game.Step(1);
-    auto& message = HudSceneTest::Widget<Platform::Ui::Text>(game, "Hud/ToastCanvas/Info(Clone)/MessageText");
+    auto& message = SceneWidgets::Widget<Platform::Ui::Text>(game, "Hud/ToastCanvas/Info(Clone)/MessageText");
     for (std::string_view language : Languages) {
         const Translator::Dict& dict = Translator::DictForLanguage(language);
         for (const char* key : {"ad_is_not_ready", "ad_failed", "ad_skipped", "reward_added"}) {

@@ -9,7 +9,7 @@
 #include "Source/Action/Game.h"
 #include "Source/Single/SettingsUi.h"
 #include "Tests/Scenes/GameSceneTest.h"
-#include "Tests/Scenes/HudSceneTest.h"
+#include "Tests/Scenes/SceneWidgets.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,8 +20,8 @@
 
 namespace {
 
-using HudSceneTest::Click;
 using Platform::AudioChannel;
+using SceneWidgets::Click;
 
 const std::string Panel = "Hud/SettingsCanvas/SettingsPanel";
 const std::string Face = Panel + "/PanelFace";
@@ -40,7 +40,7 @@ protected:
         return game.Scene().FindObjectOfType<SettingsUi>()->SettingsPanel->ActiveInHierarchy();
     }
     static std::string StateText(GameScene& game, const std::string& toggle) {
-        return HudSceneTest::Widget<Platform::Ui::Text>(
+        return SceneWidgets::Widget<Platform::Ui::Text>(
                    game, toggle + "/" + (toggle == MusicToggle ? "MusicStateText" : "SoundStateText"))
             .String();
     }
@@ -59,11 +59,7 @@ protected:
         game.Step(320);
         ASSERT_NE(LastPlay(game, "Music/"), nullptr) << "the music started";
     }
-    static void PressBack(GameScene& game) {
-        game.Player().Backend().Push(
-            {.Type = Platform::PlatformEvent::Kind::KeyDown, .Key = Platform::Key::Back});
-        game.Step(1);
-    }
+    static void PressBack(GameScene& game) { SceneWidgets::PressKey(game, Platform::Key::Back); }
 };
 
 TEST_F(SettingsSceneTest, BothAreOnUntilThePlayerTurnsThemOff) {
@@ -75,7 +71,7 @@ TEST_F(SettingsSceneTest, BothAreOnUntilThePlayerTurnsThemOff) {
     EXPECT_FALSE(PanelShown(game));
     Click(game, "SettingsButton");
     ASSERT_TRUE(PanelShown(game));
-    EXPECT_EQ(HudSceneTest::Widget<Platform::Ui::Text>(game, Face + "/SettingsTitle").String(), "Settings");
+    EXPECT_EQ(SceneWidgets::Widget<Platform::Ui::Text>(game, Face + "/SettingsTitle").String(), "Settings");
     EXPECT_EQ(StateText(game, MusicToggle), "On");
     EXPECT_EQ(StateText(game, SoundToggle), "On");
     EXPECT_FALSE(_store->Has(SettingsUi::KeyMusicOn)) << "nothing is written until the player chooses";
@@ -104,7 +100,7 @@ TEST_F(SettingsSceneTest, TogglesSilenceMusicAndSoundsApartAtOnceAndOnTheNextSta
         EXPECT_FLOAT_EQ(Volume(game, AudioChannel::Effects), 0.0f);
         EXPECT_EQ(StateText(game, SoundToggle), "Off");
         EXPECT_EQ(_store->GetInt(SettingsUi::KeySoundOn, -1), 0);
-        const glm::vec4 off = HudSceneTest::Widget<Platform::Ui::Image>(game, SoundToggle).Colour();
+        const glm::vec4 off = SceneWidgets::Widget<Platform::Ui::Image>(game, SoundToggle).Colour();
         EXPECT_EQ(off, game.Scene().FindObjectOfType<SettingsUi>()->OffColour);
 
         Click(game, CloseButton);
@@ -171,9 +167,9 @@ TEST_F(SettingsSceneTest, ThePanelTakesThePointerAndClosesWithTheBackGesture) {
 
     // The backdrop covers the boost button: a press there reaches nothing under it.
     const float before = game.TheGame().TreeTime();
-    game.Player().SendPress(HudSceneTest::ScreenCentre(game, "RainbowButton"));
+    game.Player().SendPress(SceneWidgets::ScreenCentre(game, "RainbowButton"));
     game.Step(1);
-    game.Player().SendRelease(HudSceneTest::ScreenCentre(game, "RainbowButton"));
+    game.Player().SendRelease(SceneWidgets::ScreenCentre(game, "RainbowButton"));
     game.Step(1);
     EXPECT_EQ(LastPlay(game, "Sounds/Pop"), nullptr);
     EXPECT_GT(game.TheGame().TreeTime(), before - 1.0f);

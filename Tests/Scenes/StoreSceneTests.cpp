@@ -19,6 +19,7 @@
 #include "Source/Single/Gold.h"
 #include "Source/Single/Store.h"
 #include "Tests/Scenes/GameSceneTest.h"
+#include "Tests/Scenes/SceneWidgets.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +36,7 @@ constexpr double RaisedFactor = 1.149999976158142;
 
 using StoreSceneTest = GameSceneTest;
 
-Platform::GameObject& Named(GameScene& game, const std::string& name) {
-    Platform::GameObject* found = game.Scene().Find(name);
-    if (found == nullptr) {
-        throw std::logic_error("the scene has no active " + name);
-    }
-    return *found;
-}
+using SceneWidgets::Named;
 
 Platform::GameObject& Child(Platform::GameObject& parent, const std::string& name) {
     Platform::GameObject* found = parent.FindChild(name);
@@ -53,20 +48,6 @@ Platform::GameObject& Child(Platform::GameObject& parent, const std::string& nam
 
 // A press and a release at the centre of a widget's rect on the screen, through the pointer's
 // dispatch: whatever lies on top there gets it, as a player's finger would.
-void Press(GameScene& game, Platform::GameObject& widget) {
-    const Platform::Ui::Rect rect = widget.GetComponent<Platform::Ui::RectTransform>()->ScreenRect();
-    const glm::vec2 centre = (rect.Min + rect.Max) * 0.5f;
-    game.Player().SendPress(centre);
-    game.Step(1);
-    game.Player().SendRelease(centre);
-    game.Step(1);
-}
-
-void PressKeyBack(GameScene& game) {
-    game.Player().Backend().Push(
-        {.Type = Platform::PlatformEvent::Kind::KeyDown, .Key = Platform::Key::Back});
-    game.Step(1);
-}
 
 Platform::GameObject& StorePanel(GameScene& game) {
     return Child(game.Scene().FindObjectOfType<Store>()->GameObject(), "StoreCanvas/StorePanel");
@@ -77,7 +58,7 @@ bool StoreShown(GameScene& game) {
 }
 
 void OpenStore(GameScene& game) {
-    Press(game, Named(game, "StoreButton"));
+    SceneWidgets::Click(game, Named(game, "StoreButton"));
     if (!StoreShown(game)) {
         throw std::logic_error("the store button did not open the store");
     }
@@ -130,7 +111,7 @@ void Buy(GameScene& game, int level) {
         const Platform::Ui::Rect view = list.GetComponent<Platform::Ui::RectTransform>()->ScreenRect();
         const Platform::Ui::Rect rect = button.GetComponent<Platform::Ui::RectTransform>()->ScreenRect();
         if (rect.Min.y >= view.Min.y && rect.Max.y <= view.Max.y) {
-            Press(game, button);
+            SceneWidgets::Click(game, button);
             return;
         }
         game.Player().SendWheel((view.Min + view.Max) * 0.5f, rect.Min.y < view.Min.y ? 1.0f : -1.0f);
@@ -207,7 +188,7 @@ TEST_F(StoreSceneTest, TheFirstMergeIntoLevelTwoUnlocksLevelOneAtItsNextRefreshO
     OpenStore(game);
     EXPECT_TRUE(Locked(game, 1));
     EXPECT_EQ(PriceShown(game, 1), "???");
-    Press(game, Named(game, "StoreCloseButton"));
+    SceneWidgets::Click(game, Named(game, "StoreCloseButton"));
     ASSERT_FALSE(StoreShown(game));
 
     game.TheGame().TreeViewMove.Invoke(0, 1);
@@ -215,7 +196,7 @@ TEST_F(StoreSceneTest, TheFirstMergeIntoLevelTwoUnlocksLevelOneAtItsNextRefreshO
     ASSERT_EQ(game.Board()[1], 2);
     // Closed rows do not follow the game: the row changes at its next refresh.
     EXPECT_EQ(PriceShown(game, 1), "???");
-    Press(game, Named(game, "CloseButton"));
+    SceneWidgets::Click(game, Named(game, "CloseButton"));
     ASSERT_FALSE(game.TheDiscover().DiscoverPanel->ActiveInHierarchy());
 
     OpenStore(game);
@@ -257,7 +238,7 @@ TEST_F(StoreSceneTest, APurchasePaysThePriceRaisesThatRowAloneAndPlantsTheTree) 
 
     // Opened again, the rows register no second time; the second purchase pays the raised price
     // and sounds once more.
-    Press(game, Named(game, "StoreCloseButton"));
+    SceneWidgets::Click(game, Named(game, "StoreCloseButton"));
     OpenStore(game);
     _log.Clear();
     Buy(game, 1);
@@ -482,14 +463,14 @@ TEST_F(StoreSceneTest, TheStoreOpensWithItsButtonAndClosesWithItsControlOrTheBac
     const int openingsBefore = AdsManager::NumTimesStoreOpened();
     OpenStore(game);
     EXPECT_EQ(AdsManager::NumTimesStoreOpened(), openingsBefore + 1);
-    Press(game, Named(game, "StoreCloseButton"));
+    SceneWidgets::Click(game, Named(game, "StoreCloseButton"));
     EXPECT_FALSE(StoreShown(game));
 
     OpenStore(game);
-    PressKeyBack(game);
+    SceneWidgets::PressKey(game, Platform::Key::Back);
     EXPECT_FALSE(StoreShown(game));
     // With nothing open, the key does nothing, and the store opens again as before.
-    PressKeyBack(game);
+    SceneWidgets::PressKey(game, Platform::Key::Back);
     OpenStore(game);
     EXPECT_TRUE(StoreShown(game));
 }
@@ -505,10 +486,10 @@ TEST_F(StoreSceneTest, OneBackPressClosesOnlyThePanelOnTop) {
     Platform::GameObject& card = *game.TheDiscover().DiscoverPanel;
     ASSERT_TRUE(card.ActiveInHierarchy());
 
-    PressKeyBack(game);
+    SceneWidgets::PressKey(game, Platform::Key::Back);
     EXPECT_FALSE(card.ActiveInHierarchy());
     EXPECT_TRUE(StoreShown(game));
-    PressKeyBack(game);
+    SceneWidgets::PressKey(game, Platform::Key::Back);
     EXPECT_FALSE(StoreShown(game));
 }
 
@@ -519,7 +500,7 @@ TEST_F(StoreSceneTest, TheBackKeyClosesTheNewTreeCard) {
     Discover::Instance().ShowDiscoverCard(1);
     game.Step(1);
     ASSERT_TRUE(game.TheDiscover().DiscoverPanel->ActiveInHierarchy());
-    PressKeyBack(game);
+    SceneWidgets::PressKey(game, Platform::Key::Back);
     EXPECT_FALSE(game.TheDiscover().DiscoverPanel->ActiveInHierarchy());
 }
 

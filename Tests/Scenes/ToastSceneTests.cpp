@@ -11,7 +11,7 @@
 #include "Source/Misc/Info.h"
 #include "Source/Single/InfoMessages.h"
 #include "Tests/Scenes/GameSceneTest.h"
-#include "Tests/Scenes/HudSceneTest.h"
+#include "Tests/Scenes/SceneWidgets.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ protected:
     ToastSceneTest() { SetEarlierRun(Record(Board({{0, 3}}), 0, 0)); }
 
     static Platform::GameObject& ToastCanvas(GameScene& game) {
-        return HudSceneTest::Named(game, "ToastCanvas");
+        return SceneWidgets::Named(game, "ToastCanvas");
     }
 
     // The toasts under the toast canvas now, by their text.
