@@ -8,10 +8,11 @@
 // The game's steady frame, shared by the game benchmark and the allocation test: the complete game
 // on a later run with all 25 slots taken (the spawn countdown runs and finds no free slot, the
 // board is credited once a second, the lesson is done, every tree pops its gold label, the
-// read-outs refresh, the store is built, the merge hint glides over the board's one pair, the
-// boost, store and reward hands pulse, the banner and the music run), the main scene on the
-// headless backend, past its first minute so that every list, label and routine has reached its
-// size and the first autosave is behind it.
+// read-outs refresh, the store is built and its hint looks every 25 s (and, the board being full,
+// shows nothing), the merge hint glides over the board's one pair, the boost and reward hands
+// pulse, the banner and the music run), the main scene on the headless backend, past its first
+// minute so that every list, label and routine has reached its size and the first autosave is
+// behind it.
 class FullBoardGame {
 public:
     // Frames that may be stepped after construction before the next autosave (at 120 s of play, 30

@@ -128,7 +128,9 @@ void Game::AddPurchasedTree(int level) {
 }
 
 bool Game::HasFreeSpace() {
-    return ForestOrThrow().GetRandFreeLocation() != -1;
+    // Counted rather than drawn: the store's buttons ask every frame, and a question must not move
+    // the random generator that places the trees.
+    return ForestOrThrow().NumTrees() < Forest::NumMaxTrees;
 }
 
 void Game::ReduceTreeTime() {

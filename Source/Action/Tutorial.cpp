@@ -35,6 +35,11 @@ Tutorial& Tutorial::Instance() {
     return Platform::Singleton<Tutorial>::Instance();
 }
 
+bool Tutorial::LessonHoldsAttention() {
+    const Tutorial* tutorial = Platform::Singleton<Tutorial>::Find();
+    return tutorial != nullptr && tutorial->LessonRuns();
+}
+
 void Tutorial::Register(Platform::ComponentRegistry& registry) {
     registry.Register<Tutorial>("Tutorial")
         .Field("Hand", &Tutorial::Hand)
@@ -104,6 +109,7 @@ void Tutorial::PlaceHand(const glm::vec3& position) {
 
 Platform::Routine Tutorial::ShowMergeRoutine() {
     ++_mergeRoutineRuns;
+    _lessonRuns = true;
     while (!_mergeTutComplete) {
         if (!CanSweep()) {
             // Nothing to show: the lesson still ends on a drop or on time.
@@ -131,6 +137,7 @@ Platform::Routine Tutorial::ShowMergeRoutine() {
             _mergeTutComplete = true;
         }
     }
+    _lessonRuns = false;
     TutorialCompleteEvent.Invoke();
     StartRoutine(ShowHowToMergeRoutine());
 }

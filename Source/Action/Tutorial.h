@@ -44,6 +44,9 @@ public:
         : ComponentOf(other), Hand(other.Hand), Trans1(other.Trans1), Trans2(other.Trans2) {}
 
     static Tutorial& Instance();
+    // Whether the scene's first-run lesson is under way: while it is, its hand is the only one the
+    // player sees, and every other hint waits. False without a Tutorial in the scene.
+    static bool LessonHoldsAttention();
 
     // Raised when the lesson ends, and by ClickRainbowTut.
     ::TutorialCompleteEvent TutorialCompleteEvent;
@@ -71,6 +74,8 @@ public:
     Platform::GameObject* HandObject() const { return _hand.Get(); }
     const glm::vec3& AwayPos() const { return _awayPos; }
     bool MergeTutComplete() const { return _mergeTutComplete; }
+    // From the lesson's start until it ends (raises TutorialCompleteEvent); never on a later run.
+    bool LessonRuns() const { return _lessonRuns; }
 
     // How often each routine was started.
     int MergeRoutineRuns() const { return _mergeRoutineRuns; }
@@ -96,6 +101,7 @@ private:
 
     glm::vec3 _awayPos{-999.0f, -999.0f, -999.0f};
     bool _mergeTutComplete = false;
+    bool _lessonRuns = false;
 
     Platform::Ref<Platform::GameObject> _hand;
     // The drop event's owner, so that the listener goes when this component does.

@@ -11,6 +11,7 @@
 #include "Platform/Ui/RectTransform.h"
 #include "Platform/Ui/Text.h"
 #include "Source/Action/Game.h"
+#include "Source/Action/Tutorial.h"
 #include "Source/SC/C.h"
 
 #include <algorithm>
@@ -41,7 +42,10 @@ void RainbowComp::OnUpdate() {
     ShowSecondsLeft();
     const double now = Scene().Time().GameTime();
     if (now - _lastClickedTime > HintAfterSeconds) {
-        StartHint();
+        // A hint due while the first-run lesson shows its hand is skipped; its wait starts over.
+        if (!Tutorial::LessonHoldsAttention()) {
+            StartHint();
+        }
         _lastClickedTime = static_cast<float>(now);
     }
 }

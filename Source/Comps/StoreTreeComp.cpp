@@ -75,14 +75,25 @@ void StoreTreeComp::Refresh() {
     if (!Unlockable()) {
         return;
     }
+    _unlocked = true;
     SetShown(TreeImage, true);
     SetShown(LockImage, false);
-    const double price = TreeData->Price();
     if (PriceText) {
-        PriceText->SetString(Gold::GoldToStr(price));
+        PriceText->SetString(Gold::GoldToStr(TreeData->Price()));
     }
+    FollowWhetherAPressBuys();
+}
+
+void StoreTreeComp::OnUpdate() {
+    // The board fills and the gold grows while the store is open: a button that looks ready must buy.
+    if (_unlocked) {
+        FollowWhetherAPressBuys();
+    }
+}
+
+void StoreTreeComp::FollowWhetherAPressBuys() {
     if (_buyButton) {
-        _buyButton->SetInteractable(Gold::TotalGold() >= price);
+        _buyButton->SetInteractable(Store::PurchaseGoesThrough(TreeData->Price()));
     }
 }
 
@@ -93,9 +104,8 @@ void StoreTreeComp::OnBuyButtonClicked() {
         return;
     }
     const int level = TreeData->Level;
-    const double price = TreeData->Price();
     // Refused in silence: the board is full, or the gold does not exceed the price.
-    if (!Game::Instance().HasFreeSpace() || !(price < Gold::TotalGold())) {
+    if (!Store::PurchaseGoesThrough(TreeData->Price())) {
         return;
     }
     const double paid = S::PurchaseTree(level);

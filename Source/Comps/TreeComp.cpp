@@ -9,6 +9,7 @@
 #include "Source/Action/TreeData.h"
 #include "Source/Comps/GoldComp.h"
 #include "Source/Comps/InputComp.h"
+#include "Source/Engine/Tree.h"
 
 #include <string>
 #include <string_view>
@@ -59,6 +60,7 @@ void TreeComp::OnCreate() {
 }
 
 void TreeComp::OnDisable() {
+    _toucher.Reset();
     Helper::DisableAllTreeCollRends();
 }
 
@@ -77,15 +79,37 @@ void TreeComp::ToggleOwnSlotHighlight(bool on) const {
     Helper::ToggleTreeCollRend(Helper::GetClosestIndexToPos(GameObject().Position(), true), on);
 }
 
+bool TreeComp::ADropWouldMerge() const {
+    // Two trees of the top level swap instead of merging.
+    if (!_toucher || !_toucher->Selected || TreeData()->Level >= Tree::MaxLevel) {
+        return false;
+    }
+    // The contact begins farther out than a release reaches: ask where the release would land.
+    const int ownSlot = Helper::GetClosestIndexToPos(GameObject().Position(), true);
+    return Helper::GetClosestIndexToPos(_toucher->GameObject().Position(), false) == ownSlot;
+}
+
 void TreeComp::OnContactBegin(Platform::GameObject& other) {
     Platform::Log::Warning("CollisionEnter");
     if (TouchedBySameLevel(other)) {
-        ToggleOwnSlotHighlight(true);
+        _toucher = other.GetComponent<InputComp>();
+        ToggleOwnSlotHighlight(ADropWouldMerge());
+    }
+}
+
+void TreeComp::OnUpdate() {
+    // The toucher moves within the contact, in and out of a release's reach. A tree that is being
+    // dragged itself has no slot of its own to light.
+    if (_toucher && !(_inpComp && _inpComp->Selected)) {
+        ToggleOwnSlotHighlight(ADropWouldMerge());
     }
 }
 
 void TreeComp::OnContactEnd(Platform::GameObject& other) {
     if (TouchedBySameLevel(other)) {
         ToggleOwnSlotHighlight(false);
+    }
+    if (_toucher && &_toucher->GameObject() == &other) {
+        _toucher.Reset();
     }
 }

@@ -14,6 +14,7 @@
 #include "Platform/Ui/RectTransform.h"
 #include "Platform/Ui/Text.h"
 #include "Source/Action/GameData.h"
+#include "Source/Action/Tutorial.h"
 #include "Source/Ext/HandPulse.h"
 #include "Source/Locals/Translator.h"
 #include "Source/SC/AdsC.h"
@@ -238,7 +239,8 @@ Platform::Routine AdsManager::ShowBannerRoutine() {
 Platform::Routine AdsManager::ClickRoutine() {
     co_await C::WaitFor60Seconds;
     for (;;) {
-        if (!AdsC::AnyRewardedAdIsReady() || !Hand) {
+        // While the first-run lesson shows its hand, this one waits its turn.
+        if (!AdsC::AnyRewardedAdIsReady() || !Hand || Tutorial::LessonHoldsAttention()) {
             co_await C::WaitFor2500MiliSecs;
             continue;
         }

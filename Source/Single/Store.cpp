@@ -11,8 +11,12 @@
 #include "Platform/Core/Text.h"
 #include "Platform/Ui/Image.h"
 #include "Platform/Ui/RectTransform.h"
+#include "Source/Action/Game.h"
+#include "Source/Action/GameData.h"
 #include "Source/Action/TreeData.h"
+#include "Source/Action/Tutorial.h"
 #include "Source/Comps/StoreTreeComp.h"
+#include "Source/Engine/Tree.h"
 #include "Source/SC/S.h"
 #include "Source/Single/Gold.h"
 
@@ -22,13 +26,17 @@ namespace {
 
 // The folder of the tree catalogue, one entry a level.
 constexpr const char* CatalogueFolder = "TreeSos";
-// The hint counts the prices of levels 1 to 49, locked ones included.
-constexpr int FirstHintLevel = 1;
+// Level 0 is never sold.
+constexpr int FirstSoldLevel = 1;
 
 } // namespace
 
 Store& Store::Instance() {
     return Platform::Singleton<Store>::Instance();
+}
+
+bool Store::PurchaseGoesThrough(double price) {
+    return Game::Instance().HasFreeSpace() && price < Gold::TotalGold();
 }
 
 const std::vector<std::shared_ptr<TreeData>>& Store::TreeDataArr() {
@@ -130,17 +138,24 @@ void Store::OnDisable() {
 }
 
 bool Store::CanBuyTree() const {
-    const double totalGold = Gold::TotalGold();
-    if (totalGold < HintMinimumGold) {
+    if (Gold::TotalGold() < HintMinimumGold) {
         return false;
     }
+    // Only an unlocked row sells: the levels below the highest merged one, and no row above 25.
     const std::vector<double>& prices = S::PurchasePrices();
-    return std::any_of(prices.begin() + FirstHintLevel, prices.end(),
-                       [totalGold](double price) { return price <= totalGold; });
+    const int soldBelow = std::min(
+        {GameData::Instance().GetLastUnlockedTree(), Tree::MaxLevel + 1, static_cast<int>(prices.size())});
+    for (int level = FirstSoldLevel; level < soldBelow; ++level) {
+        if (PurchaseGoesThrough(prices[static_cast<std::size_t>(level)])) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Store::StartClickRoutine() {
-    if (!CanBuyTree() || !Hand) {
+    // While the first-run lesson shows its hand, this one waits for its next turn.
+    if (!CanBuyTree() || !Hand || Tutorial::LessonHoldsAttention()) {
         // Nothing to point at: a hint still showing goes on to its end.
         if (_hintFrame >= 0) {
             ContinueClickRoutine();

@@ -22,8 +22,8 @@ class StoreTreeComp;
 class TreeData;
 
 // The tree store: one row a tree level (1 to 25) in the store panel's scrolling list, the purchase
-// sound, and every 25 seconds a pulsing hand over the store button when some tree is affordable.
-// Its class-wide Instance is the scene's one Store (Platform::Singleton keeps the cache).
+// sound, and every 25 seconds a pulsing hand over the store button when some purchase would go
+// through. Its class-wide Instance is the scene's one Store (Platform::Singleton keeps the cache).
 class Store : public Platform::ComponentOf<Store> {
 public:
     // The hint's period, and the gold below which it never shows.
@@ -38,6 +38,10 @@ public:
     static constexpr int HintFrames = HandPulses * Pulse.Frames();
 
     static Store& Instance();
+
+    // Whether buying a tree of this price would go through now: a free slot on the board, and more
+    // gold than the price.
+    static bool PurchaseGoesThrough(double price);
 
     // The tree catalogue in load order (level 0 to 25), loaded on first use and kept.
     const std::vector<std::shared_ptr<TreeData>>& TreeDataArr();
@@ -60,6 +64,7 @@ private:
     void GenerateStore();
     void BringHandToLife();
     void CreateRow(const std::shared_ptr<TreeData>& treeData, int rowIndex);
+    // Some unlocked row's purchase would go through (and the gold is at the hint's minimum).
     bool CanBuyTree() const;
     // The hint is stepped in the frame rather than as a routine: a routine's frame is a heap
     // allocation at every start, every 25 s of the steady game. It starts in the frame that it is

@@ -457,6 +457,8 @@ TEST_F(AdsSceneTest, WithoutAReadyVideoTheHandNeverShowsAndIsAskedForEveryTwoAnd
 }
 
 TEST_F(AdsSceneTest, AReadyVideoBringsTheHandFiveTimesPulsingThenTenSecondsOfRest) {
+    // A later run: a first run's lesson would hold the hand back past its first minute.
+    SetEarlierRun(Record(Board({}), 0, 0));
     GameScene game(*_store);
     StartGame(game);
     EXPECT_FALSE(HandShown(game));

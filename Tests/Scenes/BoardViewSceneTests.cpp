@@ -192,7 +192,7 @@ TEST_F(BoardViewSceneTest, PoolsHoldTwoNamedIdleObjectsOfEveryLevelAwayFromTheBo
     EXPECT_EQ(onBoard.GameObject().Child(1).Name(), "InGameText(Clone)");
     EXPECT_NE(onBoard.GameObject().GetComponent<GoldComp>(), nullptr);
     EXPECT_NE(onBoard.GameObject().GetComponent<InputComp>(), nullptr);
-    EXPECT_EQ(PickRadius(onBoard), InputComp::RestRadius);
+    EXPECT_EQ(PickRadius(onBoard), 0.48f);
     EXPECT_TRUE(scene.ViewMatchesForest());
 }
 
@@ -255,7 +255,7 @@ TEST_P(DropSceneTest, ResolvesToTheNearestSlotAndTheViewFollowsTheModel) {
     } else if (!c.Merges) {
         EXPECT_EQ(At(c.From), dragged);
     }
-    EXPECT_EQ(PickRadius(*dragged), InputComp::RestRadius) << "also when the object went back to its pool";
+    EXPECT_EQ(PickRadius(*dragged), 0.48f) << "also when the object went back to its pool";
     EXPECT_FALSE(dragged->GameObject().GetComponent<InputComp>()->Selected);
 }
 
@@ -372,13 +372,13 @@ TEST_F(BoardViewSceneTest, DropExactlyHalfwayBetweenTwoMarkersTakesTheLowerSlot)
     EXPECT_EQ(scene.ShownBoard(), WithLesson(Board({{6, 2}})));
 }
 
-// Slot 0's marker stands at the origin with no other marker on its far side: a drop exactly the
-// reach away counts as on the slot, the next float beyond it as off every slot.
+// Slot 0's marker stands at the origin with no other marker on its far side: a drop exactly 0.55
+// away counts as on the slot, the next float beyond it as off every slot.
 TEST_F(BoardViewSceneTest, ADropExactlyTheReachFromAMarkerIsOnItsSlotAndJustBeyondIsNot) {
     GameScene& scene = Open(Board({{1, 2}}));
     ASSERT_EQ(Helper::TreePositions().at(0), glm::vec3(0, 0, 0));
-    const glm::vec3 atReach(-Helper::SlotReach, 0, 0);
-    const glm::vec3 beyond(std::nextafter(-Helper::SlotReach, -1.0f), 0, 0);
+    const glm::vec3 atReach(-0.55f, 0, 0);
+    const glm::vec3 beyond(std::nextafter(-0.55f, -1.0f), 0, 0);
     EXPECT_EQ(Helper::GetClosestIndexToPos(atReach, false), 0);
     EXPECT_EQ(Helper::GetClosestIndexToPos(beyond, false), -1);
     EXPECT_EQ(Helper::GetClosestIndexToPos(beyond, true), 0);
@@ -446,7 +446,7 @@ TEST_F(BoardViewSceneTest, PickSphereShrinksWhileDraggedAndMergableLightsShowOnl
     TreeComp* dragged = At(0);
     PickUpAndSlide(0, {0.5f, 0, 2.5f}, 2);
     EXPECT_TRUE(dragged->GameObject().GetComponent<InputComp>()->Selected);
-    EXPECT_EQ(PickRadius(*dragged), InputComp::DragRadius);
+    EXPECT_EQ(PickRadius(*dragged), 0.3f);
     EXPECT_EQ(LitSlots(), (std::vector<int>{4, 9}));
     // The light of a mergable slot pulses while it shows.
     const glm::vec3 before = _scene->Scene().Find("Board/MergablesLights/MergablePlace04")->LocalScale();
@@ -454,7 +454,7 @@ TEST_F(BoardViewSceneTest, PickSphereShrinksWhileDraggedAndMergableLightsShowOnl
     EXPECT_NE(_scene->Scene().Find("Board/MergablesLights/MergablePlace04")->LocalScale(), before);
     Release({0.5f, 0, 2.5f});
     EXPECT_TRUE(LitSlots().empty());
-    EXPECT_EQ(PickRadius(*dragged), InputComp::RestRadius);
+    EXPECT_EQ(PickRadius(*dragged), 0.48f);
     EXPECT_FALSE(dragged->GameObject().GetComponent<InputComp>()->Selected);
 }
 
@@ -517,6 +517,136 @@ TEST_F(BoardViewSceneTest, AMergeThatEndsAContactLeavesNoHighlightBehind) {
     ASSERT_EQ(ShownHighlights(), (std::vector<int>{1}));
     Release({0, 0, 1});
     EXPECT_TRUE(ShownHighlights().empty());
+}
+
+namespace {
+
+// Slot 6's marker stands at (1, 0, 1); the point `distance` from it towards slot 0's marker.
+glm::vec3 TowardsSlotZeroFromSlotSix(float distance) {
+    const float offset = distance / std::sqrt(2.0f);
+    return {1 - offset, 0, 1 - offset};
+}
+
+} // namespace
+
+// Two trees touch when their pick spheres do: 0.3 (the dragged one's) + 0.48 = 0.78 between them.
+// The ring of a resting tree's slot promises a merge, so it lights only where a release would
+// merge, within 0.55 of that slot's marker; farther out the contact begins and nothing lights. It
+// follows the dragged tree in and out of that reach while the contact lasts.
+TEST_F(BoardViewSceneTest, TheRingLightsOnlyWithinTheReachOfARelease) {
+    GameScene& scene = Open(Board({{0, 3}, {6, 3}}));
+    struct Step {
+        float Distance;
+        bool Touching;
+        bool Ring;
+    };
+    const Step steps[] = {{0.82f, false, false}, {0.74f, true, false}, {0.6f, true, false},
+                          {0.5f, true, true},    {0.6f, true, false},  {0.5f, true, true}};
+    PickUpAndSlide(0, TowardsSlotZeroFromSlotSix(steps[0].Distance), 6);
+    for (const Step& step : steps) {
+        SCOPED_TRACE("at " + std::to_string(step.Distance));
+        _scene->Player().SendMove(ScreenOf(TowardsSlotZeroFromSlotSix(step.Distance)));
+        _scene->Step(2);
+        const float apart = glm::distance(At(0)->GameObject().Position(), S::IndexToPosition(6));
+        ASSERT_NEAR(apart, step.Distance, 0.02f) << "the pointer put the tree there";
+        EXPECT_EQ(_log.ContainsText("CollisionEnter"), step.Touching);
+        EXPECT_EQ(ShownHighlights(), step.Ring ? std::vector<int>{6} : std::vector<int>{});
+    }
+    Release(TowardsSlotZeroFromSlotSix(0.5f));
+    EXPECT_EQ(scene.Board(), WithLesson(Board({{6, 4}})));
+    EXPECT_TRUE(ShownHighlights().empty());
+}
+
+// What the ring shows at the moment of the release is what the release does.
+struct RingCase {
+    const char* Name;
+    int Level;
+    glm::vec3 Release;
+    bool Ring;
+    // The board after the release (the lesson's trees aside), and whether the two merged.
+    std::vector<int> After;
+    bool Merges;
+};
+
+void PrintTo(const RingCase& ring, std::ostream* out) {
+    *out << ring.Name;
+}
+
+class BoardRingTest : public BoardViewSceneTest, public ::testing::WithParamInterface<RingCase> {};
+
+TEST_P(BoardRingTest, TheRingAtTheReleaseTellsWhetherItMerges) {
+    const RingCase& ring = GetParam();
+    GameScene& scene = Open(Board({{0, ring.Level}, {6, ring.Level}}));
+    PickUpAndSlide(0, ring.Release, 10);
+    _scene->Step(1);
+    EXPECT_EQ(ShownHighlights(), ring.Ring ? std::vector<int>{6} : std::vector<int>{});
+    Release(ring.Release);
+    EXPECT_EQ(scene.Board(), WithLesson(ring.After));
+    EXPECT_EQ(MergeChimes(), ring.Merges ? 1u : 0u);
+    EXPECT_TRUE(ShownHighlights().empty());
+    ExpectObjectsOnTheirSlots();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, BoardRingTest,
+    ::testing::Values(
+        // 0.6 from slot 6 and farther from every other marker: back on its own slot.
+        RingCase{"SixTenthsAway", 3, TowardsSlotZeroFromSlotSix(0.6f), false,
+                 GameSceneTest::Board({{0, 3}, {6, 3}}), false},
+        RingCase{"HalfAway", 3, TowardsSlotZeroFromSlotSix(0.5f), true, GameSceneTest::Board({{6, 4}}), true},
+        // 0.53 from slot 6 but 0.47 from slot 7's marker: the release moves the tree to slot 7.
+        RingCase{"NearerTheNextSlot", 3, {1, 0, 1.53f}, false, GameSceneTest::Board({{6, 3}, {7, 3}}), false},
+        // Two trees of the top level swap places: nothing to promise.
+        RingCase{"TopLevel", 25, TowardsSlotZeroFromSlotSix(0.3f), false,
+                 GameSceneTest::Board({{0, 25}, {6, 25}}), false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Each light tagged "MergablePlace" is its slot's: the slot whose marker lies within 0.55. A second
+// light for a slot is left out (and dark), and a light off the board is kept under slot -1, hidden
+// with the others and never lit. The set-up logs how many lights it found and how many it kept.
+TEST_F(BoardViewSceneTest, ASecondLightOfASlotStaysDarkAndOneOffTheBoardIsKeptUnderSlotMinusOne) {
+    _store->SetString(C::KeyPD, Record(Board({{2, 3}, {7, 3}}), 0, 0).ToJson());
+    _scene = std::make_unique<GameScene>(*_store);
+    _scene->Start();
+    const auto addLight = [this](const std::string& name, const glm::vec3& at) -> Platform::MeshRenderer& {
+        Platform::GameObject& light = _scene->Scene().CreateObject(name);
+        light.SetTag("MergablePlace");
+        light.SetPosition(at);
+        return light.AddComponent<Platform::MeshRenderer>();
+    };
+    // Shown, for the set-up to turn off.
+    Platform::MeshRenderer& second =
+        addLight("SecondLightOfSlot7", S::IndexToPosition(7) + glm::vec3(0.3f, 0, 0));
+    // Just beyond 0.55 from slot 0's marker, and hidden as the scene's lights start.
+    Platform::MeshRenderer& offBoard = addLight("LightOffTheBoard", {-0.56f, 0, 0});
+    offBoard.SetShown(false);
+    _scene->Step(1);
+
+    const auto warningAt = [this](const std::string& text) {
+        const auto& entries = _log.Entries();
+        const auto found = std::find_if(entries.begin(), entries.end(), [&](const Platform::LogEntry& entry) {
+            return entry.Level == LogLevel::Warning && entry.Text == text;
+        });
+        return found - entries.begin();
+    };
+    const auto found = warningAt("27");
+    const auto darkSecond = warningAt("A second mergable light for slot 7 stays dark: SecondLightOfSlot7");
+    const auto kept = warningAt("26");
+    const auto end = static_cast<std::ptrdiff_t>(_log.Entries().size());
+    ASSERT_LT(kept, end) << "25 slots' lights and slot -1's";
+    EXPECT_LT(found, darkSecond);
+    EXPECT_LT(darkSecond, kept);
+    EXPECT_FALSE(second.Shown());
+
+    // Picking up slot 2's tree lights slot 7's own light, not the second one.
+    PickUpAndSlide(2, {0.5f, 0, 2.5f}, 2);
+    EXPECT_EQ(LitSlots(), (std::vector<int>{7}));
+    EXPECT_FALSE(second.Shown());
+    EXPECT_FALSE(offBoard.Shown()) << "slot -1 is no slot a tree stands on";
+    offBoard.SetShown(true);
+    Release({0.5f, 0, 2.5f});
+    EXPECT_TRUE(LitSlots().empty());
+    EXPECT_FALSE(offBoard.Shown()) << "hidden with the others";
 }
 
 TEST_F(BoardViewSceneTest, AMoveFromASlotWithoutAnObjectRaisesAndChangesNothing) {

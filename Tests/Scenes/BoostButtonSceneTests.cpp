@@ -176,6 +176,28 @@ TEST_F(BoostButtonSceneTest, AfterNineSecondsWithoutAPressTheHandPulsesFiveTimes
     EXPECT_EQ(again - shown, 271u) << "the hint's start waits until more than 9 s have passed";
 }
 
+// A press puts the hint off: it comes more than nine seconds after the last press, not at 9 s.
+TEST_F(BoostButtonSceneTest, APressStartsTheNineSecondWaitAfresh) {
+    GameScene game(*_store);
+    game.Start();
+    HandProbe& probe = ProbeHand(game);
+    game.Step(5 * 30);
+    const glm::vec2 centre = SceneWidgets::ScreenCentre(game, "RainbowButton");
+    game.Player().SendPress(centre);
+    game.Step(1);
+    // The click comes in the release's frame, at this game time.
+    const double pressedAt = game.Scene().Time().GameTime();
+    game.Player().SendRelease(centre);
+    game.Step(1);
+    ASSERT_EQ(Pops(game).size(), 1u);
+
+    StepUntilTheHandShows(game, probe, 400);
+    const double startedAt = game.Scene().Time().GameTime() - Frame;
+    // The first frame whose time is past the press by 9 s (the press's time kept as a float).
+    EXPECT_GE(startedAt, pressedAt + 9.0 - 1e-4);
+    EXPECT_LE(startedAt, pressedAt + 9.0 + Frame + 1e-4);
+}
+
 TEST_F(BoostButtonSceneTest, APressDuringThePulsingDoesNotStopIt) {
     GameScene game(*_store);
     game.Start();

@@ -81,9 +81,10 @@ TEST_F(SteadyGameFrameTest, AFullBoardAllocatesNothingBetweenAutosaves) {
     }
 
     EXPECT_THAT(allocatingFrames, IsEmpty());
-    // Every hand of the game pulsed, and the merge hint glided, within the measured frames.
+    // Every hand of the game pulsed, and the merge hint glided, within the measured frames; but not
+    // the store's: on a full board no purchase would go through, so it has nothing to point at.
     EXPECT_GT(boostHandFrames, 0);
-    EXPECT_GT(storeHandFrames, 0);
+    EXPECT_EQ(storeHandFrames, 0);
     EXPECT_GT(rewardHandFrames, 0);
     EXPECT_GT(hintFrames, 0);
     // The frames did the game's work: the board was credited and the spawn countdown ran.

@@ -281,11 +281,89 @@ TEST_F(StoreSceneTest, ALowRowFarDownTheListIsBoughtAfterScrolling) {
     EXPECT_TRUE(Locked(game, 25)) << "level 25 is never below the highest level reached";
 }
 
-// A refused purchase changes nothing: no tree, no payment, no price change, no sound, no message.
-struct Refusal {
+std::vector<int> FullBoard() {
+    return std::vector<int>(25, 0);
+}
+
+// One frame with the total held at `gold` as it begins: the board's earnings would move it.
+void StepWithGold(GameScene& game, double gold) {
+    Gold::Instance().SetGold(gold);
+    game.Step(1);
+}
+
+// A row's button is on exactly when a press on it buys: more gold than the price, and a free slot.
+struct ButtonCase {
     const char* Name;
     std::vector<int> Board;
     double Gold;
+    bool Enabled;
+};
+
+void PrintTo(const ButtonCase& button, std::ostream* out) {
+    *out << button.Name;
+}
+
+class StoreButtonTest : public StoreSceneTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(StoreButtonTest, TheButtonIsOnExactlyWhenAPressBuys) {
+    const ButtonCase& button = GetParam();
+    SetRun(*_store, button.Board, button.Gold, 2);
+    GameScene game(*_store);
+    game.Start();
+    StepWithGold(game, button.Gold);
+    OpenStore(game);
+    StepWithGold(game, button.Gold);
+    ASSERT_EQ(PriceShown(game, 1), "1K");
+    EXPECT_EQ(BuyButton(game, 1).Interactable(), button.Enabled);
+
+    const int treesBefore = game.TreeCount();
+    const glm::vec2 centre = SceneWidgets::ScreenCentre(Child(Row(game, 1), "BuyButton"));
+    game.Player().SendPress(centre);
+    StepWithGold(game, button.Gold);
+    game.Player().SendRelease(centre);
+    StepWithGold(game, button.Gold);
+    EXPECT_EQ(PurchaseSounds(game), button.Enabled ? 1 : 0);
+    EXPECT_EQ(game.TreeCount(), treesBefore + (button.Enabled ? 1 : 0));
+    EXPECT_EQ(S::PurchasePrices()[1], button.Enabled ? 1000 * RaisedFactor : 1000);
+    EXPECT_EQ(_log.ContainsText("Removing gold: 1000"), button.Enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, StoreButtonTest,
+    ::testing::Values(ButtonCase{"TotalEqualToThePrice", GameSceneTest::Board({}), 1000, false},
+                      ButtonCase{"OneAboveThePrice", GameSceneTest::Board({}), 1001, true},
+                      ButtonCase{"FullBoard", FullBoard(), 1e6, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// While the store is open the buttons follow the gold and the board, without a purchase between.
+TEST_F(StoreSceneTest, AnOpenStoresButtonsFollowTheGoldAndTheBoard) {
+    SetRun(*_store, Board({}), 500, 3);
+    GameScene game(*_store);
+    game.Start();
+    StepWithGold(game, 500);
+    OpenStore(game);
+    StepWithGold(game, 500);
+    EXPECT_FALSE(BuyButton(game, 1).Interactable());
+
+    StepWithGold(game, 2000);
+    EXPECT_TRUE(BuyButton(game, 1).Interactable()) << "the gold grew past the price";
+    EXPECT_FALSE(BuyButton(game, 2).Interactable()) << "level 2 costs more";
+    EXPECT_EQ(PriceShown(game, 1), "1K");
+
+    while (game.TheGame().HasFreeSpace()) {
+        game.TheGame().AddPurchasedTree(0);
+    }
+    StepWithGold(game, 2000);
+    EXPECT_FALSE(BuyButton(game, 1).Interactable()) << "the board filled up";
+    EXPECT_FALSE(BuyButton(game, 3).Interactable()) << "a locked row stays off";
+}
+
+// The press itself still checks: a button that was on when pressed buys nothing when, by its
+// release, the gold has fallen to the price or the board has filled. Nothing changes: no tree, no
+// payment, no price change, no sound, no message.
+struct Refusal {
+    const char* Name;
+    void (*ChangeBeforeTheRelease)(GameScene& game);
 };
 
 void PrintTo(const Refusal& refusal, std::ostream* out) {
@@ -294,35 +372,43 @@ void PrintTo(const Refusal& refusal, std::ostream* out) {
 
 class StoreRefusalTest : public StoreSceneTest, public ::testing::WithParamInterface<Refusal> {};
 
-TEST_P(StoreRefusalTest, AnEnabledButtonBuysNothing) {
-    const Refusal& refusal = GetParam();
-    SetRun(*_store, refusal.Board, refusal.Gold, 2);
+TEST_P(StoreRefusalTest, APressRefusedAtItsReleaseBuysNothing) {
+    SetRun(*_store, Board({}), 5000, 2);
     GameScene game(*_store);
     game.Start();
     game.Step(1);
     OpenStore(game);
     ASSERT_TRUE(BuyButton(game, 1).Interactable());
-    const std::vector<int> boardBefore = game.Board();
-    // Less than a second passes from here: the board earns nothing meanwhile.
-    Gold::Instance().SetGold(refusal.Gold);
 
-    Buy(game, 1);
+    const glm::vec2 centre = SceneWidgets::ScreenCentre(Child(Row(game, 1), "BuyButton"));
+    game.Player().SendPress(centre);
+    game.Step(1);
+    ASSERT_TRUE(BuyButton(game, 1).Pressed());
+    GetParam().ChangeBeforeTheRelease(game);
+    const std::vector<int> boardBefore = game.Board();
+    const double goldBefore = Gold::TotalGold();
+    game.Player().SendRelease(centre);
+    game.Step(1);
+
+    EXPECT_TRUE(_log.ContainsText("Buy button calls set in the scene: 0")) << "the press was taken";
     EXPECT_EQ(game.Board(), boardBefore);
     EXPECT_EQ(S::PurchasePrices()[1], 1000);
     EXPECT_EQ(PriceShown(game, 1), "1K");
-    EXPECT_EQ(Gold::TotalGold(), refusal.Gold);
+    EXPECT_GE(Gold::TotalGold(), goldBefore);
     EXPECT_FALSE(_log.ContainsText("Removing gold"));
     EXPECT_EQ(PurchaseSounds(game), 0);
-    EXPECT_TRUE(_log.ContainsText("Buy button calls set in the scene: 0"));
-}
-
-std::vector<int> FullBoard() {
-    return std::vector<int>(25, 0);
+    EXPECT_FALSE(BuyButton(game, 1).Interactable()) << "and the button has caught up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, StoreRefusalTest,
-                         ::testing::Values(Refusal{"TotalEqualToThePrice", GameSceneTest::Board({}), 1000},
-                                           Refusal{"FullBoard", FullBoard(), 1e6}),
+                         ::testing::Values(Refusal{"TotalFellToThePrice",
+                                                   [](GameScene&) { Gold::Instance().SetGold(1000); }},
+                                           Refusal{"BoardFilledUp",
+                                                   [](GameScene& game) {
+                                                       while (game.TheGame().HasFreeSpace()) {
+                                                           game.TheGame().AddPurchasedTree(0);
+                                                       }
+                                                   }}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // The hand's state as the frame draws it: a component made after the store updates after it.
@@ -355,13 +441,30 @@ std::vector<int> HintStarts(const std::vector<int>& sizes) {
     return starts;
 }
 
+// The frames (counted from the first) in which the hint is due: the first whose game time is past
+// 25 s, then each past 25 s after the last, as the store keeps the time (a float).
+std::vector<int> HintDueFrames(const std::vector<double>& times) {
+    std::vector<int> due;
+    double last = 0;
+    for (std::size_t frame = 0; frame < times.size(); ++frame) {
+        if (times[frame] - last > 25) {
+            due.push_back(static_cast<int>(frame));
+            last = static_cast<float>(times[frame]);
+        }
+    }
+    return due;
+}
+
 struct HintCase {
     const char* Name;
     double Gold;
     // Level 1's price and every other level's.
     double LevelOnePrice;
     double OtherPrices;
+    // The highest level merged: the rows below it are unlocked.
+    int LastUnlocked;
     bool Shows;
+    std::vector<int> Board = GameSceneTest::Board({});
 };
 
 void PrintTo(const HintCase& hint, std::ostream* out) {
@@ -375,8 +478,7 @@ TEST_P(StoreHintTest, TheHandShowsEveryTwentyFiveSecondsWhenATreeIsAffordable) {
     std::vector<double> prices(50, hint.OtherPrices);
     prices[0] = 100;
     prices[1] = hint.LevelOnePrice;
-    // Every row locked: the hint counts locked levels too. The board is empty, so the gold stays.
-    SetRun(*_store, Board({}), hint.Gold, 0, prices);
+    SetRun(*_store, hint.Board, hint.Gold, hint.LastUnlocked, prices);
     GameScene game(*_store);
     game.Start();
     auto& probe = game.Scene().CreateObject("HandProbe").AddComponent<HandProbe>();
@@ -395,15 +497,7 @@ TEST_P(StoreHintTest, TheHandShowsEveryTwentyFiveSecondsWhenATreeIsAffordable) {
         EXPECT_TRUE(starts.empty());
         return;
     }
-    // The first frame whose game time is past 25 s, then each frame past 25 s after the last start.
-    std::vector<int> expected;
-    double last = 0;
-    for (int frame = 0; frame < frames; ++frame) {
-        if (times[static_cast<std::size_t>(frame)] - last > 25) {
-            expected.push_back(frame);
-            last = static_cast<float>(times[static_cast<std::size_t>(frame)]);
-        }
-    }
+    const std::vector<int> expected = HintDueFrames(times);
     ASSERT_EQ(expected.size(), 3u);
     EXPECT_GT(times[static_cast<std::size_t>(expected[0])], 25.0);
     EXPECT_LE(times[static_cast<std::size_t>(expected[0]) - 1], 25.0);
@@ -429,7 +523,7 @@ TEST_P(StoreHintTest, TheHandShowsEveryTwentyFiveSecondsWhenATreeIsAffordable) {
 }
 
 TEST_F(StoreSceneTest, AHintCutShortByTheStoresDisablingLeavesNoHand) {
-    SetRun(*_store, Board({}), 0, 0);
+    SetRun(*_store, Board({}), 0, 2);
     GameScene game(*_store);
     game.Start();
     Store& store = *game.Scene().FindObjectOfType<Store>();
@@ -447,12 +541,38 @@ TEST_F(StoreSceneTest, AHintCutShortByTheStoresDisablingLeavesNoHand) {
     EXPECT_FALSE(hand.ActiveSelf()) << "the next hint is 25 s away";
 }
 
-INSTANTIATE_TEST_SUITE_P(Store, StoreHintTest,
-                         ::testing::Values(HintCase{"OnlyALockedLevelIsAffordable", 1500, 1000, 1e12, true},
-                                           HintCase{"GoldAtTheThreshold", 1000, 1000, 1e12, true},
-                                           HintCase{"BelowAThousandGoldNever", 999.99, 500, 500, false},
-                                           HintCase{"NothingAffordable", 5000, 1e9, 1e9, false}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+// The hand points only where a press would buy: an unlocked row, more gold than its price, and a
+// free slot; and never below a thousand gold.
+INSTANTIATE_TEST_SUITE_P(
+    Store, StoreHintTest,
+    ::testing::Values(HintCase{"AnUnlockedLevelIsAffordable", 1500, 1000, 1e12, 2, true},
+                      HintCase{"AThousandGoldAboveThePrice", 1000, 999, 1e12, 2, true},
+                      HintCase{"GoldEqualToThePrice", 1000, 1000, 1e12, 2, false},
+                      HintCase{"OnlyALockedLevelIsAffordable", 1500, 1e12, 1000, 2, false},
+                      HintCase{"EveryRowLocked", 1e9, 1000, 1000, 0, false},
+                      HintCase{"FullBoardWithPlentyOfGold", 1e12, 1000, 1000, 25, false, FullBoard()},
+                      HintCase{"BelowAThousandGoldNever", 999.99, 500, 500, 25, false},
+                      HintCase{"NothingAffordable", 5000, 1e9, 1e9, 25, false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The timer moves on whether or not the hand shows: gold that becomes enough just after a silent
+// look waits for the next look, 25 s after it.
+TEST_F(StoreSceneTest, GoldThatBecomesEnoughMidPeriodWaitsForTheNextLook) {
+    SetRun(*_store, Board({}), 0, 2);
+    GameScene game(*_store);
+    game.Start();
+    auto& probe = game.Scene().CreateObject("HandProbe").AddComponent<HandProbe>();
+    std::vector<double> times;
+    for (int frame = 0; frame < 30 * 60; ++frame) {
+        times.push_back(game.Scene().Time().GameTime());
+        StepWithGold(game, times.back() < 30 ? 0 : 5000);
+    }
+    const std::vector<int> due = HintDueFrames(times);
+    ASSERT_EQ(due.size(), 2u);
+    ASSERT_LT(times[static_cast<std::size_t>(due[0])], 30.0) << "the first look finds nothing to buy";
+    EXPECT_EQ(HintStarts(probe.Sizes), std::vector<int>{due[1]});
+    EXPECT_GT(times[static_cast<std::size_t>(due[1])], 50.0);
+}
 
 TEST_F(StoreSceneTest, TheStoreOpensWithItsButtonAndClosesWithItsControlOrTheBackKey) {
     SetRun(*_store, Board({}), 0, 0);

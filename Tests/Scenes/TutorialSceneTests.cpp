@@ -1,3 +1,5 @@
+#include "Platform/Ads/AdNetworks.h"
+#include "Platform/Ads/ScriptedPrimaryAdNetwork.h"
 #include "Platform/Assets/ComponentRegistry.h"
 #include "Platform/Assets/RegisteredType.h"
 #include "Platform/Core/GameObject.h"
@@ -6,11 +8,15 @@
 #include "Platform/Core/SmoothDamp.h"
 #include "Platform/Input/PointerDispatcher.h"
 #include "Platform/Render/Camera.h"
+#include "Platform/Ui/Image.h"
 #include "Source/Action/Game.h"
 #include "Source/Action/Tutorial.h"
 #include "Source/Action/View.h"
+#include "Source/Comps/RainbowComp.h"
 #include "Source/SC/C.h"
 #include "Source/SC/S.h"
+#include "Source/Single/AdsManager.h"
+#include "Source/Single/Store.h"
 #include "Tests/Scenes/GameSceneTest.h"
 
 #include <gmock/gmock.h>
@@ -140,6 +146,54 @@ protected:
     std::unique_ptr<GameScene> _scene;
     int _completions = 0;
 };
+
+// The first run's lesson owns the player's attention. Held in it past every other hint's first
+// turn (the boost button's at 9 s, the store's at 25 and 50 s, the reward button's at 60 s), the
+// player sees the lesson's hand alone; once it ends, each hint shows at its own next turn.
+TEST_F(TutorialSceneTest, TheLessonsHandIsTheOnlyOneUntilTheLessonEnds) {
+    // A first run with gold to spend, a row to buy from and a video ready: every hint has its reason.
+    _store->SetString(C::KeyPD, Record(Board({}), 1e6, 0).ToJson());
+    _store->SetInt(C::KeyLastUnlockedTree, 2);
+    GameScene& scene = OpenFirstRun();
+    scene.Player().Host().AdNetworks().ScriptedPrimary()->SetReady(true);
+    Platform::Scene& world = scene.Scene();
+    struct OtherHand {
+        const char* Name;
+        const Platform::GameObject& Object;
+        // The longest that the hint may wait for its turn once the lesson is over.
+        double Turn;
+        double ShownAt = -1;
+    };
+    std::vector<OtherHand> hands{
+        {"boost", world.FindObjectOfType<RainbowComp>()->Hand->GameObject(), 9.0 + FrameTime},
+        {"store", world.FindObjectOfType<Store>()->Hand->GameObject(), 25.0 + FrameTime},
+        {"reward", world.FindObjectOfType<AdsManager>()->Hand->GameObject(), 2.5 + FrameTime},
+    };
+
+    while (TheTutorial().LessonRuns()) {
+        ASSERT_NE(Hand(), AwayPos) << "the lesson's hand sweeps at " << SinceLoad() << " s";
+        for (const OtherHand& hand : hands) {
+            ASSERT_FALSE(hand.Object.ActiveInHierarchy()) << hand.Name << " at " << SinceLoad() << " s";
+        }
+        scene.Step(1);
+    }
+    const double lessonEnd = scene.Scene().Time().GameTime();
+    ASSERT_GT(lessonEnd, 61.0) << "held past every hint's first turn";
+
+    for (int frame = 0; frame < 30 * 30; ++frame) {
+        const double now = scene.Scene().Time().GameTime();
+        scene.Step(1);
+        for (OtherHand& hand : hands) {
+            if (hand.ShownAt < 0 && hand.Object.ActiveInHierarchy()) {
+                hand.ShownAt = now;
+            }
+        }
+    }
+    for (const OtherHand& hand : hands) {
+        EXPECT_GE(hand.ShownAt, lessonEnd) << hand.Name;
+        EXPECT_LE(hand.ShownAt, lessonEnd + hand.Turn) << hand.Name;
+    }
+}
 
 TEST_F(TutorialSceneTest, TheHandIsACopyOfItsTemplateParkedAway) {
     GameScene& scene = OpenLaterRun(FullBoardWithPairs());
