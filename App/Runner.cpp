@@ -200,11 +200,11 @@ int Run(Options& options) {
         if (ending == Platform::Host::Ending::Saved) {
             return 0;
         }
-        // The log says why; the console must say it too, since this session is lost.
+        // The console says why itself: the log beside the save may be gone with its folder.
         if (!options.Verbose) {
             std::cerr << "grove: The progress of this session was NOT saved to "
-                      << (dataDir / Platform::PreferenceStore::FileName).string()
-                      << "; the log beside it says why\n";
+                      << (dataDir / Platform::PreferenceStore::FileName).string() << ": "
+                      << host.LostSaveReason() << '\n';
         }
         return 1;
     } catch (const std::exception& error) {

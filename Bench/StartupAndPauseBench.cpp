@@ -57,7 +57,9 @@ void SaveLaterRun(const std::filesystem::path& dataDir) {
     store->SetString(C::KeyPD, FullBoardRecord());
     store->SetString(C::TutorialShown, "true");
     store->SetInt(C::KeyNumTimesPlayed, 3);
-    store->Flush();
+    if (!store->Flush()) {
+        throw std::runtime_error("The later run's save could not be written to " + dataDir.string());
+    }
 }
 
 // From nothing to the end of the first frame, as the executable does it: open the store on disk,

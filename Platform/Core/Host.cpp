@@ -38,6 +38,18 @@ bool StillOnDisk(const PreferenceStore& store) {
     return store.File().empty() || std::filesystem::exists(store.File(), error);
 }
 
+// Why the store still holds what it could not write: the persistence's own words, or the file or
+// folder that went away under it.
+std::string SaveFailureReason(const PreferenceStore& store) {
+    if (!StillOnDisk(store)) {
+        std::error_code error;
+        const std::filesystem::path folder = store.File().parent_path();
+        return std::filesystem::is_directory(folder, error) ? "the file was removed"
+                                                            : "its folder " + folder.string() + " is gone";
+    }
+    return store.FlushFailure().value_or("it could not be written");
+}
+
 std::unique_ptr<Backend> Checked(std::unique_ptr<Backend> backend) {
     if (!backend) {
         throw GameError("A host needs a backend");
@@ -94,6 +106,7 @@ bool Host::RunFrame() {
         SettleQuit();
         return ran;
     }
+    SettlePause();
     FollowPauseWithAudio();
     if (AudioDevice* audio = Audio(); ran && audio != nullptr) {
         // The frame is shown: what it started or scheduled until now is due.
@@ -104,6 +117,7 @@ bool Host::RunFrame() {
 
 void Host::PauseNow() {
     _player.Pause();
+    SettlePause();
     FollowPauseWithAudio();
 }
 
@@ -169,10 +183,33 @@ void Host::SettleQuit() {
         return;
     }
     _ending = Ending::ProgressLost;
+    _lostSaveReason = SaveFailureReason(*store);
     const std::string where =
         store->File().empty() ? std::string("a store in memory") : store->File().string();
     Log::Error("The progress of this session was NOT saved: the preference store " + where +
-               " could not be written");
+               " could not be written: " + _lostSaveReason);
+}
+
+// A pause may be the app's last moment, so a save that failed in it is tried again before the
+// pause returns. Whatever still fails stays pending, and the game tries again once it plays.
+void Host::SettlePause() {
+    if (!_player.Paused() || _player.HasQuit()) {
+        _pauseSettled = false;
+        return;
+    }
+    if (_pauseSettled) {
+        return;
+    }
+    _pauseSettled = true;
+    PreferenceStore* store = Preferences();
+    if (store == nullptr || !store->FlushFailure()) {
+        return;
+    }
+    if (FlushWithRetries(*store)) {
+        Log::Info("The save at pause was written when tried again");
+        return;
+    }
+    Log::Error("The progress could not be saved at pause: " + SaveFailureReason(*store));
 }
 
 bool Host::FlushWithRetries(PreferenceStore& store) {
@@ -186,11 +223,11 @@ bool Host::FlushWithRetries(PreferenceStore& store) {
         if (store.Flush() && StillOnDisk(store)) {
             return true;
         }
-        if (attempt >= _options.QuitSaveRetries) {
+        if (attempt >= _options.SaveRetries) {
             return false;
         }
-        if (_options.QuitSaveRetryWait.count() > 0) {
-            _options.Clock.SleepUntil(_options.Clock.Now() + _options.QuitSaveRetryWait);
+        if (_options.SaveRetryWait.count() > 0) {
+            _options.Clock.SleepUntil(_options.Clock.Now() + _options.SaveRetryWait);
         }
     }
 }

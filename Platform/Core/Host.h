@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace Platform {
 
@@ -34,8 +35,9 @@ namespace Platform {
 // notification and its save at once. The audio device is updated once a frame with the game time
 // and paused and resumed with the game.
 //
-// At quit the store is made durable: a failed flush is retried briefly, then an error says that the
-// progress was not saved and where, and the host reports the session as lost.
+// A pause whose save failed tries it again briefly (the system may stop the app right after a
+// pause), and at quit the store is made durable the same way; a quit that still cannot save says
+// that the progress was not saved, where and why, and the host reports the session as lost.
 class Host : public LifeCycleListener {
 public:
     enum class Ending { Saved, ProgressLost };
@@ -88,10 +90,14 @@ public:
     bool HasQuit() const { return _player.HasQuit(); }
     // Saved until a quit could not make the store durable.
     Ending Result() const { return _ending; }
+    // Why the quit could not save ("database or disk is full", "its folder ... is gone"); empty
+    // while the session is saved.
+    const std::string& LostSaveReason() const { return _lostSaveReason; }
 
 private:
     void SettleQuit();
-    bool FlushWithRetries(PreferenceStore& store);
+    void SettlePause();
+    [[nodiscard]] bool FlushWithRetries(PreferenceStore& store);
     void WaitForNextFrame();
     // The audio device pauses and resumes with the game, however the game got there.
     void FollowPauseWithAudio();
@@ -111,7 +117,10 @@ private:
     Platform::Player _player;
     bool _audioPaused = false;
     bool _quitSettled = false;
+    // The pause in force has had its failed save tried again.
+    bool _pauseSettled = false;
     Ending _ending = Ending::Saved;
+    std::string _lostSaveReason;
     std::optional<WallClock::TimePoint> _nextFrame;
 };
 

@@ -25,10 +25,11 @@ struct HostOptions {
     // not given its own.
     PreferenceStore* Preferences = nullptr;
     AssetLoader* Assets = nullptr;
-    // At quit, a store that cannot be written (another program holds it, its folder is gone) is
-    // tried again this many times, this long apart, before the session is reported lost.
-    int QuitSaveRetries = 3;
-    std::chrono::milliseconds QuitSaveRetryWait{200};
+    // A save at pause or quit that cannot be written (another program holds the store, the disk is
+    // full) is tried again this many times, this long apart: a phone may stop the app right after
+    // a pause, and nothing comes after a quit. A quit that still cannot save reports the session lost.
+    int SaveRetries = 3;
+    std::chrono::milliseconds SaveRetryWait{200};
     // The real clock unless a test steps its own.
     WallClock Clock = WallClock::Real();
     // The ad networks lent to the scene: scripted ones (nothing ready until a test says so) unless

@@ -3,7 +3,14 @@
 namespace Platform {
 
 std::optional<std::string> MemoryPreferencePersistence::Write(std::span<const PreferenceChange> changes) {
+    if (_failuresLeft && *_failuresLeft <= 0) {
+        _failure.reset();
+        _failuresLeft.reset();
+    }
     if (_failure) {
+        if (_failuresLeft) {
+            --*_failuresLeft;
+        }
         return _failure;
     }
     for (const PreferenceChange& change : changes) {

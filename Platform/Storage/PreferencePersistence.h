@@ -25,7 +25,7 @@ public:
     // Makes every change durable together, or none of them: a killed process or a power cut leaves
     // the set before the batch or the set after it. Returns the reason of a failure, after which the
     // persisted set is still the one before the batch; nothing on success.
-    virtual std::optional<std::string> Write(std::span<const PreferenceChange> changes) = 0;
+    [[nodiscard]] virtual std::optional<std::string> Write(std::span<const PreferenceChange> changes) = 0;
     // Names where the values live, for log lines: "the file /home/ada/.local/share/grove/prefs.sqlite3".
     virtual std::string Where() const = 0;
 

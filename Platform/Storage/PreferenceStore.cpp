@@ -113,6 +113,7 @@ void PreferenceStore::NoteUnflushed(std::string_view key) {
 
 bool PreferenceStore::Flush() {
     if (_unflushed.empty()) {
+        _flushFailure.reset();
         return true;
     }
     CollectUnflushed();
@@ -124,9 +125,11 @@ bool PreferenceStore::Flush() {
         Log::Error("Could not save " + ToText(static_cast<std::int64_t>(_unflushed.size())) +
                    " preference changes to " + where + ": " + *failure + "; " + where +
                    " still holds the previous save, and the changes are held in memory only, not saved");
+        _flushFailure = failure;
         return false;
     }
     _unflushed.clear();
+    _flushFailure.reset();
     return true;
 }
 

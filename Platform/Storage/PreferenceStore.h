@@ -58,8 +58,11 @@ public:
     // Writes every change since the last flush in one batch. On failure the error is logged, the
     // persistence keeps the previous set, the changes stay held in memory (reads see them, a later
     // flush writes them), and the result is false.
-    bool Flush();
+    [[nodiscard]] bool Flush();
     bool HasUnflushedChanges() const { return !_unflushed.empty(); }
+    // Why the last flush failed (the persistence's own words: "database or disk is full"); nothing
+    // once a flush has written everything, and before any flush failed.
+    const std::optional<std::string>& FlushFailure() const { return _flushFailure; }
 
     // Every key with its value as reads see them (flushed or not), in byte order of the keys.
     std::vector<PreferenceEntry> Entries() const;
@@ -81,6 +84,7 @@ private:
     std::set<std::string, std::less<>> _unflushed;
     // The batch of the flush in progress; kept so that its memory serves every flush.
     std::vector<PreferenceChange> _batch;
+    std::optional<std::string> _flushFailure;
 };
 
 } // namespace Platform

@@ -28,7 +28,7 @@ public:
                                                              std::chrono::milliseconds busyTimeout);
 
     PreferenceMap Load() override;
-    std::optional<std::string> Write(std::span<const PreferenceChange> changes) override;
+    [[nodiscard]] std::optional<std::string> Write(std::span<const PreferenceChange> changes) override;
     std::string Where() const override { return "the file " + _file.string(); }
 
     const std::filesystem::path& File() const { return _file; }

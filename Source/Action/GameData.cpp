@@ -10,6 +10,7 @@
 #include "Source/SC/C.h"
 #include "Source/SC/S.h"
 #include "Source/Single/Gold.h"
+#include "Source/Single/InfoMessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,22 +48,53 @@ void GameData::OnStart() {
 
 void GameData::OnUpdate() {
     // Game time, which stands still while paused: only play counts towards the next save.
-    if (Scene().Time().GameTime() >= _nextAutosaveTime) {
-        SavePlayerData();
+    if (Scene().Time().GameTime() < _nextAutosaveTime) {
+        return;
+    }
+    if (SavePlayerData()) {
+        NoteSaved();
+    } else {
+        NoteSaveFailed();
     }
 }
 
 void GameData::OnPause() {
-    SavePlayerData();
+    // A failure is for the host to try again at once; the resume says how that went.
+    if (SavePlayerData()) {
+        NoteSaved();
+    }
 }
 
 void GameData::OnResume() {
     Log::Warning("Data load");
     LoadPlayerData();
+    // The save at pause failed even when the host tried again: the progress is in memory only.
+    if (Scene().Preferences().FlushFailure()) {
+        NoteSaveFailed();
+    } else {
+        NoteSaved();
+    }
 }
 
 void GameData::OnQuit() {
-    SavePlayerData();
+    // A failure is for the host to try again and to tell the console: no toast would be seen.
+    if (SavePlayerData()) {
+        NoteSaved();
+    }
+}
+
+void GameData::NoteSaved() {
+    _toldSaveFailed = false;
+    _nextAutosaveTime = Scene().Time().GameTime() + AutosaveSeconds;
+}
+
+void GameData::NoteSaveFailed() {
+    _nextAutosaveTime = Scene().Time().GameTime() + SaveRetrySeconds;
+    if (_toldSaveFailed) {
+        return;
+    }
+    _toldSaveFailed = true;
+    InfoMessages::ShowTranslated(SaveFailedKey);
 }
 
 void GameData::CountStart() {
@@ -110,8 +142,15 @@ std::optional<PlayerData> GameData::ReadRecordText(const std::string& text) {
         SetAsideBadRecord(text, read.Error());
         return std::nullopt;
     }
-    if (!emptiedSlots.empty()) {
-        KeepRepairedRecord(text, read.Value(), emptiedSlots);
+    std::vector<std::string> repairs;
+    for (const std::string& slot : emptiedSlots) {
+        repairs.push_back("The saved board's " + slot + "; the slot is emptied");
+    }
+    for (std::string& amount : read.Value().ReplaceAmountsThatCheat(S::DefaultPurchasePrices())) {
+        repairs.push_back(std::move(amount));
+    }
+    if (!repairs.empty()) {
+        KeepRepairedRecord(text, read.Value(), repairs);
     }
     return std::move(read).Value();
 }
@@ -126,9 +165,9 @@ void GameData::SetAsideBadRecord(const Platform::PreferenceValue& stored, const 
 }
 
 void GameData::KeepRepairedRecord(const std::string& originalText, const PlayerData& repaired,
-                                  const std::vector<std::string>& emptiedSlots) {
-    for (const std::string& slot : emptiedSlots) {
-        Log::Warning("The saved board's " + slot + "; the slot is emptied");
+                                  const std::vector<std::string>& repairs) {
+    for (const std::string& repair : repairs) {
+        Log::Warning(repair);
     }
     const std::string key = KeepBadRecord(originalText);
     Log::Warning("The saved player data is kept as it was under " + key +
@@ -190,21 +229,20 @@ void GameData::LoadPlayerData() {
     S::SetPurchasePrices(pd->PurchasePrices);
 }
 
-void GameData::SavePlayerData() {
+bool GameData::SavePlayerData() {
     PlayerData pd;
     pd.TotalGold = Gold::TotalGold();
     const auto& treeData = Game::Instance().GetTreeData();
     pd.TreeData.assign(treeData.begin(), treeData.end());
     pd.Time = PlayerData::TicksText(Scene().Clock().NowTicks());
     pd.PurchasePrices = S::PurchasePrices();
-    WritePlayerData(pd);
+    return WritePlayerData(pd);
 }
 
-void GameData::WritePlayerData(const PlayerData& pd) {
+bool GameData::WritePlayerData(const PlayerData& pd) {
     const std::string text = pd.ToJson();
     Log::Warning(text);
     auto& store = Scene().Preferences();
     store.SetString(C::KeyPD, text);
-    store.Flush();
-    _nextAutosaveTime = Scene().Time().GameTime() + AutosaveSeconds;
+    return store.Flush();
 }

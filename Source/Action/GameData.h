@@ -13,6 +13,11 @@
 // play without either (a crash or a power cut then loses at most that minute), loads it on every resume
 // (also the one at start-up) and credits the gold the board made meanwhile, at most a week's worth.
 // Also counts the starts of the game and keeps the highest tree level reached by merging.
+//
+// A save that cannot be written (a full disk, a folder gone) leaves every change pending in the
+// store and is tried again after a few seconds of play; the player is told once, with a toast, until
+// a save succeeds again. A failed save at pause is first tried again by the host; if that fails too,
+// the resume tells the player. After a failed quit the host tells the console.
 class GameData : public Platform::ComponentOf<GameData> {
 public:
     // Where a record that cannot be read is kept, so that the next save does not destroy it; later
@@ -23,6 +28,11 @@ public:
     // Seconds of play between two saves of the record besides those at pause and quit, so that a
     // crash or a power cut loses at most this much.
     static constexpr double AutosaveSeconds = 60;
+    // Seconds of play before a save that failed is tried again: the progress is held in memory only
+    // until then, but a full disk is not worth a try every frame.
+    static constexpr double SaveRetrySeconds = 5;
+    // The toast that tells the player that their progress could not be saved.
+    static constexpr const char* SaveFailedKey = "save_failed";
 
     // KeyBadPD for the first kept record (number 1), KeyBadPD + "." + number for the later ones.
     static std::string BadRecordKey(int number);
@@ -33,8 +43,10 @@ public:
     int GetNumTimesPlayed() const;
     // The saved record; nothing when there is none. A record that cannot be read is logged, moved
     // as it was stored to the first free BadRecordKey and then counts as none. A record whose only
-    // fault is board slots that hold no level is kept with those slots emptied (a warning for each),
-    // and its original text is kept under the first free BadRecordKey as well.
+    // faults are board slots that hold no level, or amounts that would make buying add gold (a
+    // price of 0, below 0 or not finite; a gold total below 0 or not finite), is kept with those
+    // slots emptied, those prices back at their defaults and such a total made 0 (a warning for
+    // each), and its original text is kept under the first free BadRecordKey as well.
     std::optional<PlayerData> GetPlayerData();
     // The gold the board makes while away since the saved record; 0 without a record.
     double GetGeneratedGold();
@@ -52,16 +64,22 @@ protected:
 private:
     void CountStart();
     void LoadPlayerData();
-    void SavePlayerData();
-    void WritePlayerData(const PlayerData& pd);
+    [[nodiscard]] bool SavePlayerData();
+    [[nodiscard]] bool WritePlayerData(const PlayerData& pd);
+    // The next save a minute of play later, and the next failure told again.
+    void NoteSaved();
+    // The next try a few seconds of play later; the player told unless already told.
+    void NoteSaveFailed();
     std::optional<PlayerData> ReadRecordText(const std::string& text);
     void SetAsideBadRecord(const Platform::PreferenceValue& stored, const std::string& reason);
     std::string KeepBadRecord(const Platform::PreferenceValue& stored);
     void KeepRepairedRecord(const std::string& originalText, const PlayerData& repaired,
-                            const std::vector<std::string>& emptiedSlots);
+                            const std::vector<std::string>& repairs);
     double GetGeneratedGold(const PlayerData& pd) const;
     static double GetMaxGoldToGain(double goldPerSecs);
 
     // Game time at which the record is saved next unless a pause or a quit saves it first.
     double _nextAutosaveTime = AutosaveSeconds;
+    // The player was told of a failed save that no save has made good yet.
+    bool _toldSaveFailed = false;
 };

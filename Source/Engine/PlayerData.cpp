@@ -120,7 +120,35 @@ Platform::JsonResult<PlayerData> ReadEmptyingUnreadableEntries(std::string_view 
     return Platform::JsonRecord::FromValue<PlayerData>(record);
 }
 
+bool IsPrice(double price) {
+    return std::isfinite(price) && price > 0;
+}
+
+bool IsGoldTotal(double gold) {
+    return std::isfinite(gold) && gold >= 0;
+}
+
 } // namespace
+
+std::vector<std::string> PlayerData::ReplaceAmountsThatCheat(const std::vector<double>& defaultPrices) {
+    std::vector<std::string> replaced;
+    if (!IsGoldTotal(TotalGold)) {
+        replaced.push_back("The saved gold total " + Platform::ToText(TotalGold) +
+                           " is no amount of 0 or more; it becomes 0");
+        TotalGold = 0;
+    }
+    const std::size_t checked = std::min(PurchasePrices.size(), defaultPrices.size());
+    for (std::size_t level = 0; level < checked; ++level) {
+        double& price = PurchasePrices[level];
+        if (!IsPrice(price)) {
+            replaced.push_back("The saved price of level " + std::to_string(level) + ", " +
+                               Platform::ToText(price) + ", is no amount above 0; it becomes the default " +
+                               Platform::ToText(defaultPrices[level]));
+            price = defaultPrices[level];
+        }
+    }
+    return replaced;
+}
 
 std::string PlayerData::ToJson() const {
     PlayerData writable = *this;

@@ -44,6 +44,11 @@ public:
     static Platform::JsonResult<PlayerData> FromJsonEmptyingBadSlots(std::string_view text,
                                                                      std::vector<std::string>& emptiedSlots);
 
+    // Puts back amounts that would make buying add gold: a price of 0, below 0 or not finite becomes
+    // that level's entry of `defaultPrices` (entries past its end stay as they are), a gold total
+    // below 0 or not finite becomes 0. Says what was replaced, one line each, in the record's order.
+    std::vector<std::string> ReplaceAmountsThatCheat(const std::vector<double>& defaultPrices);
+
     // A tick count written as decimal digits (no sign, no separators) within 0..MaxTicks.
     static std::optional<std::int64_t> ParseTicks(std::string_view text);
     // The text of Time for a clock at `ticks`, held within 0..MaxTicks: a clock set beyond the

@@ -49,12 +49,13 @@ public:
     // Returns the current price of `level` and raises it for the next purchase. GameError for a
     // level outside the table.
     static double PurchaseTree(int level);
+    // The 50 prices before any purchase, as the table is first built.
+    static std::vector<double> DefaultPurchasePrices();
 
     static void ResetForTests();
 
 private:
     static bool Approximately(float a, float b);
-    static std::vector<double> DefaultPurchasePrices();
     static const Platform::WaitForSeconds& DrawFrom(std::vector<Platform::WaitForSeconds>& pool, float min,
                                                     float max, Platform::Random& random);
     static Platform::Random& ActiveRandom();

@@ -38,15 +38,6 @@ const char* TrueOrFalse(bool value) {
     return value ? "True" : "False";
 }
 
-// A scene without toasts still closes the panel after a video: the toast is only missed.
-void Toast(const std::string& key) {
-    if (InfoMessages* messages = Platform::Singleton<InfoMessages>::Find()) {
-        messages->ShowMessage(Translator::Translate(key));
-    } else {
-        Platform::Log::Warning("No toasts in the scene for: " + key);
-    }
-}
-
 } // namespace
 
 AdsManager& AdsManager::Instance() {
@@ -134,7 +125,7 @@ void AdsManager::ShowRewardedAd() {
     } else if (b) {
         secondary->ShowRewardedVideo();
     } else {
-        Toast("ad_is_not_ready");
+        InfoMessages::ShowTranslated("ad_is_not_ready");
     }
 }
 
@@ -156,16 +147,16 @@ void AdsManager::HandleShowResult(AdShowResult result) {
     switch (result) {
     case AdShowResult::Failed:
         Log::Error("The ad failed to be shown.");
-        Toast("ad_failed");
+        InfoMessages::ShowTranslated("ad_failed");
         break;
     case AdShowResult::Skipped:
         Log::Info("The ad was skipped before reaching the end.");
-        Toast("ad_skipped");
+        InfoMessages::ShowTranslated("ad_skipped");
         break;
     case AdShowResult::Finished:
         Log::Info("The ad was successfully shown.");
         RewardPlayer();
-        Toast("reward_added");
+        InfoMessages::ShowTranslated("reward_added");
         break;
     }
     if (WatchAdForExraCoinsGo) {
@@ -182,7 +173,7 @@ void AdsManager::OnSecondaryAdEvent(const std::string& ev) {
                ev.find("LOADREWARDEDFAILED") != std::string::npos) {
         Log::Warning(ev);
     } else if (ev.find("HIDDENREWARDED") != std::string::npos) {
-        Toast("reward_added");
+        InfoMessages::ShowTranslated("reward_added");
         if (Platform::Ads::AdServices* networks = Scene().Services().Ads; networks && networks->Secondary) {
             networks->Secondary->LoadRewardedVideo();
         }

@@ -6,6 +6,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Core/Singleton.h"
+#include "Source/Locals/Translator.h"
 #include "Source/Misc/Info.h"
 
 InfoMessages& InfoMessages::Instance() {
@@ -27,6 +28,14 @@ void InfoMessages::ShowMessage(const std::string& message) {
         return;
     }
     info->Message = message;
+}
+
+void InfoMessages::ShowTranslated(const std::string& key) {
+    if (InfoMessages* messages = Platform::Singleton<InfoMessages>::Find()) {
+        messages->ShowMessage(Translator::Translate(key));
+    } else {
+        Platform::Log::Warning("No toasts in the scene for: " + key);
+    }
 }
 
 void InfoMessages::Register(Platform::ComponentRegistry& registry) {

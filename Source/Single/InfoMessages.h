@@ -26,6 +26,9 @@ public:
 
     // Shows one toast with `message`, already translated, as its text.
     void ShowMessage(const std::string& message);
+    // Shows the toast of the translation key `key` in the active scene. A scene without toasts
+    // goes on without it: the message is only missed, and a warning names it.
+    static void ShowTranslated(const std::string& key);
 
     static void Register(Platform::ComponentRegistry& registry);
 };

@@ -75,7 +75,8 @@ TEST_F(HudLabelsFitSceneTest, EveryLabelOfTheBoostButtonTheSettingsAndTheToastsF
     auto& message = SceneWidgets::Widget<Platform::Ui::Text>(game, "Hud/ToastCanvas/Info(Clone)/MessageText");
     for (std::string_view language : Languages) {
         const Translator::Dict& dict = Translator::DictForLanguage(language);
-        for (const char* key : {"ad_is_not_ready", "ad_failed", "ad_skipped", "reward_added"}) {
+        for (const char* key :
+             {"ad_is_not_ready", "ad_failed", "ad_skipped", "reward_added", "save_failed"}) {
             ExpectFits(message, dict.at(key), std::string(language) + " toast " + key);
         }
     }

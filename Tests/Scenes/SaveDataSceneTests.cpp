@@ -389,7 +389,12 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"PricesNotAnArray", RecordWith(Levels25, "1", GoodTime, "{}"),
                       "member PurchasePrices: expected an array, got an object of 0 members"},
         MalformedCase{"PriceAsText", RecordWith(Levels25, "1", GoodTime, "[100,\"1000\"]"),
-                      "member PurchasePrices: element 1: expected a number, got string \"1000\""}),
+                      "member PurchasePrices: element 1: expected a number, got string \"1000\""},
+        // JSON has no infinity, and the reader takes a number beyond the largest double for none.
+        MalformedCase{"GoldBeyondTheLargestDouble", RecordWith(Levels25, "1e999", GoodTime, "[]"),
+                      "not valid JSON: number overflow parsing '1e999'"},
+        MalformedCase{"PriceBelowTheLowestDouble", RecordWith(Levels25, "1", GoodTime, "[100,-1e999]"),
+                      "not valid JSON: number overflow parsing '-1e999'"}),
     [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(SaveDataSceneTest, EveryUnreadableRecordIsKeptUnderAKeyOfItsOwn) {
@@ -533,3 +538,109 @@ TEST_F(SaveDataSceneTest, ABoardWithABadSlotKeepsItsOriginalBesideEarlierKeptRec
     EXPECT_EQ(_store->GetString(GameData::BadRecordKey(2)), text);
     EXPECT_EQ(scene.Board(), LevelsWithEmpty({0}));
 }
+
+struct CheatCase {
+    const char* Name;
+    std::string TotalGold;
+    std::string Prices;
+    double Gold;
+    // The record's prices that stand (level, price); every other level has its default.
+    std::vector<std::pair<int, double>> KeptPrices;
+    // The warning for each amount put back, in the record's order.
+    std::vector<std::string> Warnings;
+};
+
+void PrintTo(const CheatCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class CheatingAmountsSceneTest : public SaveDataSceneTest, public ::testing::WithParamInterface<CheatCase> {
+public:
+    static std::string DefaultPriceText(int level) {
+        return ToText(DefaultPrices()[static_cast<std::size_t>(level)]);
+    }
+};
+
+// A price that would make buying add gold, or a total below nothing, is put back to what a fresh
+// game has; the rest of the record stands, and its original text is kept.
+TEST_P(CheatingAmountsSceneTest, ArePutBackAndTheRestOfTheRecordIsKept) {
+    const CheatCase& c = GetParam();
+    const std::string text =
+        RecordWith(Levels25, c.TotalGold, "\"" + std::to_string(GameScene::StartTicks()) + "\"", c.Prices);
+    SetEarlierRun(text);
+    GameScene scene(*_store);
+    scene.Start();
+
+    std::vector<double> prices = DefaultPrices();
+    for (const auto& [level, price] : c.KeptPrices) {
+        prices[static_cast<std::size_t>(level)] = price;
+    }
+    EXPECT_EQ(S::PurchasePrices(), prices);
+    EXPECT_EQ(Gold::TotalGold(), c.Gold);
+    EXPECT_EQ(scene.Board(), LevelsWithEmpty({}));
+    for (const std::string& warning : c.Warnings) {
+        EXPECT_EQ(_log.CountText(warning), 1u) << warning;
+        EXPECT_TRUE(_log.Contains(LogLevel::Warning, warning)) << warning;
+    }
+    EXPECT_THAT(ErrorLines(), Each(Not(HasSubstr("cannot be read"))));
+    EXPECT_EQ(_store->GetString(GameData::KeyBadPD), text);
+
+    // The record from now on is the sound one, so the next resume reads it without a word.
+    EXPECT_EQ(Saved().TotalGold, c.Gold);
+    EXPECT_THAT(Saved().PurchasePrices, Each(::testing::Gt(0.0)));
+    scene.PauseAndResumeAfter(0);
+    EXPECT_FALSE(_store->Has(GameData::BadRecordKey(2)));
+    EXPECT_EQ(_log.CountText(c.Warnings.front()), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheatingAmountsSceneTest,
+    ::testing::Values(
+        CheatCase{"ZeroPrice",
+                  "1234.5",
+                  "[100,0,5000]",
+                  1234.5,
+                  {{0, 100}, {2, 5000}},
+                  {"The saved price of level 1, 0, is no amount above 0; it becomes the default 1000"}},
+        CheatCase{"NegativeZeroPrice",
+                  "1234.5",
+                  "[100,-0.0]",
+                  1234.5,
+                  {{0, 100}},
+                  {"The saved price of level 1, -0, is no amount above 0; it becomes the default 1000"}},
+        CheatCase{"NegativePrice",
+                  "1234.5",
+                  "[100,1000,-3141.5]",
+                  1234.5,
+                  {{0, 100}, {1, 1000}},
+                  {"The saved price of level 2, -3141.5, is no amount above 0; it becomes the default " +
+                   CheatingAmountsSceneTest::DefaultPriceText(2)}},
+        // Too small for a double: read as 0.
+        CheatCase{"PriceBelowTheSmallestDouble",
+                  "1234.5",
+                  "[100,1000,7,1e-400]",
+                  1234.5,
+                  {{0, 100}, {1, 1000}, {2, 7}},
+                  {"The saved price of level 3, 0, is no amount above 0; it becomes the default " +
+                   CheatingAmountsSceneTest::DefaultPriceText(3)}},
+        CheatCase{"NegativeGold",
+                  "-1",
+                  "[]",
+                  0,
+                  {},
+                  {"The saved gold total -1 is no amount of 0 or more; it becomes 0"}},
+        CheatCase{"LowestDoubleGold",
+                  "-1.7976931348623157e308",
+                  "[]",
+                  0,
+                  {},
+                  {"The saved gold total -1.7976931348623157E+308 is no amount of 0 or more; it becomes 0"}},
+        CheatCase{"GoldAndTwoPrices",
+                  "-0.5",
+                  "[-100,0,42]",
+                  0,
+                  {{2, 42}},
+                  {"The saved gold total -0.5 is no amount of 0 or more; it becomes 0",
+                   "The saved price of level 0, -100, is no amount above 0; it becomes the default 100",
+                   "The saved price of level 1, 0, is no amount above 0; it becomes the default 1000"}}),
+    [](const ::testing::TestParamInfo<CheatCase>& info) { return std::string(info.param.Name); });

@@ -4,7 +4,7 @@
 # folder of its own, says which, and never touches the player's save.
 #
 # With "vanished", the data folder is removed before the hang-up: the quit cannot save, says so
-# and exits 1.
+# and why, and exits 1.
 #
 # Usage: HangUpSaves.sh GROVE WORK_DIR [vanished]
 set -u
@@ -55,8 +55,9 @@ trap 'rm -rf "$folder"' EXIT
 
 if [ "$mode" = vanished ]; then
     [ "$code" -eq 1 ] || fail "exit code $code after losing the save, expected 1"
-    grep -q "^grove: The progress of this session was NOT saved to $folder/prefs.sqlite3" "$work/output.txt" ||
-        fail "the console did not say that the progress was not saved"
+    # The reason itself, since the log that would say it went with the folder.
+    grep -qxF "grove: The progress of this session was NOT saved to $folder/prefs.sqlite3: its folder $folder is gone" \
+        "$work/output.txt" || fail "the console did not say that the progress was not saved, and why"
     echo "lost, said so"
     exit 0
 fi

@@ -22,8 +22,8 @@ struct HeadlessOptions {
     // Lent to the scene; they must outlive the player.
     PreferenceStore* Preferences = nullptr;
     AssetLoader* Assets = nullptr;
-    // A quit whose save fails tries again at once: tests never wait on the wall clock.
-    int QuitSaveRetries = 3;
+    // A save at pause or quit that fails is tried again at once: tests never wait on the wall clock.
+    int SaveRetries = 3;
     // The ad networks (scripted unless a test asks for the local ones) and the secondary one's SDK
     // key (moved on to the host, which hands it to the networks' services).
     Ads::AdsMode AdsMode = Ads::AdsMode::Scripted;

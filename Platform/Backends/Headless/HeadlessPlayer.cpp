@@ -17,8 +17,8 @@ HostOptions HostOptionsFor(HeadlessOptions& options) {
             .ScreenHeight = options.ScreenHeight,
             .Preferences = options.Preferences,
             .Assets = options.Assets,
-            .QuitSaveRetries = options.QuitSaveRetries,
-            .QuitSaveRetryWait = std::chrono::milliseconds(0),
+            .SaveRetries = options.SaveRetries,
+            .SaveRetryWait = std::chrono::milliseconds(0),
             .AdsMode = options.AdsMode,
             .AdSdkKey = Ads::TakeSecret(options.AdSdkKey)};
 }

@@ -32,7 +32,7 @@ class PauseSaver : public Platform::ComponentOf<PauseSaver> {
 protected:
     void OnPause() override {
         Scene().Preferences().SetInt("Pauses", Scene().Preferences().GetInt("Pauses", 0) + 1);
-        Scene().Preferences().Flush();
+        EXPECT_TRUE(Scene().Preferences().Flush());
     }
 };
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ using namespace std::chrono_literals;
 class Saver : public Platform::ComponentOf<Saver> {
 public:
     int Saves = 0;
+    int FailedSaves = 0;
 
 protected:
     void OnPause() override { Save(); }
@@ -49,7 +51,7 @@ private:
     void Save() {
         ++Saves;
         Scene().Preferences().SetInt("Saves", Saves);
-        Scene().Preferences().Flush();
+        FailedSaves += Scene().Preferences().Flush() ? 0 : 1;
     }
 };
 
@@ -119,10 +121,13 @@ private:
     sqlite3* _database = nullptr;
 };
 
-std::string NotSavedMessage(const PreferenceStore& store) {
+std::string NotSavedMessage(const PreferenceStore& store, const std::string& reason) {
     return "The progress of this session was NOT saved: the preference store " + store.File().string() +
-           " could not be written";
+           " could not be written: " + reason;
 }
+
+// What SQLite says of a file that another connection holds.
+constexpr const char* Locked = "database is locked";
 
 // A backend whose frames last whatever the test says.
 class FrameLengthBackend : public Platform::HeadlessBackend {
@@ -276,14 +281,14 @@ TEST(Host, APacedFrameThatRanLateStartsTheBeatAgain) {
 struct QuitSaveTest : ::testing::Test {
     QuitSaveTest() : store(PreferenceStore::Open(folder.Path(), 0ms)) {
         store->SetString("Board", "before");
-        store->Flush();
+        EXPECT_TRUE(store->Flush());
     }
 
     // A host whose game saves at quit, with the given tries and the stepped clock.
     std::unique_ptr<Host> MakeHost(int retries) {
         auto host = std::make_unique<Host>(Unpaced(), HostOptions{.Preferences = store.get(),
-                                                                  .QuitSaveRetries = retries,
-                                                                  .QuitSaveRetryWait = 250ms,
+                                                                  .SaveRetries = retries,
+                                                                  .SaveRetryWait = 250ms,
                                                                   .Clock = clock.Clock()});
         host->Scene().CreateObject("Saver").AddComponent<Saver>();
         host->Start();
@@ -302,7 +307,8 @@ TEST_F(QuitSaveTest, AStoreHeldByAnotherProgramThroughoutLosesTheSessionAndSaysW
     auto host = MakeHost(3);
     host->QuitNow();
     EXPECT_EQ(host->Result(), Host::Ending::ProgressLost);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, NotSavedMessage(*store)));
+    EXPECT_EQ(host->LostSaveReason(), Locked);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, NotSavedMessage(*store, Locked)));
     // Three more tries, a quarter of a second apart.
     EXPECT_EQ(clock.Sleeps.size(), 3u);
     EXPECT_TRUE(store->HasUnflushedChanges());
@@ -314,8 +320,9 @@ TEST_F(QuitSaveTest, AStoreReleasedDuringTheRetriesSavesTheSession) {
     auto host = MakeHost(3);
     host->QuitNow();
     EXPECT_EQ(host->Result(), Host::Ending::Saved);
+    EXPECT_EQ(host->LostSaveReason(), "");
     EXPECT_EQ(clock.Sleeps.size(), 1u);
-    EXPECT_FALSE(log.Contains(LogLevel::Error, NotSavedMessage(*store)));
+    EXPECT_FALSE(log.Contains(LogLevel::Error, NotSavedMessage(*store, Locked)));
     EXPECT_EQ(PreferenceStore::Open(folder.Path())->GetInt("Saves"), 1);
 }
 
@@ -326,7 +333,7 @@ TEST_F(QuitSaveTest, AQueuedQuitIsSettledByTheFrameThatDeliversIt) {
     EXPECT_EQ(host->Step(1), 0);
     EXPECT_EQ(host->Result(), Host::Ending::ProgressLost);
     EXPECT_THAT(clock.Sleeps, IsEmpty());
-    EXPECT_EQ(log.CountText(NotSavedMessage(*store)), 1u);
+    EXPECT_EQ(log.CountText(NotSavedMessage(*store, Locked)), 1u);
 }
 
 TEST_F(QuitSaveTest, AVanishedStoreLosesTheSessionWithoutSpendingTheRetries) {
@@ -336,7 +343,7 @@ TEST_F(QuitSaveTest, AVanishedStoreLosesTheSessionWithoutSpendingTheRetries) {
     EXPECT_EQ(host->Result(), Host::Ending::ProgressLost);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "The preference store " + store->File().string() +
                                                   " is no longer on disk, so saving again is not tried"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, NotSavedMessage(*store)));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, NotSavedMessage(*store, "the file was removed")));
     EXPECT_THAT(clock.Sleeps, IsEmpty());
 }
 
@@ -345,9 +352,74 @@ TEST_F(QuitSaveTest, AVanishedDataFolderLosesTheSession) {
     std::filesystem::remove_all(folder.Path());
     host->QuitNow();
     EXPECT_EQ(host->Result(), Host::Ending::ProgressLost);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, NotSavedMessage(*store)));
+    const std::string reason = "its folder " + folder.Path().string() + " is gone";
+    EXPECT_EQ(host->LostSaveReason(), reason);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, NotSavedMessage(*store, reason)));
     EXPECT_THAT(clock.Sleeps, IsEmpty());
 }
+
+// A pause may be the app's last moment: a save that fails in it is tried again before the pause
+// returns, as the quit's is, whether a platform callback or a frame's events deliver it.
+struct PauseSaveCase {
+    const char* Name;
+    bool Locked;
+    // Waits after which the other program lets go; -1: never.
+    int ReleasedAfterWaits;
+    bool FromAFrame;
+    std::size_t Waits;
+    bool Saved;
+};
+
+class PauseSaveTest : public QuitSaveTest, public ::testing::WithParamInterface<PauseSaveCase> {};
+
+TEST_P(PauseSaveTest, AFailedSaveIsTriedAgainBeforeThePauseReturns) {
+    const PauseSaveCase& c = GetParam();
+    std::optional<StoreLock> lock;
+    if (c.Locked) {
+        lock.emplace(store->File());
+    }
+    clock.OnSleep = [&] {
+        if (lock && clock.Sleeps.size() == static_cast<std::size_t>(c.ReleasedAfterWaits)) {
+            lock->Release();
+        }
+    };
+    auto host = MakeHost(3);
+    const Saver& saver = *host->Scene().FindObjectOfType<Saver>();
+    if (c.FromAFrame) {
+        static_cast<Platform::HeadlessBackend&>(host->Backend()).Push({Platform::PlatformEvent::Kind::Pause});
+        EXPECT_EQ(host->Step(1), 0);
+    } else {
+        host->PauseNow();
+    }
+
+    ASSERT_TRUE(host->Paused());
+    EXPECT_EQ(saver.FailedSaves, c.Locked ? 1 : 0);
+    EXPECT_EQ(clock.Sleeps.size(), c.Waits);
+    EXPECT_EQ(store->HasUnflushedChanges(), !c.Saved);
+    EXPECT_EQ(
+        log.Contains(LogLevel::Error, std::string("The progress could not be saved at pause: ") + Locked),
+        !c.Saved);
+    // A pause that changes nothing tries nothing again.
+    host->PauseNow();
+    EXPECT_EQ(clock.Sleeps.size(), c.Waits);
+    lock.reset();
+    EXPECT_EQ(PreferenceStore::Open(folder.Path())->GetInt("Saves"), c.Saved ? 1 : 0);
+
+    // What the pause could not write is still held, and the quit writes it.
+    host->ResumeNow();
+    host->QuitNow();
+    EXPECT_EQ(host->Result(), Host::Ending::Saved);
+    EXPECT_EQ(PreferenceStore::Open(folder.Path())->GetInt("Saves"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PauseSaveTest,
+    ::testing::Values(PauseSaveCase{"SavedAtOnce", false, 0, false, 0, true},
+                      PauseSaveCase{"ReleasedAfterOneWait", true, 1, false, 1, true},
+                      PauseSaveCase{"ReleasedAfterOneWaitInAFrame", true, 1, true, 1, true},
+                      PauseSaveCase{"HeldThroughout", true, -1, false, 3, false},
+                      PauseSaveCase{"HeldThroughoutInAFrame", true, -1, true, 3, false}),
+    [](const ::testing::TestParamInfo<PauseSaveCase>& info) { return std::string(info.param.Name); });
 
 // Raises the signal from inside a frame, as the system would deliver it to a running game.
 class Raiser : public Platform::ComponentOf<Raiser> {

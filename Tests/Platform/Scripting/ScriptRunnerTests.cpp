@@ -38,6 +38,7 @@ public:
     int Pauses = 0;
     int Resumes = 0;
     int Quits = 0;
+    int FailedSaves = 0;
 
 protected:
     void OnUpdate() override { ++Updates; }
@@ -54,7 +55,7 @@ protected:
 private:
     void Save() {
         Scene().Preferences().SetInt("Updates", Updates);
-        Scene().Preferences().Flush();
+        FailedSaves += Scene().Preferences().Flush() ? 0 : 1;
     }
 };
 
@@ -186,13 +187,13 @@ TEST(ScriptRunner, ALostSaveWinsOverTheCommandThatEndedTheRun) {
     const Platform::TempFolder folder;
     Platform::LogCapture log;
     std::vector<SeenEvent> seen;
-    Host host(std::make_unique<RecordingBackend>(seen),
-              Platform::HostOptions{.LocalTimeTicks = StartTicks,
-                                    .QuitSaveRetryWait = std::chrono::milliseconds(0)},
-              Platform::PreferenceStore::Open(folder.Path(), std::chrono::milliseconds(0)));
+    Host host(
+        std::make_unique<RecordingBackend>(seen),
+        Platform::HostOptions{.LocalTimeTicks = StartTicks, .SaveRetryWait = std::chrono::milliseconds(0)},
+        Platform::PreferenceStore::Open(folder.Path(), std::chrono::milliseconds(0)));
     Platform::ScriptRunner runner(host, static_cast<Platform::HeadlessBackend&>(host.Backend()),
                                   Platform::Script::Parse("at 4 click Nowhere", "test.script"), log);
-    host.Scene().CreateObject("Probe").AddComponent<Probe>();
+    const Probe& probe = host.Scene().CreateObject("Probe").AddComponent<Probe>();
 
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(host.Preferences()->File().c_str(), &other), SQLITE_OK);
@@ -202,6 +203,7 @@ TEST(ScriptRunner, ALostSaveWinsOverTheCommandThatEndedTheRun) {
     sqlite3_close(other);
 
     EXPECT_TRUE(host.HasQuit());
+    EXPECT_EQ(probe.FailedSaves, 1);
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
                              "test.script:1: no object at the path \"Nowhere\" at frame 4"));
 }

@@ -53,7 +53,7 @@ public:
     explicit ScriptedHost(std::string_view script)
         : host(std::make_unique<RecordingBackend>(seen),
                Platform::HostOptions{.LocalTimeTicks = StartTicks,
-                                     .QuitSaveRetryWait = std::chrono::milliseconds(0)},
+                                     .SaveRetryWait = std::chrono::milliseconds(0)},
                Platform::PreferenceStore::OpenInMemory()),
           runner(host, static_cast<Platform::HeadlessBackend&>(host.Backend()),
                  Platform::Script::Parse(script, "test.script"), log) {}

@@ -64,7 +64,7 @@ TEST(StateDump, PrefsShowEveryKeyWithItsKindFlushedOrNot) {
     store.SetInt("Gold", 120);
     store.SetString("Name", "Ağaç");
     store.SetString("Level", "7");
-    store.Flush();
+    ASSERT_TRUE(store.Flush());
     store.SetInt("Pending", -3);
     store.SetInt("Deleted", 1);
     store.Delete("Deleted");

@@ -140,3 +140,34 @@ TEST(PlayerDataTest, ReadingThatEmptiesBadSlotsIsStrictAboutEverythingElse) {
     EXPECT_THAT(PlayerData::FromJsonEmptyingBadSlots(pd.ToJson(), emptied).Error(), HasSubstr("member Time"));
     EXPECT_TRUE(PlayerData::FromJsonEmptyingBadSlots(SmallRecord().ToJson(), emptied));
 }
+
+// JSON carries no NaN or infinity, but a record made in memory (or by another reader) may.
+TEST(PlayerDataTest, AmountsThatAreNotFiniteArePutBackAndSoundOnesStand) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> defaults{100, 1000, 3000, 9000, 27000};
+    struct Case {
+        double Gold;
+        std::vector<double> Prices;
+        double GoldAfter;
+        std::vector<double> PricesAfter;
+        std::size_t Lines;
+    };
+    const std::vector<Case> cases{
+        {nan, {nan, 5, inf, -inf, 1e-300}, 0, {100, 5, 3000, 9000, 1e-300}, 4},
+        {inf, {}, 0, {}, 1},
+        {-inf, {DBL_MAX}, 0, {DBL_MAX}, 1},
+        {DBL_MAX, {DBL_MIN, 7}, DBL_MAX, {DBL_MIN, 7}, 0},
+        {0, {1, 2, 3, 4, 5}, 0, {1, 2, 3, 4, 5}, 0},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        PlayerData pd = SmallRecord();
+        pd.TotalGold = cases[i].Gold;
+        pd.PurchasePrices = cases[i].Prices;
+        const std::vector<std::string> lines = pd.ReplaceAmountsThatCheat(defaults);
+        EXPECT_EQ(pd.TotalGold, cases[i].GoldAfter) << "case " << i;
+        EXPECT_EQ(pd.PurchasePrices, cases[i].PricesAfter) << "case " << i;
+        EXPECT_EQ(lines.size(), cases[i].Lines) << "case " << i;
+        EXPECT_EQ(pd.TreeData, SmallRecord().TreeData) << "case " << i;
+    }
+}

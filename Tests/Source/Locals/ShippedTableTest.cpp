@@ -69,8 +69,9 @@ bool IsUtf8(std::string_view text) {
 }
 
 std::vector<std::string> RequiredKeys() {
-    std::vector<std::string> keys = {"welcome",         "you_earned", "watch_ad_double", "watch_ad_earn",
-                                     "ad_is_not_ready", "ad_failed",  "ad_skipped",      "reward_added"};
+    std::vector<std::string> keys = {"welcome",       "you_earned",      "watch_ad_double",
+                                     "watch_ad_earn", "ad_is_not_ready", "ad_failed",
+                                     "ad_skipped",    "reward_added",    "save_failed"};
     for (int level = 0; level <= 25; ++level) {
         keys.push_back((level < 10 ? "tree_0" : "tree_") + std::to_string(level));
     }
