@@ -6,11 +6,14 @@
 #include "Platform/Core/Key.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
+#include "Platform/Core/Singleton.h"
 #include "Platform/Device/Device.h"
 #include "Platform/Device/Screen.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/RenderTexture.h"
 #include "Platform/Render/Texture2D.h"
+#include "Source/Locals/Translator.h"
+#include "Source/Single/InfoMessages.h"
 
 #include <chrono>
 #include <cstdint>
@@ -95,6 +98,7 @@ void Capture::SaveScreenshot() {
     const std::string name = ScreenshotName(Scene().Clock().NowTicks());
     if (desktop.empty()) {
         Platform::Log::Error("The screenshot " + name + " was not saved: no desktop folder is known");
+        Toast("screenshot_no_desktop");
         return;
     }
     const std::filesystem::path folder = desktop / ScreenshotFolder;
@@ -103,6 +107,7 @@ void Capture::SaveScreenshot() {
     if (!std::filesystem::is_directory(folder, error)) {
         Platform::Log::Error("The screenshot " + file.string() + " was not saved: the folder " +
                              folder.string() + " does not exist");
+        Toast("screenshot_no_folder");
         return;
     }
     try {
@@ -110,6 +115,17 @@ void Capture::SaveScreenshot() {
         Platform::Log::Info("Screenshot saved as " + file.string());
     } catch (const std::exception& failure) {
         Platform::Log::Error("The screenshot " + file.string() + " was not saved: " + failure.what());
+        Toast("screenshot_failed");
+        return;
+    }
+    // The file's own name on a line of its own: the folder is the one the player made.
+    Toast("screenshot_saved", "\n" + file.filename().string());
+}
+
+void Capture::Toast(const std::string& key, const std::string& detail) {
+    // A scene without toasts (a tool's, a test's) has the log line only.
+    if (InfoMessages* messages = Platform::Singleton<InfoMessages>::Find()) {
+        messages->ShowMessage(Translator::Translate(key) + detail);
     }
 }
 

@@ -24,7 +24,8 @@ public:
 
     // Writes the enlarged picture, replacing a file of the same name. The ScreenShots folder must
     // exist: it is not made, since a folder appearing on the player's desktop would be a surprise.
-    // A failure is logged as an error naming the file, and the game goes on.
+    // A failure is logged as an error naming the file, and the game goes on. Either way a toast
+    // tells the player: the file's name, or why there is none.
     void SaveScreenshot();
 
     static void Register(Platform::ComponentRegistry& registry);
@@ -40,4 +41,6 @@ private:
     // The camera's pixels times UpScale; raises GameError past what a renderer can draw.
     glm::ivec2 ScreenshotSize(glm::ivec2 cameraPixels) const;
     static std::string ScreenshotName(std::int64_t localTicks);
+    // The text of `key` followed by `detail`, as a toast when the scene has toasts.
+    static void Toast(const std::string& key, const std::string& detail = "");
 };
