@@ -10,6 +10,8 @@ namespace Platform {
 namespace {
 
 constexpr std::string_view HomeVariable = "$HOME";
+// The desktop's name both as an environment variable and as a key of user-dirs.dirs.
+constexpr std::string_view DesktopKey = "XDG_DESKTOP_DIR";
 
 void SkipBlanks(std::string_view& text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
@@ -79,10 +81,18 @@ std::filesystem::path UserDirectories::ConfigFile(const Environment& environment
 }
 
 std::filesystem::path UserDirectories::DesktopFolder(const Environment& environment) {
+    // A session that exports the folder overrides the file; a relative value is invalid and
+    // ignored, as the user-dirs rules say (Get already treats an empty one as unset).
+    if (std::optional<std::string> exported = environment.Get(DesktopKey)) {
+        std::filesystem::path folder(*exported);
+        if (folder.is_absolute()) {
+            return folder;
+        }
+    }
     const std::filesystem::path home = Home(environment).value_or(std::filesystem::path{});
     const std::filesystem::path file = ConfigFile(environment);
     if (!file.empty()) {
-        if (std::optional<std::filesystem::path> folder = FindInFile(file, "XDG_DESKTOP_DIR", home)) {
+        if (std::optional<std::filesystem::path> folder = FindInFile(file, DesktopKey, home)) {
             return *folder;
         }
     }

@@ -14,8 +14,9 @@ class Environment;
 // with a path that is either absolute or relative to $HOME, quoted and shell-escaped.
 class UserDirectories {
 public:
-    // XDG_DESKTOP_DIR from user-dirs.dirs, else ~/Desktop. Empty only when the home folder is
-    // unknown and the file names no absolute folder.
+    // XDG_DESKTOP_DIR from the environment when it is an absolute path, else from user-dirs.dirs,
+    // else ~/Desktop. Empty only when the home folder is unknown and neither names an absolute
+    // folder.
     static std::filesystem::path DesktopFolder(const Environment& environment);
 
     // The file that names the folders; empty when neither XDG_CONFIG_HOME nor HOME is usable.

@@ -6,11 +6,13 @@
 #include "Platform/Core/Key.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
+#include "Platform/Core/Singleton.h"
 #include "Platform/Device/Device.h"
 #include "Platform/Device/Screen.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/RenderTexture.h"
 #include "Platform/Render/Texture2D.h"
+#include "Source/Single/InfoMessages.h"
 
 #include <chrono>
 #include <cstdint>
@@ -95,6 +97,7 @@ void Capture::SaveScreenshot() {
     const std::string name = ScreenshotName(Scene().Clock().NowTicks());
     if (desktop.empty()) {
         Platform::Log::Error("The screenshot " + name + " was not saved: no desktop folder is known");
+        InfoMessages::ShowTranslated("screenshot_no_desktop");
         return;
     }
     const std::filesystem::path folder = desktop / ScreenshotFolder;
@@ -103,6 +106,7 @@ void Capture::SaveScreenshot() {
     if (!std::filesystem::is_directory(folder, error)) {
         Platform::Log::Error("The screenshot " + file.string() + " was not saved: the folder " +
                              folder.string() + " does not exist");
+        InfoMessages::ShowTranslated("screenshot_no_folder");
         return;
     }
     try {
@@ -110,7 +114,11 @@ void Capture::SaveScreenshot() {
         Platform::Log::Info("Screenshot saved as " + file.string());
     } catch (const std::exception& failure) {
         Platform::Log::Error("The screenshot " + file.string() + " was not saved: " + failure.what());
+        InfoMessages::ShowTranslated("screenshot_failed");
+        return;
     }
+    // The file's own name on a line of its own: the folder is the one the player made.
+    InfoMessages::ShowTranslated("screenshot_saved", "\n" + file.filename().string());
 }
 
 std::string Capture::ScreenshotName(std::int64_t localTicks) {

@@ -24,7 +24,8 @@ public:
 
     // Writes the enlarged picture, replacing a file of the same name. The ScreenShots folder must
     // exist: it is not made, since a folder appearing on the player's desktop would be a surprise.
-    // A failure is logged as an error naming the file, and the game goes on.
+    // A failure is logged as an error naming the file, and the game goes on. Either way a toast
+    // tells the player: the file's name, or why there is none.
     void SaveScreenshot();
 
     static void Register(Platform::ComponentRegistry& registry);

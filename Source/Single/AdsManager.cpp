@@ -74,6 +74,11 @@ void AdsManager::OnResume() {
     OfferToWatchAd();
 }
 
+void AdsManager::OnDisable() {
+    // The routines that would tell the waiting skipped toasts stop with it.
+    _unpaidClosings = 0;
+}
+
 void AdsManager::OfferToWatchAd() {
     if (GameData::Instance().GetNumTimesPlayed() < 2) {
         return;
@@ -118,12 +123,12 @@ void AdsManager::ShowRewardedAd() {
         if (AdsC::ShowPrimaryAd()) {
             ShowRewardedAdPrimary();
         } else {
-            secondary->ShowRewardedVideo();
+            ShowRewardedAdSecondary(*secondary);
         }
     } else if (a) {
         ShowRewardedAdPrimary();
     } else if (b) {
-        secondary->ShowRewardedVideo();
+        ShowRewardedAdSecondary(*secondary);
     } else {
         InfoMessages::ShowTranslated("ad_is_not_ready");
     }
@@ -164,19 +169,63 @@ void AdsManager::HandleShowResult(AdShowResult result) {
     }
 }
 
+void AdsManager::ShowRewardedAdSecondary(Platform::Ads::SecondaryAdNetwork& secondary) {
+    _secondaryVideoOpen = true;
+    _secondaryRewardPaid = false;
+    secondary.ShowRewardedVideo();
+}
+
 void AdsManager::OnSecondaryAdEvent(const std::string& ev) {
     Log::Warning("An event of the secondary ad network arrived");
     Log::Warning("Ad event: " + ev);
     if (ev.find("REWARDAPPROVEDINFO") != std::string::npos) {
         RewardPlayer();
+        OnSecondaryRewardApproved();
     } else if (ev.find("LOADEDREWARDED") != std::string::npos ||
                ev.find("LOADREWARDEDFAILED") != std::string::npos) {
         Log::Warning(ev);
     } else if (ev.find("HIDDENREWARDED") != std::string::npos) {
-        InfoMessages::ShowTranslated("reward_added");
+        OnSecondaryVideoHidden();
         if (Platform::Ads::AdServices* networks = Scene().Services().Ads; networks && networks->Secondary) {
             networks->Secondary->LoadRewardedVideo();
         }
+    } else if (ev.find("SHOWREWARDEDFAILED") != std::string::npos) {
+        // Nothing was shown, so no approval or hide of it will come.
+        _secondaryVideoOpen = false;
+    }
+}
+
+// The network may tell the approval before or after the hide. While the video is on screen the
+// toast waits for the hide; an approval after the hide (or with no video of ours open) tells it at
+// once, and takes the place of a skipped toast still waiting.
+void AdsManager::OnSecondaryRewardApproved() {
+    if (_secondaryVideoOpen) {
+        _secondaryRewardPaid = true;
+        return;
+    }
+    if (_unpaidClosings > 0) {
+        --_unpaidClosings;
+    }
+    InfoMessages::ShowTranslated("reward_added");
+}
+
+void AdsManager::OnSecondaryVideoHidden() {
+    const bool paid = _secondaryRewardPaid;
+    _secondaryVideoOpen = false;
+    _secondaryRewardPaid = false;
+    if (paid) {
+        InfoMessages::ShowTranslated("reward_added");
+        return;
+    }
+    ++_unpaidClosings;
+    StartRoutine(TellSkippedUnlessApproved());
+}
+
+Platform::Routine AdsManager::TellSkippedUnlessApproved() {
+    co_await C::WaitFor1000MiliSecs;
+    if (_unpaidClosings > 0) {
+        --_unpaidClosings;
+        InfoMessages::ShowTranslated("ad_skipped");
     }
 }
 

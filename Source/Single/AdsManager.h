@@ -11,6 +11,9 @@
 namespace Platform {
 class ComponentRegistry;
 class GameObject;
+namespace Ads {
+class SecondaryAdNetwork;
+}
 namespace Ui {
 class Button;
 class Image;
@@ -21,8 +24,9 @@ class Text;
 // Rewarded videos and the other ads: sets the secondary network up at creation, offers the
 // welcome-back reward on the panel (from the second launch on, at launch and at every return,
 // when the gold made while away exceeds a minute of production) and the watch-to-earn one, picks
-// the network of each video, pays the reward when a network reports a completed video, asks for
-// the banner every 50 s, and pulses the hand over the reward button while a video is ready.
+// the network of each video, pays the reward when a network reports a completed video (and says
+// "Reward added!" only then, the skipped text for a video closed unpaid), asks for the banner
+// every 50 s, and pulses the hand over the reward button while a video is ready.
 class AdsManager : public Platform::ComponentOf<AdsManager>, public Platform::Ads::AdEventReceiver {
 public:
     // Set in the scene.
@@ -43,6 +47,7 @@ public:
     static std::string ConstructRewardText(const std::string& rewardStr, const std::string& x2Gold);
     void ShowRewardedAdPrimary();
     void HandleShowResult(Platform::Ads::AdShowResult result);
+    void ShowRewardedAdSecondary(Platform::Ads::SecondaryAdNetwork& secondary);
     void OnSecondaryAdEvent(const std::string& ev) override;
     void RewardPlayer();
     void ShowInters();
@@ -62,9 +67,21 @@ protected:
     void OnStart() override;
     void OnPause() override;
     void OnResume() override;
+    void OnDisable() override;
 
 private:
+    void OnSecondaryRewardApproved();
+    void OnSecondaryVideoHidden();
+    // A second after a secondary video closed unpaid: the skipped toast, unless an approval came.
+    Platform::Routine TellSkippedUnlessApproved();
+
     std::string _rewardStr;
     double _rewardGoldForWatchAd = 0;
     static inline int _numTimesStoreOpened = 0;
+    // The secondary network's rewarded video that this manager showed and that has not closed.
+    bool _secondaryVideoOpen = false;
+    // Its approval came before its hide: the hide tells the reward.
+    bool _secondaryRewardPaid = false;
+    // Secondary videos closed without an approval whose skipped toast still waits.
+    int _unpaidClosings = 0;
 };

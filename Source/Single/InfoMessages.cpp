@@ -30,9 +30,9 @@ void InfoMessages::ShowMessage(const std::string& message) {
     info->Message = message;
 }
 
-void InfoMessages::ShowTranslated(const std::string& key) {
+void InfoMessages::ShowTranslated(const std::string& key, const std::string& detail) {
     if (InfoMessages* messages = Platform::Singleton<InfoMessages>::Find()) {
-        messages->ShowMessage(Translator::Translate(key));
+        messages->ShowMessage(Translator::Translate(key) + detail);
     } else {
         Platform::Log::Warning("No toasts in the scene for: " + key);
     }

@@ -26,9 +26,10 @@ public:
 
     // Shows one toast with `message`, already translated, as its text.
     void ShowMessage(const std::string& message);
-    // Shows the toast of the translation key `key` in the active scene. A scene without toasts
-    // goes on without it: the message is only missed, and a warning names it.
-    static void ShowTranslated(const std::string& key);
+    // Shows the toast of the translation key `key`, followed by `detail` as it is, in the active
+    // scene. A scene without toasts goes on without it: the message is only missed, and a warning
+    // names it.
+    static void ShowTranslated(const std::string& key, const std::string& detail = "");
 
     static void Register(Platform::ComponentRegistry& registry);
 };

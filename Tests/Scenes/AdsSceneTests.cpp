@@ -25,6 +25,7 @@
 #include "Tests/Scenes/GameAssets.h"
 #include "Tests/Scenes/GameSceneTest.h"
 #include "Tests/Scenes/SceneWidgets.h"
+#include "Tests/Scenes/ToastWatch.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -244,6 +246,85 @@ TEST_F(AdsSceneTest, OnlyTheSecondaryReadyPlaysItsVideoAndItsEventsPayAndToast) 
     EXPECT_EQ(Secondary(game).RewardedLoads(), 2);
     EXPECT_TRUE(PanelShown(game));
     EXPECT_DOUBLE_EQ(Gold::TotalGold(), before + 600 * Rate());
+}
+
+// A network may tell the approval before or after the hide, in one batch or apart. The reward is
+// told exactly once and only when it was paid; a video closed without one tells the skipped text.
+TEST_F(AdsSceneTest, ASecondaryVideoSaysRewardAddedOnlyWhenItPaidWhateverTheOrderOfItsEvents) {
+    constexpr const char* Show = "show";
+    constexpr const char* Approved = "REWARDAPPROVEDINFO;amount=1";
+    constexpr const char* Hidden = "HIDDENREWARDED";
+    struct Event {
+        int Frame;
+        const char* Text;
+    };
+    struct Case {
+        const char* Name;
+        std::vector<Event> Events;
+        std::vector<std::string> Toasts;
+        int Payments;
+    };
+    const Case cases[] = {
+        {"approved, then hidden at once", {{0, Show}, {30, Approved}, {30, Hidden}}, {"reward_added"}, 1},
+        {"approved, hidden a second later", {{0, Show}, {30, Approved}, {60, Hidden}}, {"reward_added"}, 1},
+        {"hidden, then approved at once", {{0, Show}, {30, Hidden}, {30, Approved}}, {"reward_added"}, 1},
+        {"hidden, approved half a second later",
+         {{0, Show}, {30, Hidden}, {45, Approved}},
+         {"reward_added"},
+         1},
+        {"hidden without an approval", {{0, Show}, {30, Hidden}}, {"ad_skipped"}, 0},
+        // Paid late, so told late: the skipped text had been right until then.
+        {"approved three seconds after the hide",
+         {{0, Show}, {30, Hidden}, {120, Approved}},
+         {"ad_skipped", "reward_added"},
+         1},
+        // The second video does not inherit the first one's approval.
+        {"a paid video, then a skipped one",
+         {{0, Show}, {30, Approved}, {30, Hidden}, {40, Show}, {70, Hidden}},
+         {"reward_added", "ad_skipped"},
+         1},
+        {"a skipped video, then a paid one",
+         {{0, Show}, {30, Hidden}, {40, Show}, {70, Approved}, {70, Hidden}},
+         {"ad_skipped", "reward_added"},
+         1},
+        // No video of ours was open: the approval pays and says so at once; a stray hide pays nothing.
+        {"an approval out of the blue", {{30, Approved}}, {"reward_added"}, 1},
+        {"a hide out of the blue", {{30, Hidden}}, {"ad_skipped"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Gold::ResetForTests();
+        _log.Clear();
+        _store = Platform::PreferenceStore::OpenInMemory();
+        SetSecondLaunch(600);
+        GameScene game(*_store);
+        StartGame(game);
+        ASSERT_TRUE(PanelShown(game));
+        Secondary(game).SetReady(true);
+        ToastWatch toasts(game.Scene());
+        int frame = 0;
+        for (const Event& event : c.Events) {
+            toasts.Step(game, event.Frame - frame);
+            frame = event.Frame;
+            if (std::string_view(event.Text) == Show) {
+                Ads(game).ShowRewardedAd();
+            } else {
+                Secondary(game).Push(event.Text);
+            }
+        }
+        toasts.Step(game, 5 * FramesPerSecond);
+        std::vector<std::string> expected;
+        for (const std::string& key : c.Toasts) {
+            expected.push_back(Translator::Translate(key));
+        }
+        EXPECT_EQ(toasts.Messages(), expected);
+        ASSERT_EQ(LoggedGold("Old gold: ").size(), static_cast<std::size_t>(c.Payments));
+        if (c.Payments == 1) {
+            const double old = std::stod(LoggedGold("Old gold: ")[0]);
+            EXPECT_NEAR(std::stod(LoggedGold("New gold: ")[0]) - old, 600 * Rate(), 1e-9 * old);
+        }
+        EXPECT_TRUE(PanelShown(game)) << "the secondary's events leave the panel open";
+    }
 }
 
 TEST_F(AdsSceneTest, LoadEventsAreOnlyLoggedAndUnknownOnesIgnored) {
@@ -567,6 +648,57 @@ TEST_F(AdsSceneTest, TheManagerTakesTheKeyAndTheServicesKeepNone) {
     EXPECT_EQ(game.Player().Host().AdNetworks().Services().TakeSecondarySdkKey(), "");
 }
 
+// The main scene with the desktop's local networks, started on a store set up beforehand, its
+// first frame run.
+class LocalNetworksGame {
+public:
+    LocalNetworksGame(Platform::PreferenceStore& store, std::uint32_t seed)
+        : _assets(GameAssetsWithTypes()), _player({.Seed = seed,
+                                                   .LocalTimeTicks = GameScene::StartTicks(),
+                                                   .Preferences = &store,
+                                                   .Assets = _assets.get(),
+                                                   .AdsMode = Platform::Ads::AdsMode::Local,
+                                                   .AdSdkKey = ValidKey}) {
+        MainScene::Build(_player.Scene());
+        _player.Scene().CreateObject("Toasts").AddComponent<InfoMessages>();
+        _player.Start();
+        _player.Step(1);
+    }
+    ~LocalNetworksGame() {
+        _player.SendQuit();
+        _player.Step(1);
+    }
+    LocalNetworksGame(const LocalNetworksGame&) = delete;
+    LocalNetworksGame& operator=(const LocalNetworksGame&) = delete;
+
+    Platform::HeadlessPlayer& Player() { return _player; }
+    Platform::Scene& Scene() { return _player.Scene(); }
+    Platform::Ads::AdNetworks& Networks() { return _player.Host().AdNetworks(); }
+    AdsManager& Ads() { return *Scene().FindObjectOfType<AdsManager>(true); }
+
+    // A press at the centre of the active widget `name` and its release in the next frame.
+    void Press(const std::string& name) {
+        Platform::GameObject* widget = Scene().Find(name);
+        ASSERT_NE(widget, nullptr) << name;
+        const glm::vec2 centre = SceneWidgets::ScreenCentre(*widget);
+        _player.SendPress(centre);
+        _player.Step(1);
+        _player.SendRelease(centre);
+        _player.Step(1);
+    }
+
+private:
+    static std::unique_ptr<Platform::AssetLoader> GameAssetsWithTypes() {
+        auto assets = std::make_unique<Platform::AssetLoader>(GameAssets::Folder(),
+                                                              Platform::AssetLoader::DecodeMode::HeaderOnly);
+        MainScene::RegisterTypes(assets->Registry());
+        return assets;
+    }
+
+    std::unique_ptr<Platform::AssetLoader> _assets;
+    Platform::HeadlessPlayer _player;
+};
+
 // The game with the desktop's local networks: a second launch after ten minutes, both networks
 // ready three seconds in, the video chosen, played through its overlay and paid. Seeds are drawn
 // until each network has played once.
@@ -578,59 +710,78 @@ TEST_F(AdsSceneTest, WithTheLocalNetworksTheWelcomeBackVideoPlaysAndPays) {
         _log.Clear();
         _store = Platform::PreferenceStore::OpenInMemory();
         SetSecondLaunch(600);
-        auto assets = std::make_unique<Platform::AssetLoader>(GameAssets::Folder(),
-                                                              Platform::AssetLoader::DecodeMode::HeaderOnly);
-        MainScene::RegisterTypes(assets->Registry());
-        Platform::HeadlessPlayer player({.Seed = seed,
-                                         .LocalTimeTicks = GameScene::StartTicks(),
-                                         .Preferences = _store.get(),
-                                         .Assets = assets.get(),
-                                         .AdsMode = Platform::Ads::AdsMode::Local,
-                                         .AdSdkKey = ValidKey});
-        MainScene::Build(player.Scene());
-        player.Scene().CreateObject("Toasts").AddComponent<InfoMessages>();
-        player.Start();
-        player.Step(1);
-        AdsManager& ads = *player.Scene().FindObjectOfType<AdsManager>(true);
+        LocalNetworksGame game(*_store, seed);
+        AdsManager& ads = game.Ads();
         ASSERT_TRUE(ads.WatchAdForExraCoinsGo->ActiveInHierarchy());
-        player.Step(4 * FramesPerSecond);
-        Platform::Ads::AdNetworks& networks = player.Host().AdNetworks();
+        game.Player().Step(4 * FramesPerSecond);
+        Platform::Ads::AdNetworks& networks = game.Networks();
         ASSERT_TRUE(networks.LocalPrimary()->IsReady("rewardedVideo"));
         ASSERT_TRUE(networks.LocalSecondary()->IsRewardedVideoReady());
 
-        const auto press = [&](const std::string& name) {
-            Platform::GameObject* widget = player.Scene().Find(name);
-            ASSERT_NE(widget, nullptr) << name;
-            const Platform::Ui::Rect rect = widget->GetComponent<Platform::Ui::RectTransform>()->ScreenRect();
-            const glm::vec2 centre = (rect.Min + rect.Max) * 0.5f;
-            player.SendPress(centre);
-            player.Step(1);
-            player.SendRelease(centre);
-            player.Step(1);
-        };
         const double reward = ads.RewardGoldForWatchAd();
-        press("ShowAdButton");
-        player.Step(1);
-        ASSERT_NE(player.Scene().Find("AdVideoOverlay"), nullptr);
+        game.Press("ShowAdButton");
+        game.Player().Step(1);
+        ASSERT_NE(game.Scene().Find("AdVideoOverlay"), nullptr);
         const bool primary = networks.LocalPrimary()->Overlay() != nullptr;
         playedBy[primary ? 0 : 1] = true;
         // The video takes the pointer: the panel's buttons under it get nothing.
-        press("ShowAdButton");
+        game.Press("ShowAdButton");
         const double before = Gold::TotalGold();
-        player.Step(6 * FramesPerSecond);
-        EXPECT_EQ(player.Scene().Find("AdVideoOverlay"), nullptr);
+        game.Player().Step(6 * FramesPerSecond);
+        EXPECT_EQ(game.Scene().Find("AdVideoOverlay"), nullptr);
         // The board's own crediting goes on meanwhile, once a second.
         const double production = Gold::GetAllGoldProdPerSec();
         EXPECT_GE(Gold::TotalGold() - before, reward);
         EXPECT_LE(Gold::TotalGold() - before, reward + 7 * production);
-        EXPECT_EQ(Toasts(player.Scene(), "reward_added"), 1);
+        EXPECT_EQ(Toasts(game.Scene(), "reward_added"), 1);
         // The primary network's result closes the panel; the secondary's events leave it open.
         EXPECT_EQ(ads.WatchAdForExraCoinsGo->ActiveInHierarchy(), !primary);
-        player.SendQuit();
-        player.Step(1);
     }
     EXPECT_TRUE(playedBy[0]);
     EXPECT_TRUE(playedBy[1]);
+}
+
+// The desktop's secondary network tells the approval before the hide, and only for a video that
+// ran to its end: its overlay skipped pays nothing and says so, watched to the end it pays and says
+// "Reward added!" once. Seeds are drawn until the secondary network is the one chosen.
+TEST_F(AdsSceneTest, TheLocalSecondaryVideoSkippedSaysSkippedAndWatchedToTheEndSaysRewardAddedOnce) {
+    struct Case {
+        const char* Name;
+        bool Skip;
+        std::string Toast;
+        int Payments;
+    };
+    for (const Case& c :
+         {Case{"skipped", true, "ad_skipped", 0}, Case{"finished", false, "reward_added", 1}}) {
+        SCOPED_TRACE(c.Name);
+        bool played = false;
+        for (std::uint32_t seed = 1; seed <= 20 && !played; ++seed) {
+            Gold::ResetForTests();
+            _log.Clear();
+            _store = Platform::PreferenceStore::OpenInMemory();
+            SetSecondLaunch(600);
+            LocalNetworksGame game(*_store, seed);
+            game.Player().Step(4 * FramesPerSecond);
+            game.Press("ShowAdButton");
+            game.Player().Step(1);
+            if (game.Networks().LocalSecondary()->Overlay() == nullptr) {
+                continue;
+            }
+            played = true;
+            ToastWatch toasts(game.Scene());
+            toasts.Step(game.Player(), FramesPerSecond);
+            if (c.Skip) {
+                game.Press("AdSkipButton");
+            }
+            toasts.Step(game.Player(), 8 * FramesPerSecond);
+            EXPECT_EQ(game.Scene().Find("AdVideoOverlay"), nullptr);
+            EXPECT_EQ(toasts.Messages(), std::vector<std::string>{Translator::Translate(c.Toast)});
+            ASSERT_EQ(LoggedGold("Old gold: ").size(), static_cast<std::size_t>(c.Payments));
+            EXPECT_EQ(Count(LogLevel::Warning, "Ad event: REWARDAPPROVEDINFO"), c.Payments);
+            EXPECT_EQ(Count(LogLevel::Warning, "Ad event: HIDDENREWARDED"), 1);
+        }
+        EXPECT_TRUE(played);
+    }
 }
 
 } // namespace

@@ -11,10 +11,14 @@
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/CameraFraming.h"
 #include "Platform/Render/Texture2D.h"
+#include "Platform/Ui/Text.h"
+#include "Source/Locals/Translator.h"
 #include "Source/Misc/Capture.h"
+#include "Source/Misc/Info.h"
 #include "Source/SC/S.h"
 #include "Tests/Platform/TempFolder.h"
 #include "Tests/Scenes/GameSceneTest.h"
+#include "Tests/Scenes/SceneWidgets.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -140,6 +144,82 @@ TEST_F(DisplaySceneTest, WithoutAScreenShotsFolderF12LogsTheFolderAndTheGameGoes
     EXPECT_THAT(errors[0], HasSubstr("does not exist"));
     EXPECT_FALSE(std::filesystem::exists(desktop.Path() / "ScreenShots")) << "the folder is not made";
     EXPECT_TRUE(std::filesystem::is_empty(desktop.Path()));
+}
+
+// The player learns what became of a screenshot from a toast, whether F12 or the settings' button
+// took it: the file's name, or why there is none, in the game's language.
+class ScreenshotToastSceneTest : public DisplaySceneTest {
+protected:
+    ScreenshotToastSceneTest() { Translator::ResetForTests(); }
+    ~ScreenshotToastSceneTest() override { Translator::ResetForTests(); }
+
+    // The toasts on the screen now, by their text.
+    static std::vector<std::string> ShownToasts(GameScene& game) {
+        std::vector<std::string> texts;
+        for (Info* info : game.Scene().FindObjectsOfType<Info>(true)) {
+            texts.push_back(info->GameObject().GetComponentInChildren<Platform::Ui::Text>()->String());
+        }
+        return texts;
+    }
+};
+
+TEST_F(ScreenshotToastSceneTest, SaysTheFilesNameOrWhyThereIsNoneInTheGamesLanguage) {
+    enum class Desk { WithShotsFolder, WithoutShotsFolder, FileNameTaken, Unknown };
+    enum class Via { F12, SettingsButton };
+    struct Case {
+        const char* Name;
+        Desk Desktop;
+        Via Taken;
+        const char* Language;
+        std::string Key;
+        std::string Detail;
+    };
+    const std::string name = "SS-2026.03.07.09.05.03.png";
+    const Case cases[] = {
+        {"saved by F12", Desk::WithShotsFolder, Via::F12, "en", "screenshot_saved", "\n" + name},
+        {"saved by the button, in German", Desk::WithShotsFolder, Via::SettingsButton, "de",
+         "screenshot_saved", "\n" + name},
+        {"no ScreenShots folder", Desk::WithoutShotsFolder, Via::F12, "en", "screenshot_no_folder", ""},
+        {"no ScreenShots folder, in German", Desk::WithoutShotsFolder, Via::SettingsButton, "de",
+         "screenshot_no_folder", ""},
+        {"the file cannot be written", Desk::FileNameTaken, Via::F12, "en", "screenshot_failed", ""},
+        {"the file cannot be written, in German", Desk::FileNameTaken, Via::F12, "de", "screenshot_failed",
+         ""},
+        {"no desktop folder", Desk::Unknown, Via::SettingsButton, "en", "screenshot_no_desktop", ""},
+        {"no desktop folder, in German", Desk::Unknown, Via::F12, "de", "screenshot_no_desktop", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Translator::ResetForTests();
+        _log.Clear();
+        Desktop desktop;
+        if (c.Desktop == Desk::WithoutShotsFolder) {
+            std::filesystem::remove(desktop.Shots());
+        } else if (c.Desktop == Desk::FileNameTaken) {
+            std::filesystem::create_directory(desktop.Shots() / name);
+        }
+        GameScene game(*_store, Ticks("2026-03-07T09:05:03"));
+        game.Player().Device().SetDesktopFolder(c.Desktop == Desk::Unknown ? std::filesystem::path{}
+                                                                           : desktop.folder.Path());
+        game.Player().Device().SetSystemLanguage(c.Language);
+        game.Start();
+        game.Step(1);
+        if (c.Taken == Via::F12) {
+            SceneWidgets::PressKey(game, Platform::Key::Screenshot);
+        } else {
+            SceneWidgets::Click(game, "SettingsButton");
+            SceneWidgets::Click(game, "ScreenshotButton");
+        }
+        game.Step(1);
+
+        const std::string text = Translator::Translate(c.Key) + c.Detail;
+        EXPECT_EQ(Translator::DictForLanguage(c.Language).at(c.Key), Translator::Translate(c.Key));
+        EXPECT_THAT(ShownToasts(game), ::testing::ElementsAre(text));
+        EXPECT_EQ(std::filesystem::is_regular_file(desktop.Shots() / name), c.Key == "screenshot_saved");
+        // Two seconds later it has gone like any toast.
+        game.Step(61);
+        EXPECT_THAT(ShownToasts(game), ::testing::IsEmpty());
+    }
 }
 
 // --- Capture on a bare scene: the camera's size, the file's name, failures ------------------------

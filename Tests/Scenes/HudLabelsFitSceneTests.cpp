@@ -75,10 +75,13 @@ TEST_F(HudLabelsFitSceneTest, EveryLabelOfTheBoostButtonTheSettingsAndTheToastsF
     auto& message = SceneWidgets::Widget<Platform::Ui::Text>(game, "Hud/ToastCanvas/Info(Clone)/MessageText");
     for (std::string_view language : Languages) {
         const Translator::Dict& dict = Translator::DictForLanguage(language);
-        for (const char* key :
-             {"ad_is_not_ready", "ad_failed", "ad_skipped", "reward_added", "save_failed"}) {
+        for (const char* key : {"ad_is_not_ready", "ad_failed", "ad_skipped", "reward_added", "save_failed",
+                                "screenshot_no_desktop", "screenshot_no_folder", "screenshot_failed"}) {
             ExpectFits(message, dict.at(key), std::string(language) + " toast " + key);
         }
+        // With the file's name on a line of its own; every digit is as wide as any other.
+        ExpectFits(message, dict.at("screenshot_saved") + "\nSS-2026.12.24.10.00.00.png",
+                   std::string(language) + " toast screenshot_saved");
     }
 }
 

@@ -1,19 +1,25 @@
+#include "Platform/Core/Clock.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Host.h"
 #include "Platform/Core/Scene.h"
+#include "Platform/Device/Device.h"
 #include "Platform/Render/Texture2D.h"
 #include "Platform/Ui/Image.h"
 #include "Platform/Ui/Text.h"
 #include "Source/Comps/RainbowComp.h"
 #include "Source/Locals/Translator.h"
+#include "Source/Misc/Capture.h"
+#include "Source/SC/S.h"
 #include "Source/Single/Gold.h"
 #include "Source/Single/InfoMessages.h"
 #include "Source/Single/SettingsUi.h"
+#include "Tests/Platform/TempFolder.h"
 #include "Tests/Scenes/GameOnTheWindow.h"
 #include "Tests/Support/PictureComparison.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -82,6 +88,36 @@ TEST(HudToastsPicture, ThreeToastsReadOneUnderTheOther) {
     const Platform::Texture2D picture = host.LastFrame();
     Gold::ResetForTests();
     EXPECT_TRUE(GroveTests::MatchesReference(picture, "HudToasts"));
+}
+
+// What the player reads after two screenshots, in German: the first saved (the file's name on a
+// line of its own), the second refused because the ScreenShots folder has gone meanwhile (the
+// window's game started in English: only the toasts are German).
+TEST(ScreenshotToastsPicture, TheSavedFilesNameAndTheMissingFolderFitTheirToasts) {
+    // The random waits as a fresh process draws them, whichever test ran before.
+    S::ResetForTests();
+    const Platform::TempFolder desktop;
+    std::filesystem::create_directory(desktop / "ScreenShots");
+    GameOnTheWindow::StartedGame game;
+    Platform::Host& host = *game.Host;
+    Platform::Scene& scene = host.Scene();
+    scene.Device().SetDesktopFolder(desktop.Path());
+    scene.Device().SetSystemLanguage("de");
+    Translator::ResetForTests();
+    // A fixed local time, so that the picture shows the same name every run.
+    scene.Clock().MoveBy(Platform::Clock::ParseLocalDateTime("2026-12-24T10:00:00").value() -
+                         scene.Clock().NowTicks());
+    Capture& capture = *scene.FindObjectOfType<Capture>();
+    capture.SaveScreenshot();
+    game.Clock.Step(host, 6);
+    std::filesystem::remove_all(desktop / "ScreenShots");
+    capture.SaveScreenshot();
+    game.Clock.Step(host, 12);
+    const Platform::Texture2D picture = host.LastFrame();
+    Translator::ResetForTests();
+    Gold::ResetForTests();
+    S::ResetForTests();
+    EXPECT_TRUE(GroveTests::MatchesReference(picture, "ScreenshotToasts_de"));
 }
 
 } // namespace

@@ -119,6 +119,48 @@ TEST(UserDirectories, DesktopFolderFallsBackToDesktopInHome) {
     }
 }
 
+// The session's exported XDG_DESKTOP_DIR comes first, then the file, then ~/Desktop; an exported
+// value that is not an absolute path is no folder at all and is passed over.
+TEST(UserDirectories, AnAbsoluteDesktopInTheEnvironmentComesBeforeTheFile) {
+    struct Case {
+        const char* Name;
+        std::optional<std::string> Exported;
+        bool FileNamesOne;
+        // Relative to the home folder unless absolute.
+        std::string Folder;
+    };
+    const Case cases[] = {
+        {"exported, and in the file", "/srv/exported", true, "/srv/exported"},
+        {"exported, no file", "/srv/exported", false, "/srv/exported"},
+        {"exported with a trailing slash", "/srv/exported/", true, "/srv/exported/"},
+        {"exported empty", "", true, "Bureau"},
+        {"exported relative", "Exported", true, "Bureau"},
+        {"exported unexpanded", "$HOME/Exported", true, "Bureau"},
+        {"exported relative, no file", "Exported", false, "Desktop"},
+        {"only the file", std::nullopt, true, "Bureau"},
+        {"neither", std::nullopt, false, "Desktop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TempFolder home;
+        if (c.FileNamesOne) {
+            home.Write(".config/user-dirs.dirs", UserDirsFile);
+        }
+        Environment::Table variables{{"HOME", home.Path().string()}};
+        if (c.Exported) {
+            variables.emplace("XDG_DESKTOP_DIR", *c.Exported);
+        }
+        EXPECT_EQ(UserDirectories::DesktopFolder(Environment::Fixed(std::move(variables))), home / c.Folder);
+    }
+}
+
+TEST(UserDirectories, AnExportedDesktopNeedsNoHome) {
+    EXPECT_EQ(UserDirectories::DesktopFolder(Environment::Fixed({{"XDG_DESKTOP_DIR", "/srv/desk"}})),
+              std::filesystem::path("/srv/desk"));
+    EXPECT_EQ(UserDirectories::DesktopFolder(Environment::Fixed({{"XDG_DESKTOP_DIR", "desk"}})),
+              std::filesystem::path());
+}
+
 TEST(UserDirectories, WithoutAHomeOnlyAnAbsoluteEntryGivesAFolder) {
     const TempFolder temp;
     temp.Write("config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n");
