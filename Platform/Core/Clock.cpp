@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <iomanip>
+#include <sstream>
 
 namespace Platform {
 
@@ -23,11 +25,16 @@ std::int64_t LocalUtcOffsetSeconds(std::time_t at) {
 } // namespace
 
 std::int64_t Clock::NowTicks() const {
-    if (_time == nullptr) {
-        return RealLocalTicks() + _offsetTicks;
+    if (_time != nullptr) {
+        const auto elapsed = static_cast<std::int64_t>(std::llround(_time->GameTime() * TicksPerSecond));
+        return _startTicks + elapsed + _offsetTicks;
     }
-    const auto elapsed = static_cast<std::int64_t>(std::llround(_time->GameTime() * TicksPerSecond));
-    return _startTicks + elapsed + _offsetTicks;
+    if (_wallNow) {
+        using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, TicksPerSecond>>;
+        const std::int64_t elapsed = std::chrono::duration_cast<Ticks>(_wallNow() - _wallStart).count();
+        return _startTicks + elapsed + _offsetTicks;
+    }
+    return RealLocalTicks() + _offsetTicks;
 }
 
 void Clock::MoveBySeconds(double seconds) {
@@ -84,6 +91,20 @@ std::optional<std::int64_t> Clock::ParseLocalDateTime(std::string_view text) {
     const std::int64_t daysSinceUnix = sys_days(date).time_since_epoch().count();
     const std::int64_t seconds = daysSinceUnix * 86'400 + *hour * 3'600 + *minute * 60 + *second;
     return UnixEpochTicks + seconds * TicksPerSecond;
+}
+
+std::string Clock::LocalDateTimeText(std::int64_t ticks) {
+    using namespace std::chrono;
+    constexpr std::int64_t SecondsADay = 86'400;
+    const std::int64_t seconds = std::clamp<std::int64_t>(ticks, 0, LastTick) / TicksPerSecond;
+    const year_month_day date(sys_days(std::chrono::year(1) / January / 1) + days(seconds / SecondsADay));
+    const std::int64_t secondOfDay = seconds % SecondsADay;
+    std::ostringstream text;
+    text << std::setfill('0') << std::setw(4) << static_cast<int>(date.year()) << '-' << std::setw(2)
+         << static_cast<unsigned>(date.month()) << '-' << std::setw(2) << static_cast<unsigned>(date.day())
+         << 'T' << std::setw(2) << secondOfDay / 3600 << ':' << std::setw(2) << secondOfDay / 60 % 60 << ':'
+         << std::setw(2) << secondOfDay % 60;
+    return text.str();
 }
 
 } // namespace Platform

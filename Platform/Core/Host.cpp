@@ -76,7 +76,10 @@ Host::Host(std::unique_ptr<Platform::Backend> backend, HostOptions options,
     _scene.MakeActive();
     _scene.Random().Seed(_options.Seed);
     const std::int64_t start = _options.LocalTimeTicks.value_or(Clock::RealLocalTicks());
-    _scene.SetClock(Platform::Clock(start, _scene.Time()));
+    // A player's clock follows the wall through pauses too, so that a resume pays the time away; an
+    // unpaced run (tests, scripts) counts game time and repeats exactly.
+    _scene.SetClock(_backend->Paced() ? Platform::Clock(start, _options.Clock)
+                                      : Platform::Clock(start, _scene.Time()));
     _scene.Time().SetTargetFrameRate(TargetFrameRateFor(_backend->NominalFrameDuration()));
     _screen.emplace(_scene.Time(), _options.ScreenWidth, _options.ScreenHeight);
     _scene.SetServices({.Preferences = _ownedStore ? _ownedStore.get() : _options.Preferences,

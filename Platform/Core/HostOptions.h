@@ -17,7 +17,8 @@ class PreferenceStore;
 // How a Host sets up its scene and its quit.
 struct HostOptions {
     std::uint32_t Seed = 1;
-    // The local date-time at game time 0, in ticks; the real one when not given.
+    // The local date-time at the start, in ticks; the real one when not given. On a paced backend it
+    // moves on with Clock from there, paused time included; on an unpaced one with game time.
     std::optional<std::int64_t> LocalTimeTicks = std::nullopt;
     int ScreenWidth = 1080;
     int ScreenHeight = 1920;
@@ -30,7 +31,8 @@ struct HostOptions {
     // a pause, and nothing comes after a quit. A quit that still cannot save reports the session lost.
     int SaveRetries = 3;
     std::chrono::milliseconds SaveRetryWait{200};
-    // The real clock unless a test steps its own.
+    // Pacing, retry waits and a paced backend's local date-time: the real clock unless a test steps
+    // its own.
     WallClock Clock = WallClock::Real();
     // The ad networks lent to the scene: scripted ones (nothing ready until a test says so) unless
     // the game asks for the local ones; their overlay's texts; the operator's secondary SDK key

@@ -5,8 +5,8 @@
 
 namespace Platform {
 
-// Real time as the host sees it, for pacing frames and waiting between tries. Tests give their own,
-// which steps instead of sleeping.
+// Real time as the host sees it, for pacing frames, waiting between tries and the local date-time
+// of a player's run. Tests give their own, which steps instead of sleeping.
 struct WallClock {
     using TimePoint = std::chrono::steady_clock::time_point;
 

@@ -200,12 +200,31 @@ double GameData::GetGeneratedGold() {
     return pd ? GetGeneratedGold(*pd) : 0.0;
 }
 
+std::int64_t GameData::SavedTicks(const PlayerData& pd) const {
+    return PlayerData::ParseTicks(pd.Time).value_or(Scene().Clock().NowTicks());
+}
+
+float GameData::SecondsAway(const PlayerData& pd) const {
+    const std::int64_t elapsedTicks = Scene().Clock().NowTicks() - SavedTicks(pd);
+    // A clock put back, or a record dated ahead, has been away for no time: its size would pay
+    // whatever the clock was moved by.
+    return std::max(0.0f,
+                    static_cast<float>(static_cast<double>(elapsedTicks) / Platform::Clock::TicksPerSecond));
+}
+
+void GameData::WarnIfTheClockWasPutBack(const PlayerData& pd) const {
+    const std::int64_t saved = SavedTicks(pd);
+    const std::int64_t now = Scene().Clock().NowTicks();
+    if (now >= saved) {
+        return;
+    }
+    Log::Warning("The clock is behind the time the game was saved (saved " +
+                 Platform::Clock::LocalDateTimeText(saved) + ", now " +
+                 Platform::Clock::LocalDateTimeText(now) + "), so no time away is paid");
+}
+
 double GameData::GetGeneratedGold(const PlayerData& pd) const {
-    const std::int64_t savedTicks = PlayerData::ParseTicks(pd.Time).value_or(Scene().Clock().NowTicks());
-    const std::int64_t elapsedTicks = Scene().Clock().NowTicks() - savedTicks;
-    // Single precision first, then the absolute value: a clock put back counts as time away.
-    const float away =
-        std::fabs(static_cast<float>(static_cast<double>(elapsedTicks) / Platform::Clock::TicksPerSecond));
+    const float away = SecondsAway(pd);
     Log::Error("Away for: " + ToText(away));
     const double rate = Gold::GetAllGoldProdPerSec();
     return std::min(static_cast<double>(away) * rate, GetMaxGoldToGain(rate));
@@ -223,6 +242,7 @@ void GameData::LoadPlayerData() {
     }
     Game::Instance().SetTreeData(pd->TreeData);
     Log::Error("old gold: " + ToText(pd->TotalGold));
+    WarnIfTheClockWasPutBack(*pd);
     const double generated = GetGeneratedGold(*pd);
     Log::Error("generated gold: " + ToText(generated));
     Gold::Instance().SetGold(pd->TotalGold + generated);

@@ -4,6 +4,7 @@
 #include "Platform/Storage/PreferenceEntry.h"
 #include "Source/Engine/PlayerData.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,7 +49,8 @@ public:
     // slots emptied, those prices back at their defaults and such a total made 0 (a warning for
     // each), and its original text is kept under the first free BadRecordKey as well.
     std::optional<PlayerData> GetPlayerData();
-    // The gold the board makes while away since the saved record; 0 without a record.
+    // The gold the board makes while away since the saved record; 0 without a record, and 0 when
+    // the clock is behind the record's time.
     double GetGeneratedGold();
     // The highest tree level reached by merging; 0 when none was recorded.
     int GetLastUnlockedTree() const;
@@ -76,6 +78,10 @@ private:
     void KeepRepairedRecord(const std::string& originalText, const PlayerData& repaired,
                             const std::vector<std::string>& repairs);
     double GetGeneratedGold(const PlayerData& pd) const;
+    std::int64_t SavedTicks(const PlayerData& pd) const;
+    float SecondsAway(const PlayerData& pd) const;
+    // Once a load: the welcome-back offer asks for the gold again.
+    void WarnIfTheClockWasPutBack(const PlayerData& pd) const;
     static double GetMaxGoldToGain(double goldPerSecs);
 
     // Game time at which the record is saved next unless a pause or a quit saves it first.

@@ -26,11 +26,13 @@
 #include "Tests/Scenes/GameSceneTest.h"
 #include "Tests/Scenes/SceneWidgets.h"
 #include "Tests/Scenes/ToastWatch.h"
+#include "Tests/Support/SteppedWallClock.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -149,7 +151,8 @@ protected:
 
 TEST_F(AdsSceneTest, TheFirstLaunchOffersNothingNotEvenAfterAReturnFromTheBackground) {
     SetEarlierRun(Record(EarningBoard(), 1000, 3600));
-    GameScene game(*_store);
+    GroveTests::SteppedWallClock wall;
+    GameScene game(*_store, wall);
     StartGame(game);
     EXPECT_EQ(game.Data().GetNumTimesPlayed(), 1);
     EXPECT_FALSE(PanelShown(game));
@@ -186,11 +189,53 @@ TEST_F(AdsSceneTest, TheSecondLaunchAfterTenMinutesOffersToDoubleTheGoldMadeMean
     EXPECT_FALSE(PanelShown(game));
 }
 
-TEST_F(AdsSceneTest, FiftySecondsAwayIsNotWorthAnOffer) {
-    SetSecondLaunch(50);
+// The offer needs more gold than a minute of production: exactly a minute is not enough.
+struct ThresholdCase {
+    const char* Name;
+    double SecondsAway;
+    bool Offered;
+};
+
+void PrintTo(const ThresholdCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class WelcomeBackThresholdSceneTest : public AdsSceneTest,
+                                      public ::testing::WithParamInterface<ThresholdCase> {};
+
+TEST_P(WelcomeBackThresholdSceneTest, AtTheSecondLaunch) {
+    SetSecondLaunch(GetParam().SecondsAway);
+    GameScene game(*_store);
+    StartGame(game);
+    EXPECT_EQ(PanelShown(game), GetParam().Offered);
+}
+
+// As a window or a phone keeps time: the clock runs on while the game is away.
+TEST_P(WelcomeBackThresholdSceneTest, OnAReturnFromTheBackground) {
+    SetSecondLaunch(0);
+    GroveTests::SteppedWallClock wall;
+    GameScene game(*_store, wall);
+    StartGame(game);
+    ASSERT_FALSE(PanelShown(game));
+    game.Step(44);
+    game.PauseAndResumeAfter(GetParam().SecondsAway);
+    EXPECT_EQ(PanelShown(game), GetParam().Offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WelcomeBackThresholdSceneTest,
+    ::testing::Values(ThresholdCase{"FiftySeconds", 50, false}, ThresholdCase{"FiftyNineSeconds", 59, false},
+                      ThresholdCase{"AMinute", 60, false}, ThresholdCase{"SixtyOneSeconds", 61, true},
+                      ThresholdCase{"TenMinutes", 600, true}),
+    [](const ::testing::TestParamInfo<ThresholdCase>& info) { return std::string(info.param.Name); });
+
+// A clock put back a day pays nothing, so there is nothing to double.
+TEST_F(AdsSceneTest, ARecordDatedADayAheadOffersNothing) {
+    SetSecondLaunch(-86'400);
     GameScene game(*_store);
     StartGame(game);
     EXPECT_FALSE(PanelShown(game));
+    EXPECT_EQ(game.Data().GetGeneratedGold(), 0.0);
 }
 
 TEST_F(AdsSceneTest, AnEarlierRunWithoutASavedRecordGetsNoOffer) {
@@ -455,7 +500,8 @@ TEST_F(AdsSceneTest, TheRewardButtonReplacesTheWelcomeBackOfferAndKeepsThePanel)
 
 TEST_F(AdsSceneTest, PauseHidesThePanelAndAResumeOffersAgainWhenTheTimeAwayIsWorthIt) {
     SetSecondLaunch(600);
-    GameScene game(*_store);
+    GroveTests::SteppedWallClock wall;
+    GameScene game(*_store, wall);
     StartGame(game);
     ASSERT_TRUE(PanelShown(game));
     game.Player().SendPause();

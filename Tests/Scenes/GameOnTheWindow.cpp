@@ -9,24 +9,9 @@
 #include "Source/SC/C.h"
 #include "Tests/Scenes/GameAssets.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 
 namespace GameOnTheWindow {
-
-void SteppedClock::Step(Platform::Host& host, int frames) {
-    for (int frame = 0; frame < frames; ++frame) {
-        Now += std::chrono::duration_cast<Platform::WallClock::TimePoint::duration>(
-            std::chrono::duration<double>(1.0 / 30.0));
-        host.Step(1);
-    }
-}
-
-Platform::WallClock SteppedClock::Clock() {
-    return {.Now = [this] { return Now; },
-            .SleepUntil = [this](Platform::WallClock::TimePoint until) { Now = std::max(Now, until); }};
-}
 
 std::unique_ptr<Platform::Host> Open(SteppedClock& clock) {
     auto assets = std::make_unique<Platform::AssetLoader>(GameAssets::Folder());

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Platform/Core/Host.h"
-#include "Platform/Core/WallClock.h"
 #include "Tests/Support/OffscreenGlContext.h"
+#include "Tests/Support/SteppedWallClock.h"
 
 #include <memory>
 
@@ -11,12 +11,7 @@
 namespace GameOnTheWindow {
 
 // Frames of exactly 1/30 s of game time, however long the software renderer takes to draw them.
-struct SteppedClock {
-    Platform::WallClock::TimePoint Now{};
-
-    void Step(Platform::Host& host, int frames);
-    Platform::WallClock Clock();
-};
+using SteppedClock = GroveTests::SteppedWallClock;
 
 std::unique_ptr<Platform::Host> Open(SteppedClock& clock);
 

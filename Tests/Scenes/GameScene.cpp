@@ -13,6 +13,7 @@
 #include "Tests/Scenes/GameAssets.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 namespace {
@@ -34,14 +35,31 @@ std::unique_ptr<Platform::AssetLoader> GameAssetLoader() {
     return assets;
 }
 
+Platform::HeadlessOptions PacedOn(Platform::HeadlessOptions options, GroveTests::SteppedWallClock& wall) {
+    options.Pacing = Platform::HeadlessBackend::Pacing::TargetFrameRate;
+    options.Clock = wall.Clock();
+    return options;
+}
+
 } // namespace
 
 std::int64_t GameScene::StartTicks() {
     return Platform::Clock::ParseLocalDateTime("2026-06-01T12:00:00").value();
 }
 
+GameScene::GameScene(Platform::PreferenceStore& store, GroveTests::SteppedWallClock& wall,
+                     std::int64_t localTicks)
+    : _store(store), _assets(GameAssetLoader()),
+      _player(PacedOn(OptionsAt(store, localTicks, *_assets), wall)), _wall(&wall) {
+    BuildMainScene();
+}
+
 GameScene::GameScene(Platform::PreferenceStore& store, std::int64_t localTicks)
     : _store(store), _assets(GameAssetLoader()), _player(OptionsAt(store, localTicks, *_assets)) {
+    BuildMainScene();
+}
+
+void GameScene::BuildMainScene() {
     // The game's own scene, as the executable assembles it.
     MainScene::Build(_player.Scene());
     _game = Find<Game>();
@@ -51,12 +69,28 @@ GameScene::GameScene(Platform::PreferenceStore& store, std::int64_t localTicks)
     _discover = Find<Discover>();
 }
 
+int GameScene::Step(int frames) {
+    if (_wall == nullptr) {
+        return _player.Step(frames);
+    }
+    int ran = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        _wall->Advance(GroveTests::SteppedWallClock::FrameSeconds);
+        ran += _player.Step(1);
+    }
+    return ran;
+}
+
 void GameScene::PauseAndResumeAfter(double seconds) {
     _player.SendPause();
     if (_player.Step(1) != 0) {
         throw std::logic_error("a frame ran although the game was paused");
     }
-    Scene().Clock().MoveBySeconds(seconds);
+    if (_wall != nullptr) {
+        _wall->Advance(std::chrono::duration<double>(seconds));
+    } else {
+        Scene().Clock().MoveBySeconds(seconds);
+    }
     _player.SendResume();
     if (_player.Step(1) != 1) {
         throw std::logic_error("no frame ran after the resume");

@@ -4,8 +4,7 @@
 #include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/TypeName.h"
 #include "Platform/Storage/PreferenceStore.h"
-
-#include "Platform/Assets/AssetLoader.h"
+#include "Tests/Support/SteppedWallClock.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,13 +19,18 @@ class Tutorial;
 class Discover;
 
 // The game's main scene on the headless backend, built from the game's assets (GameAssets), with a
-// preference store given by the test and a fixed local date-time. Frames last 1/30 s.
+// preference store given by the test and a fixed local date-time (or one on a wall clock that the
+// test steps). Frames last 1/30 s.
 class GameScene {
 public:
     // 2026-06-01T12:00:00 local time.
     static std::int64_t StartTicks();
 
     explicit GameScene(Platform::PreferenceStore& store, std::int64_t localTicks = StartTicks());
+    // The scene as a player's run keeps time: paced on `wall`, which Step moves on by 1/30 s a turn,
+    // and the local date-time following it from `localTicks`, paused time included.
+    GameScene(Platform::PreferenceStore& store, GroveTests::SteppedWallClock& wall,
+              std::int64_t localTicks = StartTicks());
 
     Platform::HeadlessPlayer& Player() { return _player; }
     Platform::Scene& Scene() { return _player.Scene(); }
@@ -41,9 +45,10 @@ public:
     // Creation and the start-up resume; no frame yet.
     void Start() { _player.Start(); }
     // Frames actually run.
-    int Step(int frames = 1) { return _player.Step(frames); }
-    // The application goes to the background, the local clock moves on by `seconds` while no frame
-    // runs, then it comes back; the frame after the resume runs.
+    int Step(int frames = 1);
+    // The application goes to the background, the local clock moves on by exactly `seconds` while
+    // no frame runs, then it comes back; the frame after the resume runs. On the wall clock the time
+    // passes as it does for a player; otherwise the clock jumps, as a script's `clock` command does.
     void PauseAndResumeAfter(double seconds);
 
     // The board's levels now, as Game reports them.
@@ -55,6 +60,7 @@ public:
     bool ViewMatchesForest();
 
 private:
+    void BuildMainScene();
     template <class T>
     T* Find() {
         T* found = _player.Scene().FindObjectOfType<T>(true);
@@ -68,6 +74,7 @@ private:
     // Before the player, which borrows it.
     std::unique_ptr<Platform::AssetLoader> _assets;
     Platform::HeadlessPlayer _player;
+    GroveTests::SteppedWallClock* _wall = nullptr;
     Game* _game = nullptr;
     GameData* _gameData = nullptr;
     View* _view = nullptr;

@@ -7,9 +7,12 @@
 #include "Source/SC/C.h"
 #include "Source/Single/Gold.h"
 #include "Tests/Scenes/GameSceneTest.h"
+#include "Tests/Support/SteppedWallClock.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <chrono>
 #include <initializer_list>
 #include <limits>
 #include <ostream>
@@ -34,6 +37,11 @@ protected:
             }
         }
         return lines;
+    }
+    int ClockBehindWarnings() const {
+        return static_cast<int>(std::ranges::count_if(_log.Entries(), [](const Platform::LogEntry& entry) {
+            return entry.Text.starts_with("The clock is behind");
+        }));
     }
     // The record text that was saved last.
     std::string SavedText() const { return _store->GetString(C::KeyPD); }
@@ -105,9 +113,11 @@ TEST_F(SaveDataSceneTest, SaveAndRestartKeepBoardGoldAndPricesExactly) {
     EXPECT_EQ(S::PurchasePrices(), prices);
 }
 
-TEST_F(SaveDataSceneTest, PauseAndResumeAnHourLaterCreditsExactlyAnHourOfProduction) {
+// On the wall clock, as a window or a phone keeps time: the pause stops the game, not the clock.
+TEST_F(SaveDataSceneTest, PauseAndResumeTwentySecondsLaterCreditsExactlyTwentySecondsOfProduction) {
     SetEarlierRun(Record(Board({{0, 3}}), 500, 0));
-    GameScene scene(*_store);
+    GroveTests::SteppedWallClock wall;
+    GameScene scene(*_store, wall);
     scene.Start();
     // Frames 0..44: a credit at frame 0 (the saved level-3 tree, 24 a second), the first spawn on
     // frame 0, and a credit at frame 30 with the spawned level-0 tree (0.96 a second) as well.
@@ -118,20 +128,56 @@ TEST_F(SaveDataSceneTest, PauseAndResumeAnHourLaterCreditsExactlyAnHourOfProduct
     EXPECT_DOUBLE_EQ(goldAtPause, 500 + 24 + 24.96);
     const std::vector<int> board = scene.Board();
 
-    scene.PauseAndResumeAfter(3600);
+    scene.PauseAndResumeAfter(20);
     // The frame after the resume (frame 45) credits nothing of its own.
-    EXPECT_EQ(Gold::TotalGold(), goldAtPause + 3600 * rate);
+    EXPECT_EQ(Gold::TotalGold(), goldAtPause + 20 * rate);
     EXPECT_EQ(scene.Board(), board);
     EXPECT_TRUE(_log.Contains(LogLevel::Warning, "Data load"));
-    EXPECT_TRUE(_log.Contains(LogLevel::Error, "Away for: 3600"));
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, "Away for: 20"));
     EXPECT_TRUE(_log.Contains(LogLevel::Error, "old gold: " + ToText(goldAtPause)));
-    EXPECT_TRUE(_log.Contains(LogLevel::Error, "generated gold: " + ToText(3600 * rate)));
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, "generated gold: " + ToText(20 * rate)));
 
     // The once-a-second crediting goes on where it was: frame 60.
     scene.Step(14);
-    EXPECT_EQ(Gold::TotalGold(), goldAtPause + 3600 * rate);
+    EXPECT_EQ(Gold::TotalGold(), goldAtPause + 20 * rate);
     scene.Step(1);
-    EXPECT_EQ(Gold::TotalGold(), goldAtPause + 3600 * rate + rate);
+    EXPECT_EQ(Gold::TotalGold(), goldAtPause + 20 * rate + rate);
+}
+
+// Every pause saves the moment of pausing, so each resume pays only its own time away: not the time
+// before an earlier pause, nor the play since the last save of the minute.
+TEST_F(SaveDataSceneTest, EachResumePaysOnlyTheTimeSinceItsOwnPause) {
+    SetEarlierRun(Record(Board({{0, 3}}), 500, 0));
+    GroveTests::SteppedWallClock wall;
+    GameScene scene(*_store, wall);
+    scene.Start();
+    // Frame counts between the once-a-second credits, so a resume's frame credits nothing.
+    struct Away {
+        int FramesBefore;
+        double Seconds;
+        // Whether the save of the minute came between the last pause and this one.
+        bool Autosaved;
+    };
+    // 30 s, then back at once, then past the save of the minute after that pause and away 45 s.
+    const Away aways[] = {{45, 30, false}, {30, 0, false}, {90 * 30, 45, true}};
+    for (const Away& away : aways) {
+        const std::string savedAtLastPause = SavedText();
+        scene.Step(away.FramesBefore);
+        ASSERT_EQ(SavedText() != savedAtLastPause, away.Autosaved);
+        const double gold = Gold::TotalGold();
+        const double rate = Gold::GetAllGoldProdPerSec();
+        scene.PauseAndResumeAfter(away.Seconds);
+        EXPECT_EQ(Gold::TotalGold(), gold + away.Seconds * rate) << "away " << away.Seconds << " s";
+        EXPECT_TRUE(_log.Contains(LogLevel::Error, "Away for: " + ToText(static_cast<float>(away.Seconds))));
+    }
+
+    // A second "back in the foreground" (the event and the platform's callback both) is no news.
+    const double gold = Gold::TotalGold();
+    wall.Advance(std::chrono::seconds(100));
+    scene.Player().Host().ResumeNow();
+    scene.Player().SendResume();
+    scene.Step(1);
+    EXPECT_EQ(Gold::TotalGold(), gold);
 }
 
 TEST_F(SaveDataSceneTest, PauseWritesOneFlushedRecordOfTheMomentOfPausing) {
@@ -224,13 +270,55 @@ INSTANTIATE_TEST_SUITE_P(
                                   "604800"},
                       OfflineCase{"EightDaysIsCappedAtAWeek", GameSceneTest::Board({{0, 3}}), 691200,
                                   500 + 24.0 * 604800, "691200"},
-                      OfflineCase{"ClockPutBackCountsByItsSize", GameSceneTest::Board({{0, 3}}), -100,
-                                  500 + 24.0 * 100, "100"},
+                      OfflineCase{"ClockPutBackCountsNoTime", GameSceneTest::Board({{0, 3}}), -100, 500, "0"},
                       OfflineCase{"EmptyBoardMakesNothing", GameSceneTest::Board({}), 3600, 500, "3600"},
                       OfflineCase{"TwoHighTrees", GameSceneTest::Board({{4, 16}, {20, 16}}), 3600,
                                   500 + 2 * 288000.0 * 3600, "3600"},
                       OfflineCase{"HalfASecond", GameSceneTest::Board({{0, 3}}), 0.5, 500 + 12, "0.5"}),
     [](const ::testing::TestParamInfo<OfflineCase>& info) { return std::string(info.param.Name); });
+
+// A record dated ahead of the clock (the clock was put back, or the record came from another
+// device) has been away for no time: its size would pay whatever the clock was moved by.
+TEST_F(SaveDataSceneTest, ARecordDatedADayAheadPaysNothingSaysSoOnceAndTheNextSaveTakesTheClocksTime) {
+    SetEarlierRun(Record(Board({{0, 3}}), 500, -86'400));
+    // A later launch, so that the welcome-back offer asks for the gold too.
+    _store->SetInt(C::KeyNumTimesPlayed, 3);
+    GameScene scene(*_store);
+    scene.Start();
+    scene.Step(1);
+
+    EXPECT_EQ(Gold::TotalGold(), 500 + 24);
+    EXPECT_EQ(scene.Data().GetGeneratedGold(), 0.0);
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, "Away for: 0"));
+    EXPECT_TRUE(_log.Contains(LogLevel::Warning, "The clock is behind the time the game was saved (saved "
+                                                 "2026-06-02T12:00:00, now 2026-06-01T12:00:00), so no time "
+                                                 "away is paid"));
+    EXPECT_EQ(ClockBehindWarnings(), 1);
+
+    // Saved as usual, with the clock's time: from then on time away counts again.
+    // (the board has its first sapling by now)
+    const double rate = Gold::GetAllGoldProdPerSec();
+    scene.PauseAndResumeAfter(30);
+    EXPECT_EQ(Saved().Time, std::to_string(GameScene::StartTicks() + 333'333));
+    EXPECT_EQ(Gold::TotalGold(), 500 + 24 + 30 * rate);
+    EXPECT_EQ(ClockBehindWarnings(), 1);
+}
+
+TEST_F(SaveDataSceneTest, AClockPutBackAnHourDuringAPausePaysNothingAndSaysSo) {
+    SetEarlierRun(Record(Board({{0, 3}}), 500, 0));
+    GameScene scene(*_store);
+    scene.Start();
+    scene.Step(45);
+    const double gold = Gold::TotalGold();
+
+    scene.PauseAndResumeAfter(-3600);
+
+    EXPECT_EQ(Gold::TotalGold(), gold);
+    EXPECT_TRUE(_log.Contains(LogLevel::Warning, "The clock is behind the time the game was saved (saved "
+                                                 "2026-06-01T12:00:01, now 2026-06-01T11:00:01), so no time "
+                                                 "away is paid"));
+    EXPECT_EQ(ClockBehindWarnings(), 1);
+}
 
 TEST_F(SaveDataSceneTest, NoRecordMeansNoOfflineGold) {
     GameScene scene(*_store);

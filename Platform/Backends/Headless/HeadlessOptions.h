@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Platform/Ads/AdsMode.h"
+#include "Platform/Backends/Headless/HeadlessBackend.h"
+#include "Platform/Core/WallClock.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,6 +30,11 @@ struct HeadlessOptions {
     // key (moved on to the host, which hands it to the networks' services).
     Ads::AdsMode AdsMode = Ads::AdsMode::Scripted;
     std::string AdSdkKey{};
+    // As fast as possible, the local date-time follows game time, so that a run repeats exactly.
+    // Paced, as a player's windowless run, the host waits on Clock between frames and the local
+    // date-time follows Clock, paused time included.
+    HeadlessBackend::Pacing Pacing = HeadlessBackend::Pacing::AsFastAsPossible;
+    WallClock Clock = WallClock::Real();
 };
 
 } // namespace Platform

@@ -19,6 +19,7 @@ HostOptions HostOptionsFor(HeadlessOptions& options) {
             .Assets = options.Assets,
             .SaveRetries = options.SaveRetries,
             .SaveRetryWait = std::chrono::milliseconds(0),
+            .Clock = options.Clock,
             .AdsMode = options.AdsMode,
             .AdSdkKey = Ads::TakeSecret(options.AdSdkKey)};
 }
@@ -27,7 +28,8 @@ HostOptions HostOptionsFor(HeadlessOptions& options) {
 
 HeadlessPlayer::HeadlessPlayer(HeadlessOptions options)
     : _options(std::move(options)),
-      _host(std::make_unique<HeadlessBackend>(_options.FrameSeconds), HostOptionsFor(_options)) {
+      _host(std::make_unique<HeadlessBackend>(_options.FrameSeconds, _options.Pacing),
+            HostOptionsFor(_options)) {
     Ads::WipeSecret(options.AdSdkKey);
 }
 

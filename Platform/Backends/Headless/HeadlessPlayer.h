@@ -11,8 +11,9 @@
 namespace Platform {
 
 // A host on the headless backend, stepped by tests and scripted runs. The local date-time advances
-// with game time, so a run repeats exactly. Its screen has the options' size and its device knows
-// nothing of the machine it runs on ("Desktop", English, "."); tests set both.
+// with game time, so a run repeats exactly (paced, with the options' wall clock instead). Its screen has the
+// options' size and its device knows nothing of the machine it runs on ("Desktop", English, "."); tests set
+// both.
 class HeadlessPlayer {
 public:
     // The options' ad key moves on to the host; Options() keeps none.

@@ -1,6 +1,7 @@
 #include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/Clock.h"
 #include "Platform/Core/Time.h"
+#include "Tests/Support/SteppedWallClock.h"
 
 #include <chrono>
 #include <cstdint>
@@ -67,6 +68,55 @@ TEST(Clock, TheHeadlessClockAdvancesWithGameTimeAndItsOffset) {
     player.SendPause();
     player.Step(100);
     EXPECT_EQ(clock.NowTicks(), start + 3601 * TicksPerSecond - 5);
+}
+
+TEST(Clock, WritesTicksInTheFormItReads) {
+    struct Case {
+        std::int64_t Ticks;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {0, "0001-01-01T00:00:00"},
+        {*Clock::ParseLocalDateTime("2024-02-29T23:59:59"), "2024-02-29T23:59:59"},
+        {*Clock::ParseLocalDateTime("2026-06-01T12:00:00") + TicksPerSecond - 1, "2026-06-01T12:00:00"},
+        {Clock::LastTick, "9999-12-31T23:59:59"},
+        // Beyond the calendar: its first and last second.
+        {-5 * TicksPerDay, "0001-01-01T00:00:00"},
+        {Clock::LastTick + TicksPerDay, "9999-12-31T23:59:59"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Clock::LocalDateTimeText(c.Ticks), c.Text) << c.Ticks;
+    }
+}
+
+// A player's run: the local date-time is the start plus the real time since, not the game time, and
+// a pause does not stop it (the time away is what a resume pays).
+TEST(Clock, APacedHostsClockFollowsTheWallClockThroughPauses) {
+    const std::int64_t start = *Clock::ParseLocalDateTime("2024-05-01T08:00:00");
+    GroveTests::SteppedWallClock wall;
+    wall.Advance(std::chrono::hours(1000));
+    Platform::HeadlessPlayer player({.LocalTimeTicks = start,
+                                     .Pacing = Platform::HeadlessBackend::Pacing::TargetFrameRate,
+                                     .Clock = wall.Clock()});
+    const Clock& clock = player.Scene().Clock();
+    player.Start();
+    EXPECT_EQ(clock.NowTicks(), start);
+
+    // Frames that took no real time: a second of game time, none on the wall.
+    player.Step(30);
+    EXPECT_EQ(clock.NowTicks(), start);
+    wall.Advance(std::chrono::milliseconds(2500));
+    EXPECT_EQ(clock.NowTicks(), start + 25 * TicksPerSecond / 10);
+
+    player.SendPause();
+    player.Step(1);
+    wall.Advance(std::chrono::hours(1));
+    EXPECT_EQ(clock.NowTicks(), start + 36'025 * TicksPerSecond / 10);
+    EXPECT_NEAR(player.Scene().Time().GameTime(), 1.0, 1e-9);
+
+    // A test's or a script's jump still moves it.
+    player.Scene().Clock().MoveBySeconds(-60);
+    EXPECT_EQ(clock.NowTicks(), start + 35'425 * TicksPerSecond / 10);
 }
 
 TEST(Clock, JumpsStopAtTheFirstAndLastTickOfTheCalendar) {
