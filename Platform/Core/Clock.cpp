@@ -93,17 +93,18 @@ std::optional<std::int64_t> Clock::ParseLocalDateTime(std::string_view text) {
     return UnixEpochTicks + seconds * TicksPerSecond;
 }
 
-std::string Clock::LocalDateTimeText(std::int64_t ticks) {
+std::string Clock::LocalDateTimeText(std::int64_t ticks, char dateSeparator, char middle,
+                                     char timeSeparator) {
     using namespace std::chrono;
     constexpr std::int64_t SecondsADay = 86'400;
     const std::int64_t seconds = std::clamp<std::int64_t>(ticks, 0, LastTick) / TicksPerSecond;
     const year_month_day date(sys_days(std::chrono::year(1) / January / 1) + days(seconds / SecondsADay));
     const std::int64_t secondOfDay = seconds % SecondsADay;
     std::ostringstream text;
-    text << std::setfill('0') << std::setw(4) << static_cast<int>(date.year()) << '-' << std::setw(2)
-         << static_cast<unsigned>(date.month()) << '-' << std::setw(2) << static_cast<unsigned>(date.day())
-         << 'T' << std::setw(2) << secondOfDay / 3600 << ':' << std::setw(2) << secondOfDay / 60 % 60 << ':'
-         << std::setw(2) << secondOfDay % 60;
+    text << std::setfill('0') << std::setw(4) << static_cast<int>(date.year()) << dateSeparator
+         << std::setw(2) << static_cast<unsigned>(date.month()) << dateSeparator << std::setw(2)
+         << static_cast<unsigned>(date.day()) << middle << std::setw(2) << secondOfDay / 3600 << timeSeparator
+         << std::setw(2) << secondOfDay / 60 % 60 << timeSeparator << std::setw(2) << secondOfDay % 60;
     return text.str();
 }
 

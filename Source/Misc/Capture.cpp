@@ -1,6 +1,7 @@
 #include "Source/Misc/Capture.h"
 
 #include "Platform/Assets/ComponentRegistry.h"
+#include "Platform/Core/Clock.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Key.h"
@@ -14,12 +15,9 @@
 #include "Platform/Render/Texture2D.h"
 #include "Source/Single/InfoMessages.h"
 
-#include <chrono>
 #include <cstdint>
 #include <exception>
-#include <iomanip>
 #include <memory>
-#include <sstream>
 #include <system_error>
 
 namespace {
@@ -122,18 +120,8 @@ void Capture::SaveScreenshot() {
 }
 
 std::string Capture::ScreenshotName(std::int64_t localTicks) {
-    using namespace std::chrono;
-    const std::int64_t seconds = localTicks / Platform::Clock::TicksPerSecond;
-    const std::int64_t secondsADay = 24 * 60 * 60;
-    const sys_days date = sys_days(year(1) / January / 1) + days(seconds / secondsADay);
-    const year_month_day day(date);
-    const std::int64_t secondOfDay = seconds % secondsADay;
-    std::ostringstream text;
-    text << ScreenshotFolder << "/SS-" << std::setfill('0') << std::setw(4) << static_cast<int>(day.year())
-         << '.' << std::setw(2) << static_cast<unsigned>(day.month()) << '.' << std::setw(2)
-         << static_cast<unsigned>(day.day()) << '.' << std::setw(2) << secondOfDay / 3600 << '.'
-         << std::setw(2) << secondOfDay / 60 % 60 << '.' << std::setw(2) << secondOfDay % 60 << ".png";
-    return text.str();
+    return std::string(ScreenshotFolder) + "/SS-" +
+           Platform::Clock::LocalDateTimeText(localTicks, '.', '.', '.') + ".png";
 }
 
 void Capture::Register(Platform::ComponentRegistry& registry) {
