@@ -141,6 +141,10 @@ struct PickCase {
     std::optional<std::string> Picked;
 };
 
+void PrintTo(const PickCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
 class PointerPickTest : public PointerDispatchTest, public ::testing::WithParamInterface<PickCase> {};
 
 TEST_P(PointerPickTest, APressGoesToTheNearestEnabledColliderUnderThePointer) {
@@ -242,6 +246,20 @@ TEST_F(PointerDispatchTest, AHookThatThrowsEndsOnlyItsOwnCallAndThePressGoesOn) 
 
 enum class Ending { Destroyed, Deactivated, ParentDeactivated };
 
+void PrintTo(Ending ending, std::ostream* out) {
+    switch (ending) {
+    case Ending::Destroyed:
+        *out << "Destroyed";
+        break;
+    case Ending::Deactivated:
+        *out << "Deactivated";
+        break;
+    case Ending::ParentDeactivated:
+        *out << "ParentDeactivated";
+        break;
+    }
+}
+
 class PointerTargetGoneTest : public PointerDispatchTest, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(PointerTargetGoneTest, ATargetThatGoesDuringAPressEndsItQuietlyAndTheNextPressWorks) {
@@ -282,16 +300,7 @@ TEST_P(PointerTargetGoneTest, ATargetThatGoesDuringAPressEndsItQuietlyAndTheNext
 
 INSTANTIATE_TEST_SUITE_P(Cases, PointerTargetGoneTest,
                          ::testing::Values(Ending::Destroyed, Ending::Deactivated, Ending::ParentDeactivated),
-                         [](const auto& info) {
-                             switch (info.param) {
-                             case Ending::Destroyed:
-                                 return std::string("Destroyed");
-                             case Ending::Deactivated:
-                                 return std::string("Deactivated");
-                             default:
-                                 return std::string("ParentDeactivated");
-                             }
-                         });
+                         ::testing::PrintToStringParamName());
 
 TEST_F(PointerDispatchTest, TheCameraTaggedMainPicksRatherThanTheFirstOne) {
     Platform::GameObject& main = ui.scene.CreateObject("MainCamera");
