@@ -97,8 +97,7 @@ TEST_F(DisplaySceneTest, APressOnATreeInTheLoweredPictureStillDragsIt) {
     game.Player().SendPress(pointOf(6));
     game.Step(1);
     for (int step = 1; step <= 10; ++step) {
-        game.Player().SendMove(pointOf(6) +
-                               (pointOf(7) - pointOf(6)) * (static_cast<float>(step) / 10.0f));
+        game.Player().SendMove(pointOf(6) + (pointOf(7) - pointOf(6)) * (static_cast<float>(step) / 10.0f));
         game.Step(1);
     }
     game.Player().SendRelease(pointOf(7));
