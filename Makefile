@@ -35,9 +35,13 @@ build-test: setup
 # and keeps no shader cache on disk (MESA_SHADER_CACHE_DISABLE, whose writer is a thread too).
 # LeakSanitizer's end-of-run check stops every thread, and now and then crashed in its tracer on
 # those ("Tracer caught signal 11"), failing a test that had passed: 8 in 78 runs with the cache, 0
-# in 520 without both.
+# in 520 without both. The same crash came back for good in one build of the scene tests, in a test
+# that draws: the tracer read a dynamic TLS block (of a library loaded with dlopen, as Mesa's driver
+# is) whose recorded bounds were garbage. Those records come from intercepting __tls_get_addr, which
+# is therefore off (intercept_tls_get_addr=0); the stacks, static TLS and heap are still scanned.
 test: build-test
-	LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1 \
+	LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
+	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/Tests/Support/lsan.supp \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)

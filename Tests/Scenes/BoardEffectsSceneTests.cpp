@@ -2,6 +2,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Effects/ParticleSystem.h"
+#include "Source/Action/Game.h"
 #include "Source/Action/ParticleEffects.h"
 #include "Source/Comps/ScalerComp.h"
 #include "Source/SC/S.h"
@@ -165,6 +166,57 @@ TEST_F(BoardEffectsSceneTest, AnAddTreeRequestWhileItPlaysMovesTheSameEffectAndP
     }
     game.Step(1);
     EXPECT_FALSE(addTree->ActiveSelf());
+}
+
+// The merge copies that have left their parking place.
+std::vector<Platform::GameObject*> PlacedMergeCopies(const ParticleEffects& effects) {
+    std::vector<Platform::GameObject*> placed;
+    for (Platform::GameObject* copy : MergeCopies(effects)) {
+        if (copy->Position() != Parked) {
+            placed.push_back(copy);
+        }
+    }
+    return placed;
+}
+
+// A drop of the tree on `From` onto `To`: a merge bursts where the new tree stands, on the slot it
+// was dropped on, not where the dragged tree came from; a swap or a move bursts nowhere.
+TEST_F(BoardEffectsSceneTest, AMergeBurstsOnTheSlotDroppedOnAndNoOtherDropBursts) {
+    struct Case {
+        const char* Drop;
+        int From;
+        int To;
+        bool Merges;
+    };
+    const Case cases[] = {
+        {"a merge towards the far corner", 3, 17, true},
+        {"a merge back towards the near one", 17, 3, true},
+        {"a swap of two levels", 3, 20, false},
+        {"a move to an empty slot", 3, 9, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Drop);
+        _store = Platform::PreferenceStore::OpenInMemory();
+        SetEarlierRun(Record(Board({{3, 2}, {17, 2}, {20, 5}}), 0, 0));
+        GameScene game(*_store);
+        game.Start();
+        game.Step(1);
+        ParticleEffects& effects = ParticleEffects::Instance();
+        ASSERT_TRUE(PlacedMergeCopies(effects).empty());
+
+        game.TheGame().TreeViewMove.Invoke(c.From, c.To);
+        game.Step(1);
+        const std::vector<Platform::GameObject*> placed = PlacedMergeCopies(effects);
+        if (!c.Merges) {
+            EXPECT_TRUE(placed.empty());
+            continue;
+        }
+        ASSERT_EQ(game.Board()[static_cast<std::size_t>(c.To)], 3);
+        ASSERT_EQ(placed.size(), 1u);
+        EXPECT_EQ(placed.front()->Position(), S::IndexToPosition(c.To))
+            << "it bursts at slot " << S::PositionToIndex(placed.front()->Position());
+        EXPECT_TRUE(Playing(*placed.front()));
+    }
 }
 
 // A ScalerComp on an object of the real scene, started as a scene object would.

@@ -148,4 +148,43 @@ TEST_F(DiscoverSceneTest, ALevelOutsideTheCatalogueIsLoggedAndLeavesTheCardAsItW
     EXPECT_TRUE(_log.ContainsText("The catalogue has no tree of level 26 for the card"));
 }
 
+// The card in the player's language: the level's "tree_" name of that column, which is neither the
+// English name nor the catalogue's description ("Birch").
+class DiscoverLanguageTest : public GameSceneTest {
+protected:
+    DiscoverLanguageTest() { Translator::ResetForTests(); }
+    ~DiscoverLanguageTest() override { Translator::ResetForTests(); }
+};
+
+TEST_F(DiscoverLanguageTest, TheCardShowsTheTranslatedNameOfTheNewLevel) {
+    struct Case {
+        const char* Language;
+        const char* Name;
+        const char* Heading;
+    };
+    const Case cases[] = {
+        {"de", "Birke", "Neuer Baum entdeckt!"},
+        {"pl", "Brzoza", "Odkryto nowe drzewo!"},
+        {"tr", "Huş Ağacı", "Yeni ağaç keşfedildi!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Language);
+        Translator::ResetForTests();
+        _store = Platform::PreferenceStore::OpenInMemory();
+        SetEarlierRun(Record(Board({{0, 4}, {1, 4}}), 0, 0));
+        _store->SetInt(C::KeyLastUnlockedTree, 4);
+        GameScene game(*_store);
+        game.Player().Device().SetSystemLanguage(c.Language);
+        game.Start();
+        game.Step(1);
+
+        game.TheGame().TreeViewMove.Invoke(0, 1);
+        game.Step(1);
+        ASSERT_TRUE(CardShown(game));
+        EXPECT_EQ(CardText(game), c.Name);
+        EXPECT_EQ(CardPicture(game), "TreeSprites/PrefabTree_05");
+        EXPECT_EQ(Named(game, "DiscoverHeading").GetComponent<Platform::Ui::Text>()->String(), c.Heading);
+    }
+}
+
 } // namespace

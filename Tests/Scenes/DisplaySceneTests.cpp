@@ -23,9 +23,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -271,6 +273,16 @@ struct NameCase {
     const char* Name;
 };
 
+// "At20260307T090503": the local time's letters and digits.
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << "At";
+    for (const char* letter = c.LocalTime; *letter != '\0'; ++letter) {
+        if (std::isalnum(static_cast<unsigned char>(*letter)) != 0) {
+            *out << *letter;
+        }
+    }
+}
+
 class CaptureFileName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(CaptureFileName, IsTheLocalDateAndTimeWithTwoDigitsEachAndAFourDigitYear) {
@@ -293,7 +305,8 @@ INSTANTIATE_TEST_SUITE_P(Times, CaptureFileName,
                                            NameCase{"2027-12-31T23:59:59", "SS-2027.12.31.23.59.59.png"},
                                            NameCase{"2028-02-29T00:00:00", "SS-2028.02.29.00.00.00.png"},
                                            NameCase{"2026-10-01T12:30:09", "SS-2026.10.01.12.30.09.png"},
-                                           NameCase{"0999-01-02T01:02:03", "SS-0999.01.02.01.02.03.png"}));
+                                           NameCase{"0999-01-02T01:02:03", "SS-0999.01.02.01.02.03.png"}),
+                         ::testing::PrintToStringParamName());
 
 // The clock the scene runs on names the file: a script's or a test's moved clock too.
 TEST(Capture, TheNameFollowsTheScenesClockAsItRuns) {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -216,6 +217,10 @@ struct LabelAmount {
     const char* Shown;
 };
 
+void PrintTo(const LabelAmount& c, std::ostream* out) {
+    *out << "Level" << c.Level;
+}
+
 class GoldLabelAmountTest : public GoldLabelSceneTest, public ::testing::WithParamInterface<LabelAmount> {};
 
 TEST_P(GoldLabelAmountTest, LabelShowsTheTreesProductionPer2500MsHiddenAtRest) {
@@ -229,7 +234,7 @@ TEST_P(GoldLabelAmountTest, LabelShowsTheTreesProductionPer2500MsHiddenAtRest) {
 INSTANTIATE_TEST_SUITE_P(Levels, GoldLabelAmountTest,
                          ::testing::Values(LabelAmount{0, "2.4"}, LabelAmount{1, "8"}, LabelAmount{9, "4.8K"},
                                            LabelAmount{16, "720K"}, LabelAmount{17, "1.48M"}),
-                         [](const auto& info) { return "Level" + std::to_string(info.param.Level); });
+                         ::testing::PrintToStringParamName());
 
 // One pop: 100 frames from full opacity down to 0.01, climbing 0.0125 a frame from 0.5 to 1.75,
 // keeping the template's colours; then it rests, nearly invisible, 2.3 to 2.7 s until the next.
@@ -356,6 +361,10 @@ struct OffBoard {
     glm::vec3 Position;
     int Slot;
 };
+
+void PrintTo(const OffBoard& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 class GoldLabelCoinTest : public GoldLabelSceneTest, public ::testing::WithParamInterface<OffBoard> {};
 

@@ -249,6 +249,10 @@ struct OfflineCase {
     const char* AwayText;
 };
 
+void PrintTo(const OfflineCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
 class OfflineGoldSceneTest : public SaveDataSceneTest, public ::testing::WithParamInterface<OfflineCase> {};
 
 TEST_P(OfflineGoldSceneTest, StartCreditsTheGoldMadeWhileAway) {

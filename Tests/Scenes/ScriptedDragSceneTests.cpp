@@ -41,6 +41,24 @@ TEST_F(ScriptedDragSceneTest, DragPressesOnTheTreeOfASlotAndReleasesOverTheOther
     EXPECT_EQ(scene.ShownBoard(), Board({{13, 1}}));
 }
 
+// A click is a player's press at the widget's centre: on the shop button under the new tree's card
+// it reaches the card, and the run goes on with the store closed.
+TEST_F(ScriptedDragSceneTest, AClickOnAButtonUnderTheCardReachesTheCardAndTheRunGoesOn) {
+    GameScene scene(*_store);
+    Platform::ScriptRunner runner = Runner(scene, "at 5 drag 8 13\nat 20 click StoreButton\nat 30 quit\n");
+    EXPECT_NO_THROW(runner.Run());
+    EXPECT_EQ(runner.Frame(), 30);
+    EXPECT_TRUE(scene.Scene().Find("Card/DiscoverPanel")->ActiveInHierarchy());
+    EXPECT_FALSE(scene.Scene().Find("Store/StoreCanvas/StorePanel")->ActiveInHierarchy());
+
+    // Without the card the same click opens the store.
+    _store = Platform::PreferenceStore::OpenInMemory();
+    GameScene uncovered(*_store);
+    Platform::ScriptRunner clicking = Runner(uncovered, "at 20 click StoreButton\nat 30 quit\n");
+    clicking.Run();
+    EXPECT_TRUE(uncovered.Scene().Find("Store/StoreCanvas/StorePanel")->ActiveInHierarchy());
+}
+
 TEST_F(ScriptedDragSceneTest, DumpCarriesTheBoardGoldCountdownAndPricesAfterGameTime) {
     SetEarlierRun(Record(Board({{0, 2}, {1, 2}}), 75.5, 0));
     GameScene scene(*_store);

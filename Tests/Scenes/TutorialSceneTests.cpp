@@ -456,4 +456,32 @@ TEST_F(TutorialSceneTest, ADropOnALessonSlotDuringAGlideParksTheHandAndTheGlideG
     EXPECT_EQ(HintCount(), 1u);
 }
 
+// No pair on the board while the player is idle: the hint looks again every frame, without its
+// pause, so the hint comes in the very frame a pair appears. Two slots are free and no sapling is
+// on the board; the first sapling makes no pair, the second does.
+TEST_F(TutorialSceneTest, WithoutAPairTheHintLooksEveryFrameAndStartsInTheFrameAPairAppears) {
+    std::vector<int> board(25, -1);
+    for (int slot = 0; slot < 23; ++slot) {
+        board[static_cast<std::size_t>(slot)] = slot + 1;
+    }
+    GameScene& scene = OpenLaterRun(board);
+    const auto saplings = [&scene] {
+        const std::vector<int> levels = scene.Board();
+        return std::count(levels.begin(), levels.end(), 0);
+    };
+    int frames = 0;
+    while (saplings() < 2 && frames < 1200) {
+        ASSERT_EQ(HintCount(), 0u) << "no pair yet, frame " << Frame();
+        scene.Step(1);
+        ++frames;
+    }
+    ASSERT_EQ(saplings(), 2);
+    // Idle for more than 5 s and a pause of 2.5 s since: a look that paused on finding no pair
+    // would not be back in this frame.
+    ASSERT_GT(SinceLoad(), 5.0 + 2.5);
+    EXPECT_EQ(HintLines(23, 24), 1u) << "the frame that planted the pair shows it";
+    // Placed above the first of the pair, and one step of the glide on.
+    EXPECT_LT(glm::distance(Hand(), S::IndexToPosition(23) + HintOffset), 0.1f);
+}
+
 } // namespace

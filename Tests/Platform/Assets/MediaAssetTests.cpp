@@ -1,5 +1,6 @@
 #include "Tests/Platform/Assets/AssetTestFiles.h"
 #include "Tests/Platform/Assets/AssetTestTypes.h"
+#include "Tests/Platform/Assets/DecodeModePrinter.h"
 
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Core/LogCapture.h"

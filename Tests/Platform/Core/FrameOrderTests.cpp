@@ -1,10 +1,14 @@
 #include "Platform/Core/LogCapture.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Core/Routine.h"
+#include "Platform/Core/Waits.h"
 #include "Tests/Platform/Core/JournalRun.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace CoreTests {
 namespace {
@@ -125,6 +129,32 @@ TEST(FrameOrder, AComponentEnabledByAnotherOnUpdateUpdatesOnlyAfterItsOnStart) {
     EXPECT_THAT(run.Take(), ElementsAre("Driver.Update", "Late.Enable", "render", "end"));
     run.Player.RunFrame();
     EXPECT_THAT(run.Take(), ElementsAre("Late.Start", "Driver.Update", "Late.Update", "render", "end"));
+}
+
+Platform::Routine WaitOneFrameOfTimeThenAFrame(std::vector<std::string>& journal) {
+    co_await Platform::WaitForSeconds(static_cast<float>(JournalBackend::FrameSeconds));
+    journal.push_back("timed wait over");
+    co_await Platform::WaitForFrame{};
+    journal.push_back("frame wait over");
+}
+
+TEST(FrameOrder, EveryUpdateRunsBeforeTheTimedWaitsThatAreOverAndTheRenderBeforeTheFrameWaits) {
+    JournalRun run;
+    MomentProbe& timer = run.ProbedObject("Timer");
+    run.ProbedObject("Later");
+    timer.After("Start",
+                [&](MomentProbe& self) { self.StartRoutine(WaitOneFrameOfTimeThenAFrame(run.Journal)); });
+    run.Player.Start();
+    run.Take();
+    run.Player.RunFrame();
+    EXPECT_THAT(run.Take(),
+                ElementsAre("Timer.Start", "Later.Start", "Timer.Update", "Later.Update", "render", "end"));
+
+    // A thirtieth of a second on, the wait is over: it resumes after both updates of that frame,
+    // even the one of a component made after the routine's owner.
+    run.Player.RunFrame();
+    EXPECT_THAT(run.Take(), ElementsAre("Timer.Update", "Later.Update", "timed wait over", "render",
+                                        "frame wait over", "end"));
 }
 
 TEST(FrameOrder, DestroyWaitsForTheEndOfTheFrame) {

@@ -4,6 +4,7 @@
 #include "Platform/Physics/BoxCollider.h"
 #include "Platform/Physics/SphereCollider.h"
 #include "Platform/Render/Camera.h"
+#include "Platform/Ui/Button.h"
 #include "Platform/Ui/Image.h"
 #include "Tests/Platform/Ui/UiTestScene.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -139,6 +141,10 @@ struct PickCase {
     std::optional<std::string> Picked;
 };
 
+void PrintTo(const PickCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
 class PointerPickTest : public PointerDispatchTest, public ::testing::WithParamInterface<PickCase> {};
 
 TEST_P(PointerPickTest, APressGoesToTheNearestEnabledColliderUnderThePointer) {
@@ -240,6 +246,20 @@ TEST_F(PointerDispatchTest, AHookThatThrowsEndsOnlyItsOwnCallAndThePressGoesOn) 
 
 enum class Ending { Destroyed, Deactivated, ParentDeactivated };
 
+void PrintTo(Ending ending, std::ostream* out) {
+    switch (ending) {
+    case Ending::Destroyed:
+        *out << "Destroyed";
+        break;
+    case Ending::Deactivated:
+        *out << "Deactivated";
+        break;
+    case Ending::ParentDeactivated:
+        *out << "ParentDeactivated";
+        break;
+    }
+}
+
 class PointerTargetGoneTest : public PointerDispatchTest, public ::testing::WithParamInterface<Ending> {};
 
 TEST_P(PointerTargetGoneTest, ATargetThatGoesDuringAPressEndsItQuietlyAndTheNextPressWorks) {
@@ -280,16 +300,7 @@ TEST_P(PointerTargetGoneTest, ATargetThatGoesDuringAPressEndsItQuietlyAndTheNext
 
 INSTANTIATE_TEST_SUITE_P(Cases, PointerTargetGoneTest,
                          ::testing::Values(Ending::Destroyed, Ending::Deactivated, Ending::ParentDeactivated),
-                         [](const auto& info) {
-                             switch (info.param) {
-                             case Ending::Destroyed:
-                                 return std::string("Destroyed");
-                             case Ending::Deactivated:
-                                 return std::string("Deactivated");
-                             default:
-                                 return std::string("ParentDeactivated");
-                             }
-                         });
+                         ::testing::PrintToStringParamName());
 
 TEST_F(PointerDispatchTest, TheCameraTaggedMainPicksRatherThanTheFirstOne) {
     Platform::GameObject& main = ui.scene.CreateObject("MainCamera");
@@ -305,6 +316,105 @@ TEST_F(PointerDispatchTest, TheCameraTaggedMainPicksRatherThanTheFirstOne) {
 
     EXPECT_THAT(journal, ElementsAre("InFrontOfMain down 540,960"));
 }
+
+// A button of 200 x 100 units, its top-left corner 300 units from the canvas's left and 500 from
+// its top, inside a panel that places it; a wall behind it fills the camera's view. The canvas
+// scales the units by the screen (1080 x 1920 units, powers of two so that every edge falls on a
+// whole pixel): the button holds the pixels from its first row and column up to, not including,
+// the row and column where its size ends.
+struct EdgeScreen {
+    const char* Name;
+    int Width;
+    int Height;
+    float PixelsPerUnit;
+};
+
+void PrintTo(const EdgeScreen& screen, std::ostream* out) {
+    *out << screen.Name;
+}
+
+class WidgetEdgeTest : public ::testing::TestWithParam<EdgeScreen> {
+protected:
+    WidgetEdgeTest() : ui(GetParam().Width, GetParam().Height) {
+        ui.scene.CreateObject("Camera").AddComponent<Platform::Camera>();
+        Platform::GameObject& wall = ui.scene.CreateObject("Wall");
+        wall.SetPosition({0, 0, 50});
+        wall.AddComponent<Platform::BoxCollider>().SetSize({1000, 1000, 1});
+        wall.AddComponent<PointerProbe>().Journal = &journal;
+        const UiTests::Placement topLeft{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}};
+        UiTests::Placement panel = topLeft;
+        panel.Position = {200, 400};
+        panel.Size = {600, 600};
+        UiTests::Placement button = topLeft;
+        button.Position = {100, 100};
+        button.Size = {200, 100};
+        Platform::GameObject& buttonObject =
+            ui.Widget("Button", button, &ui.Widget("Panel", panel).GameObject()).GameObject();
+        buttonObject.AddComponent<Platform::Ui::Image>();
+        buttonObject.AddComponent<Platform::Ui::Button>().Clicked().AddListener([this] { ++clicks; });
+        ui.player.Start();
+    }
+
+    UiTests::UiTestScene ui;
+    std::vector<std::string> journal;
+    int clicks = 0;
+};
+
+TEST_P(WidgetEdgeTest, ThePixelsOnAWidgetsEdgesAreItsAndThoseJustBeyondThemAreNot) {
+    const float scale = GetParam().PixelsPerUnit;
+    const glm::vec2 min = glm::vec2(300, 500) * scale;
+    const glm::vec2 max = glm::vec2(500, 600) * scale;
+    const glm::vec2 middle = (min + max) / 2.0f;
+    struct Point {
+        const char* Where;
+        glm::vec2 At;
+        bool OnTheButton;
+    };
+    const Point points[] = {
+        {"its left column", {min.x, middle.y}, true},
+        {"the column left of it", {min.x - 1, middle.y}, false},
+        {"its right column", {max.x - 1, middle.y}, true},
+        {"the column right of it", {max.x, middle.y}, false},
+        {"its top row", {middle.x, min.y}, true},
+        {"the row above it", {middle.x, min.y - 1}, false},
+        {"its bottom row", {middle.x, max.y - 1}, true},
+        {"the row below it", {middle.x, max.y}, false},
+        {"its top-left pixel", min, true},
+        {"its bottom-right pixel", max - 1.0f, true},
+        {"diagonally past its bottom-right pixel", max, false},
+    };
+    for (const Point& point : points) {
+        SCOPED_TRACE(point.Where);
+        clicks = 0;
+        journal.clear();
+        ui.player.SendPress(point.At);
+        ui.player.Step();
+        ui.player.SendRelease(point.At);
+        ui.player.Step();
+        // On the button, a press and a release in place click it; beside it they reach the wall.
+        EXPECT_EQ(clicks, point.OnTheButton ? 1 : 0);
+        EXPECT_EQ(journal.size(), point.OnTheButton ? 0u : 2u);
+    }
+
+    // A press on the edge released just beyond it is no click; released on the opposite edge, it is.
+    clicks = 0;
+    ui.player.SendPress(min);
+    ui.player.Step();
+    ui.player.SendRelease(max);
+    ui.player.Step();
+    EXPECT_EQ(clicks, 0);
+    ui.player.SendPress(min);
+    ui.player.Step();
+    ui.player.SendRelease(max - 1.0f);
+    ui.player.Step();
+    EXPECT_EQ(clicks, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WidgetEdgeTest,
+                         ::testing::Values(EdgeScreen{"HalfTheUnits", 540, 960, 0.5f},
+                                           EdgeScreen{"OnePixelAUnit", 1080, 1920, 1.0f},
+                                           EdgeScreen{"TwiceTheUnits", 2160, 3840, 2.0f}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace InputTests

@@ -14,6 +14,7 @@
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,10 @@ struct OverlapCase {
     glm::vec3 Touching;
 };
 
+void PrintTo(const OverlapCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
 class ContactOverlapTest : public ContactTest, public ::testing::WithParamInterface<OverlapCase> {};
 
 TEST_P(ContactOverlapTest, BeginAndEndComeExactlyOnceToBothSides) {
@@ -129,6 +134,10 @@ struct LayerCase {
     bool Touch;
 };
 
+void PrintTo(const LayerCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
 class ContactLayerTest : public ContactTest, public ::testing::WithParamInterface<LayerCase> {};
 
 TEST_P(ContactLayerTest, APairReportsWhenEitherBodysMaskHoldsTheOthersLayer) {
@@ -162,6 +171,23 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 enum class Departure { Deactivated, Destroyed, ColliderDisabled, ParentDeactivated };
+
+void PrintTo(Departure departure, std::ostream* out) {
+    switch (departure) {
+    case Departure::Deactivated:
+        *out << "Deactivated";
+        break;
+    case Departure::Destroyed:
+        *out << "Destroyed";
+        break;
+    case Departure::ColliderDisabled:
+        *out << "ColliderDisabled";
+        break;
+    case Departure::ParentDeactivated:
+        *out << "ParentDeactivated";
+        break;
+    }
+}
 
 class ContactDepartureTest : public ContactTest, public ::testing::WithParamInterface<Departure> {};
 
@@ -198,18 +224,7 @@ TEST_P(ContactDepartureTest, ADepartedPartyEndsItsContactsForTheOtherSideOnly) {
 INSTANTIATE_TEST_SUITE_P(Cases, ContactDepartureTest,
                          ::testing::Values(Departure::Deactivated, Departure::Destroyed,
                                            Departure::ColliderDisabled, Departure::ParentDeactivated),
-                         [](const auto& info) {
-                             switch (info.param) {
-                             case Departure::Deactivated:
-                                 return std::string("Deactivated");
-                             case Departure::Destroyed:
-                                 return std::string("Destroyed");
-                             case Departure::ColliderDisabled:
-                                 return std::string("ColliderDisabled");
-                             default:
-                                 return std::string("ParentDeactivated");
-                             }
-                         });
+                         ::testing::PrintToStringParamName());
 
 TEST_F(ContactTest, AReactivatedPartyBeginsAgain) {
     Body(Make("Still", Shape::Sphere, {0, 0, 0}), Platform::LayerMask::Everything());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct SceneRayCase {
     std::optional<std::string> Hit;
     float Distance = 0.0f;
 };
+
+void PrintTo(const SceneRayCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 class SceneRaycastTest : public ::testing::TestWithParam<SceneRayCase> {};
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 namespace Platform {
 namespace {
@@ -20,7 +21,17 @@ struct Framed {
     float Height = 0.0f;
 };
 
-class CameraFramingTest : public ::testing::TestWithParam<glm::ivec2> {
+struct ScreenSize {
+    int Width;
+    int Height;
+};
+
+// "540x960"
+void PrintTo(const ScreenSize& size, std::ostream* out) {
+    *out << size.Width << "x" << size.Height;
+}
+
+class CameraFramingTest : public ::testing::TestWithParam<ScreenSize> {
 protected:
     CameraFramingTest() {
         GameObject& object = player.Scene().CreateObject("Main Camera");
@@ -61,16 +72,17 @@ protected:
 };
 
 TEST_P(CameraFramingTest, TheWholeBoxFillsThePictureWithinItsMarginsOnEveryScreen) {
-    player.Scene().Screen().SetSize(GetParam().x, GetParam().y);
+    player.Scene().Screen().SetSize(GetParam().Width, GetParam().Height);
     player.Start();
     player.Step(1);
     ExpectFramedTightly();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CameraFramingTest,
-                         ::testing::Values(glm::ivec2(540, 960), glm::ivec2(1080, 1920),
-                                           glm::ivec2(1280, 720), glm::ivec2(1920, 1080),
-                                           glm::ivec2(1000, 1000)));
+                         ::testing::Values(ScreenSize{540, 960}, ScreenSize{1080, 1920},
+                                           ScreenSize{1280, 720}, ScreenSize{1920, 1080},
+                                           ScreenSize{1000, 1000}),
+                         ::testing::PrintToStringParamName());
 
 TEST_F(CameraFramingTest, AWindowThatTurnsWideIsFramedAgainAtTheNextFrame) {
     player.Start();

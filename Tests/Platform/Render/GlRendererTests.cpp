@@ -91,6 +91,10 @@ struct SamplesCase {
     int Taken;
 };
 
+void PrintTo(const SamplesCase& c, std::ostream* out) {
+    *out << "Asked" << c.Asked;
+}
+
 class GlRendererSamplesTest : public ::testing::TestWithParam<SamplesCase> {};
 
 TEST_P(GlRendererSamplesTest, TakesWhatTheContextHasAndDrawsWithIt) {
@@ -111,7 +115,7 @@ TEST_P(GlRendererSamplesTest, TakesWhatTheContextHasAndDrawsWithIt) {
 INSTANTIATE_TEST_SUITE_P(EachCount, GlRendererSamplesTest,
                          ::testing::Values(SamplesCase{0, 0}, SamplesCase{1, 0}, SamplesCase{2, 2},
                                            SamplesCase{4, 4}, SamplesCase{64, 64}),
-                         [](const auto& info) { return "Asked" + std::to_string(info.param.Asked); });
+                         ::testing::PrintToStringParamName());
 
 // A camera into a 32 x 32 render texture sees a red wall above its horizon and its blue background
 // below it: the read-back must have the red rows first.
@@ -178,6 +182,10 @@ struct DepthCase {
     Bytes Centre;
 };
 
+void PrintTo(const DepthCase& c, std::ostream* out) {
+    *out << "Depth" << c.DepthBits;
+}
+
 class GlRenderTargetDepthTest : public ::testing::TestWithParam<DepthCase> {};
 
 TEST_P(GlRenderTargetDepthTest, DrawsWithTheDepthBufferItAsksFor) {
@@ -193,7 +201,7 @@ TEST_P(GlRenderTargetDepthTest, DrawsWithTheDepthBufferItAsksFor) {
 INSTANTIATE_TEST_SUITE_P(EachDepth, GlRenderTargetDepthTest,
                          ::testing::Values(DepthCase{0, {0, 255, 0, 255}}, DepthCase{16, {255, 0, 0, 255}},
                                            DepthCase{24, {255, 0, 0, 255}}, DepthCase{32, {255, 0, 0, 255}}),
-                         [](const auto& info) { return "Depth" + std::to_string(info.param.DepthBits); });
+                         ::testing::PrintToStringParamName());
 
 TEST(GlRendererScreen, ACameraThatClearsNothingDrawsOverThePictureOfTheOneBefore) {
     GlStage stage;

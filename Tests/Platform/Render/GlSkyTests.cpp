@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace GroveTests {
@@ -165,6 +166,10 @@ struct SurfaceCase {
     const char* Name;
     int Samples;
 };
+
+void PrintTo(const SurfaceCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 class SurfaceGradientTest : public ::testing::TestWithParam<SurfaceCase> {};
 

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace Platform {
@@ -16,6 +18,28 @@ struct VersionCase {
     // Empty: taken; otherwise words of the refusal.
     std::string Refusal;
 };
+
+void PrintTo(const VersionCase& c, std::ostream* out) {
+    *out << '"' << c.Text << '"';
+}
+
+// "OpenGL_ES_3_2_Mesa_22_3_6": the version text's letters and digits, a '_' for each run of the rest.
+std::string VersionCaseName(const ::testing::TestParamInfo<VersionCase>& info) {
+    std::string name;
+    bool gap = false;
+    for (const char c : std::string(info.param.Text)) {
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
+            gap = true;
+            continue;
+        }
+        if (gap && !name.empty()) {
+            name += '_';
+        }
+        gap = false;
+        name += c;
+    }
+    return name.empty() ? "NoText" : name;
+}
 
 class GlVersionTest : public ::testing::TestWithParam<VersionCase> {};
 
@@ -57,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"OpenGL ESX 3.0", std::nullopt, "cannot be read"},
         VersionCase{"WebGL 1.0", std::nullopt, "cannot be read"},
         VersionCase{"OpenGL ES 3", std::nullopt, "cannot be read"},
-        VersionCase{"", std::nullopt, "no GL context is current"}));
+        VersionCase{"", std::nullopt, "no GL context is current"}),
+    VersionCaseName);
 
 TEST(GlVersion, NoVersionAtAllMeansNoContext) {
     EXPECT_THROW(RequireGlEs3(nullptr), GameError);

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ struct ScreenCase {
     Rect Panel;
     Rect PanelFooter;
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 // The same five widgets on three screens, the canvas matching width and height half and half:
 // corners keep their margins, the bar stretches with the screen's width, the panel stays centred.
@@ -106,6 +111,11 @@ struct MatchCase {
     glm::vec2 Size;
 };
 
+// "Match25On1920x1080": the share of the height in the match, in percent, and the screen.
+void PrintTo(const MatchCase& c, std::ostream* out) {
+    *out << "Match" << static_cast<int>(c.Match * 100) << "On" << c.Width << "x" << c.Height;
+}
+
 class CanvasMatch : public ::testing::TestWithParam<MatchCase> {};
 
 // A landscape 1920 x 1080 screen: matching the width makes units larger than pixels, matching the
@@ -125,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(Matches, CanvasMatch,
                                            MatchCase{
                                                0.25f, 1920, 1080, std::pow(16.0f / 9, 0.5f), {1440, 810}},
                                            MatchCase{0.0f, 540, 960, 0.5f, {1080, 1920}},
-                                           MatchCase{1.0f, 720, 1920, 1.0f, {720, 1920}}));
+                                           MatchCase{1.0f, 720, 1920, 1.0f, {720, 1920}}),
+                         ::testing::PrintToStringParamName());
 
 struct FitCase {
     const char* Name;
@@ -134,6 +145,10 @@ struct FitCase {
     float Scale;
     glm::vec2 Size;
 };
+
+void PrintTo(const FitCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 // The reference rectangle scaled by the smaller ratio of the two sides; the canvas still spans the
 // whole screen in units, longer than the reference along the side with room to spare.

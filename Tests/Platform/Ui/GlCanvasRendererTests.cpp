@@ -491,7 +491,9 @@ TEST_P(OverlapTest, AWidgetOverAnotherStaysOverItWhateverItsTexture) {
     EXPECT_GT(leafOverCover.y, leafOverCover.x + 60) << Show(leafOverCover);
 }
 
-INSTANTIATE_TEST_SUITE_P(GlCanvasRenderer, OverlapTest, ::testing::Values(0, 1100));
+// The parameter is the number of widgets drawn before them.
+INSTANTIATE_TEST_SUITE_P(GlCanvasRenderer, OverlapTest, ::testing::Values(0, 1100),
+                         [](const auto& info) { return "After" + std::to_string(info.param) + "Widgets"; });
 
 TEST(GlCanvasRenderer, AScrolledListIsClippedToItsViewport) {
     CanvasDrawing drawing;

@@ -1,6 +1,7 @@
 #include "Platform/Core/GameError.h"
 #include "Platform/Ui/Font.h"
 #include "Platform/Ui/Text.h"
+#include "Platform/Ui/TextAlignment.h"
 #include "Platform/Ui/TextLayout.h"
 #include "Platform/Ui/Utf8.h"
 #include "Tests/Platform/TempFolder.h"
@@ -11,6 +12,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,10 @@ struct WrapCase {
     bool LineFeedsOnly = false;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* out) {
+    *out << c.Language;
+}
+
 class TextWrapping : public ::testing::TestWithParam<WrapCase> {};
 
 // Every line fits the box, and the next line's first word would not have fitted after it: the
@@ -179,6 +185,16 @@ struct AlignmentCase {
     float Down;
 };
 
+// "CentreMiddle": the names that files give the two alignments.
+void PrintTo(const AlignmentCase& c, std::ostream* out) {
+    for (const auto& name : Platform::Ui::HorizontalAlignmentNames) {
+        *out << (name.Value == c.Horizontal ? name.Name : "");
+    }
+    for (const auto& name : Platform::Ui::VerticalAlignmentNames) {
+        *out << (name.Value == c.Vertical ? name.Name : "");
+    }
+}
+
 class TextAlignment : public ::testing::TestWithParam<AlignmentCase> {};
 
 TEST_P(TextAlignment, PlacesEachLineByItsOwnWidthAndTheBlockByItsHeight) {
@@ -204,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
     Alignments, TextAlignment,
     ::testing::Values(AlignmentCase{HorizontalAlignment::Left, VerticalAlignment::Top, 0, 0},
                       AlignmentCase{HorizontalAlignment::Centre, VerticalAlignment::Middle, 0.5f, 0.5f},
-                      AlignmentCase{HorizontalAlignment::Right, VerticalAlignment::Bottom, 1, 1}));
+                      AlignmentCase{HorizontalAlignment::Right, VerticalAlignment::Bottom, 1, 1}),
+    ::testing::PrintToStringParamName());
 
 TEST(TextLayout, GlyphBoxesSitOnTheBaselineAndFollowThePen) {
     TextLayout layout;

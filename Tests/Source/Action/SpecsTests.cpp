@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <ostream>
@@ -45,6 +46,17 @@ std::ostream& operator<<(std::ostream& out, const ResolutionCase& c) {
     return out << c.Screen.x << "x" << c.Screen.y << " \"" << c.Model << "\"";
 }
 
+// "1080x1920_AppleiPad81": the screen and the letters and digits of the model's name.
+std::string ResolutionCaseName(const ::testing::TestParamInfo<ResolutionCase>& info) {
+    std::string name = std::to_string(info.param.Screen.x) + "x" + std::to_string(info.param.Screen.y) + "_";
+    for (const char c : info.param.Model) {
+        if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+            name += c;
+        }
+    }
+    return name;
+}
+
 class SpecsResolution : public ::testing::TestWithParam<ResolutionCase> {};
 
 TEST_P(SpecsResolution, SetsThirtyFramesASecondAndLowersTallScreensKeepingTheirShape) {
@@ -77,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, SpecsResolution,
                                            ResolutionCase{{1536, 2048}, "IPAD", {675, 900}, true},
                                            ResolutionCase{{1536, 2048}, "ipad", {675, 900}, true},
                                            // A sliver keeps one column rather than none.
-                                           ResolutionCase{{1, 2000}, "Desktop", {1, 900}, true}));
+                                           ResolutionCase{{1, 2000}, "Desktop", {1, 900}, true}),
+                         ResolutionCaseName);
 
 // The picture keeps the window's shape when a desktop window is resized: it is fitted again by
 // the same rule instead of being stretched.

@@ -1,14 +1,20 @@
 #include "Source/Locals/Translator.h"
 
 #include "Platform/Assets/AssetLoader.h"
+#include "Platform/Backends/Headless/HeadlessPlayer.h"
+#include "Platform/Core/GameObject.h"
 #include "Platform/Core/LogCapture.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Device/Device.h"
+#include "Platform/Ui/Text.h"
+#include "Source/Locals/Translate.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -138,6 +144,62 @@ TEST_F(TranslatorLookup, SceneWithoutADeviceShowsEnglish) {
     EXPECT_EQ(Translator::Translate("welcome"), "Welcome back!");
     EXPECT_TRUE(log.Contains(LogLevel::Error,
                              "Can't read the system language, English is shown: the scene has no device"));
+}
+
+// A label with a Translate component in a headless run over the small table, in German.
+class TranslateLabel : public TranslatorLookup {
+protected:
+    TranslateLabel()
+        : _assets(DataFolder("Table"), Platform::AssetLoader::DecodeMode::HeaderOnly),
+          _player({.Assets = &_assets}) {
+        _player.Device().SetSystemLanguage("de");
+    }
+
+    Platform::Ui::Text& LabelWith(const std::string& key) {
+        Platform::GameObject& object = _player.Scene().CreateObject("Label " + std::to_string(++_labels));
+        auto& label = object.AddComponent<Platform::Ui::Text>();
+        label.SetString(key);
+        object.AddComponent<Translate>();
+        return label;
+    }
+
+    Platform::AssetLoader _assets;
+    Platform::HeadlessPlayer _player;
+    int _labels = 0;
+};
+
+TEST_F(TranslateLabel, ALabelShowsTheTextOfItsKeyExactlyAsWrittenAndOnlyOnce) {
+    struct Case {
+        const char* Key;
+        const char* Shown;
+    };
+    // White space around a key is not trimmed: it names no entry of the table.
+    const Case cases[] = {
+        {"welcome", "Willkommen zurück!"},
+        {"welcome ", "?"},
+        {" welcome", "?"},
+        {"welcome\t", "?"},
+    };
+    std::vector<Platform::Ui::Text*> labels;
+    for (const Case& c : cases) {
+        labels.push_back(&LabelWith(c.Key));
+    }
+    LogCapture log;
+    _player.Start();
+    _player.Step(1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE('"' + std::string(cases[i].Key) + '"');
+        EXPECT_EQ(labels[i]->String(), cases[i].Shown);
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Can't find: welcome "));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Can't find:  welcome"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Can't find: welcome\t"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 3u);
+
+    // Before its first frame only: a key written into it later stays as written.
+    labels.front()->SetString("tree_07");
+    _player.Step(2);
+    EXPECT_EQ(labels.front()->String(), "tree_07");
 }
 
 } // namespace
