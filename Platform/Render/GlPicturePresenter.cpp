@@ -38,6 +38,9 @@ void GlPicturePresenter::Present(const GlRenderTarget& picture, glm::ivec2 windo
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (_blits) {
+        // GL ES 3.0 scales in a blit only from a single-sampled read buffer (the resolved picture),
+        // never into a multisampled draw buffer (a window with samples draws the triangle instead),
+        // and filters linearly only colour of fixed-point formats: both are.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, picture.PictureFramebuffer());
         glBlitFramebuffer(0, 0, picture.Width(), picture.Height(), 0, 0, windowSize.x, windowSize.y,
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);

@@ -1,9 +1,12 @@
 #include "Platform/Render/GlRenderTarget.h"
 
 #include "Platform/Core/GameError.h"
+#include "Platform/Render/GlErrorCheck.h"
 #include "Platform/Render/GlFramebufferPixels.h"
+#include "Platform/Render/GlSampleCount.h"
 #include "Platform/Render/PictureSize.h"
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -12,6 +15,12 @@ namespace Platform {
 
 namespace {
 
+constexpr std::string_view Pass = "render target";
+
+// GL_DEPTH_COMPONENT24 and GL_DEPTH_COMPONENT32F are valid renderbuffer formats in GL ES 3.0 (not
+// in 2.0, where 24 bits needed OES_depth24), and both are depth-renderable by its table of sized
+// internal formats; as textures they would need GL_UNSIGNED_INT and GL_FLOAT data, but these are
+// renderbuffers.
 GLenum DepthFormat(int depthBits) {
     switch (depthBits) {
     case 16:
@@ -28,13 +37,29 @@ GLenum DepthFormat(int depthBits) {
 
 } // namespace
 
-GlRenderTarget::GlRenderTarget(int width, int height, int depthBits, int samples)
-    : _width(width), _height(height), _depthBits(depthBits), _samples(samples > 1 ? samples : 0) {
+GlRenderTarget::GlRenderTarget(int width, int height, int depthBits, int samples, GlErrorCheck& errors)
+    : _width(width), _height(height), _depthBits(depthBits), _errors(&errors) {
     CheckPictureSize(width, height, "a render target");
-    if (depthBits != 0) {
-        DepthFormat(depthBits);
-    }
+    const GLenum depthFormat = depthBits != 0 ? DepthFormat(depthBits) : GL_NONE;
+    _samples = SupportedSampleCount(samples, GL_RGBA8, depthFormat);
+    _errors->After(Pass, "asking which sample counts its formats support");
     CreateOrClean();
+}
+
+void GlRenderTarget::CheckFitsTheContext() const {
+    // Larger sides are GL_INVALID_VALUE and leave the texture without storage (it samples black):
+    // GL ES 3.0 promises only 2048, phones and browsers often give 4096.
+    GLint textureSide = 0;
+    GLint renderbufferSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSide);
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbufferSide);
+    const bool usesRenderbuffers = _depthBits != 0 || _samples > 1;
+    const GLint most = usesRenderbuffers ? std::min(textureSide, renderbufferSide) : textureSide;
+    if (_width > most || _height > most) {
+        throw GameError("this GL context's pictures have at most " + std::to_string(most) +
+                        " pixels a side, less than a " + std::to_string(_width) + " x " +
+                        std::to_string(_height) + " render target");
+    }
 }
 
 GlRenderTarget::~GlRenderTarget() {
@@ -42,6 +67,7 @@ GlRenderTarget::~GlRenderTarget() {
 }
 
 void GlRenderTarget::Create() {
+    CheckFitsTheContext();
     glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, _width, _height);
@@ -68,6 +94,7 @@ void GlRenderTarget::Create() {
     CheckComplete(DrawFramebuffer());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    _errors->After(Pass, "making its framebuffer");
     // A new texture's pixels are undefined until written.
     Clear(glm::vec4(0.0f));
 }
@@ -118,6 +145,7 @@ void GlRenderTarget::CreateOrClean() {
     try {
         Create();
     } catch (...) {
+        _errors->After(Pass, "making its framebuffer, which failed");
         Destroy();
         throw;
     }
@@ -128,6 +156,7 @@ void GlRenderTarget::Clear(const glm::vec4& colour) {
     if (_samples > 1) {
         ClearFramebuffer(_multisampled, colour);
     }
+    _errors->After(Pass, "clearing it");
 }
 
 void GlRenderTarget::ClearVertical(const glm::vec4& top, const glm::vec4& bottom) {
@@ -135,10 +164,12 @@ void GlRenderTarget::ClearVertical(const glm::vec4& top, const glm::vec4& bottom
     if (_samples > 1) {
         ClearFramebufferVertical(_multisampled, {_width, _height}, top, bottom);
     }
+    _errors->After(Pass, "clearing it to a gradient");
 }
 
 void GlRenderTarget::Read(const PixelRect& rect, std::span<std::uint8_t> out) const {
     ReadFramebufferRows(_picture, {_width, _height}, rect, out);
+    _errors->After(Pass, "reading its pixels back");
 }
 
 void GlRenderTarget::Resolve() {
@@ -148,8 +179,10 @@ void GlRenderTarget::Resolve() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _multisampled);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _picture);
     glDisable(GL_SCISSOR_TEST);
+    // GL ES 3.0 resolves only between rectangles of one size and buffers of one format: both RGBA8.
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    _errors->After(Pass, "resolving its samples into the picture");
 }
 
 } // namespace Platform

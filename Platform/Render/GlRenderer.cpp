@@ -8,6 +8,7 @@
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/CpuRenderSurface.h"
 #include "Platform/Render/GlBlobShadows.h"
+#include "Platform/Render/GlErrorCheck.h"
 #include "Platform/Render/GlFramebufferPixels.h"
 #include "Platform/Render/GlMeshCache.h"
 #include "Platform/Render/GlMeshProgram.h"
@@ -41,13 +42,6 @@ namespace {
 constexpr int ScreenDepthBits = 24;
 // Lifts a blob shadow off the ground it lies on, beside the polygon offset.
 constexpr float ShadowLift = 0.005f;
-
-int SupportedSamples(int wanted) {
-    GLint most = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &most);
-    const int samples = std::min(wanted, static_cast<int>(most));
-    return samples > 1 ? samples : 0;
-}
 
 // What a renderer without a material draws with.
 const Material& DefaultMaterial() {
@@ -100,7 +94,9 @@ GlMeshProgram::Lighting SceneLighting(const Scene& scene) {
 } // namespace
 
 struct GlRenderer::State {
-    explicit State(int samples) : Samples(samples), ScenePicture(1, 1, ScreenDepthBits, samples) {}
+    explicit State(int samples) : Samples(samples), ScenePicture(1, 1, ScreenDepthBits, samples, Errors) {
+        Errors.After("start-up", "making the programs and buffers");
+    }
     ~State() { DetachTargets(); }
     State(const State&) = delete;
     State& operator=(const State&) = delete;
@@ -115,14 +111,17 @@ struct GlRenderer::State {
     void DrawTransparent(const glm::mat4& view, const glm::mat4& viewProjection, RenderStats& stats);
     void DrawItemMesh(const GlMeshProgram& program, const DrawItem& item, RenderStats& stats);
 
+    // Asked for; each target takes what its formats allow.
     int Samples;
+    // First: the targets below report to it.
+    GlErrorCheck Errors;
+    GlRenderTarget ScenePicture;
     GlMeshProgram Lit{"lit mesh", GlSceneShaders::LitFragment};
     GlMeshProgram Unlit{"unlit mesh", GlSceneShaders::UnlitFragment};
     GlBlobShadows Shadows;
     GlSkyGradient Sky;
     GlPicturePresenter Presenter;
     GlMeshCache Meshes;
-    GlRenderTarget ScenePicture;
     GlParticleRenderer Particles;
     Ui::GlCanvasRenderer Canvases;
     std::vector<AttachedTarget> Targets;
@@ -188,8 +187,8 @@ GlRenderTarget& GlRenderer::State::TargetOf(const std::shared_ptr<RenderTexture>
             return *attached.Target;
         }
     }
-    auto target =
-        std::make_unique<GlRenderTarget>(texture->Width(), texture->Height(), texture->DepthBits(), Samples);
+    auto target = std::make_unique<GlRenderTarget>(texture->Width(), texture->Height(), texture->DepthBits(),
+                                                   Samples, Errors);
     GlRenderTarget& attached = *target;
     texture->AttachSurface(std::move(target));
     std::erase_if(Targets, [](const AttachedTarget& old) { return old.Texture.expired(); });
@@ -279,6 +278,7 @@ void GlRenderer::State::DrawCamera(Scene& scene, const Camera& camera, GlRenderT
     case ClearMode::Nothing:
         break;
     }
+    Errors.After("scene", "clearing the camera's picture");
     const glm::mat4 view = camera.ViewMatrix();
     const glm::mat4 viewProjection = camera.ProjectionMatrix() * view;
     Lighting.CameraPosition = camera.GameObject().Position();
@@ -297,32 +297,40 @@ void GlRenderer::State::DrawCamera(Scene& scene, const Camera& camera, GlRenderT
 
     DrawOpaque(Lit, OpaqueLit, viewProjection, stats);
     DrawOpaque(Unlit, OpaqueUnlit, viewProjection, stats);
+    Errors.After("scene", "drawing the opaque meshes");
     Shadows.Draw(ShadowList, viewProjection, stats);
+    Errors.After("shadows", "drawing the blob shadows");
     DrawTransparent(view, viewProjection, stats);
     glFrontFace(GL_CW);
     glBindVertexArray(0);
+    Errors.After("scene", "drawing the transparent meshes");
 
     Particles.Draw(scene, camera, viewProjection, stats);
+    Errors.After("particles", "drawing the particle systems");
     Canvases.DrawWorld(scene, camera, viewProjection, stats);
+    Errors.After("canvases", "drawing the world-space canvases");
     target.Resolve();
 }
 
 GlRenderer::GlRenderer(const Settings& settings) {
     RequireGlEs3(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-    _state = std::make_unique<State>(SupportedSamples(settings.Samples));
+    _state = std::make_unique<State>(settings.Samples);
 }
 
 GlRenderer::~GlRenderer() = default;
 
 int GlRenderer::Samples() const {
-    return _state->Samples;
+    return _state->ScenePicture.Samples();
 }
 
 void GlRenderer::Render(Scene& scene, glm::ivec2 windowSize) {
     State& state = *_state;
     _stats = {};
+    // Not this frame's: the game's or the backend's own calls, or a read-back since the last one.
+    state.Errors.After("before the frame", "the GL calls made since the last frame");
     state.Meshes.FreeUnused();
     state.Gather(scene);
+    state.Errors.After("scene", "uploading the meshes");
     state.GatherCameras(scene);
     state.Lighting = SceneLighting(scene);
 
@@ -340,7 +348,9 @@ void GlRenderer::Render(Scene& scene, glm::ivec2 windowSize) {
     }
 
     state.Presenter.Present(state.ScenePicture, windowSize);
+    state.Errors.After("present", "scaling the scene picture onto the window");
     state.Canvases.DrawScreen(scene, renderSize, windowSize, _stats);
+    state.Errors.After("canvases", "drawing the screen-space canvases");
 }
 
 void GlRenderer::RenderCamera(const Camera& camera) {
@@ -350,7 +360,9 @@ void GlRenderer::RenderCamera(const Camera& camera) {
     }
     State& state = *_state;
     RenderStats stats;
+    state.Errors.After("before the frame", "the GL calls made since the last frame");
     state.Gather(*scene);
+    state.Errors.After("scene", "uploading the meshes");
     state.Lighting = SceneLighting(*scene);
     if (camera.Target()) {
         state.DrawCamera(*scene, camera, state.TargetOf(camera.Target()), stats);
@@ -367,6 +379,7 @@ Texture2D GlRenderer::ReadWindow(glm::ivec2 windowSize) const {
     const GlWindowSurface window(windowSize);
     Texture2D picture(windowSize.x, windowSize.y);
     picture.ReadPixels(window, {0, 0, windowSize.x, windowSize.y});
+    _state->Errors.After("present", "reading the window's pixels back");
     return picture;
 }
 

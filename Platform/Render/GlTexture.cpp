@@ -46,6 +46,9 @@ GlTexture GlTexture::PremultipliedRgba(int width, int height, std::span<const st
     CheckSize(width, height, rgba.size(), 4);
     const std::vector<std::uint8_t> texels = Premultiplied(rgba);
     const GLuint id = NewTexture(GL_LINEAR_MIPMAP_LINEAR);
+    // RGBA8 from RGBA / UNSIGNED_BYTE is in GL ES 3.0's table of valid combinations, and
+    // glGenerateMipmap needs a level 0 that is colour-renderable and filterable, which RGBA8 is.
+    // Unlike GL ES 2.0, 3.0 mipmaps a side that is no power of two.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
@@ -55,7 +58,9 @@ GlTexture GlTexture::PremultipliedRgba(int width, int height, std::span<const st
 GlTexture GlTexture::SingleChannel(int width, int height, std::span<const std::uint8_t> values) {
     CheckSize(width, height, values.size(), 1);
     const GLuint id = NewTexture(GL_LINEAR);
-    // Rows of one byte a texel are not padded to four.
+    // R8 from RED / UNSIGNED_BYTE is a valid GL ES 3.0 combination and filterable: a sized format,
+    // not GL ES 2.0's unsized GL_LUMINANCE or GL_ALPHA. Rows of one byte a texel are not padded to
+    // four.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, values.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);

@@ -1,10 +1,12 @@
 #include "Platform/Core/GameError.h"
+#include "Platform/Core/LogCapture.h"
 #include "Platform/Device/Screen.h"
 #include "Platform/Render/CpuRenderSurface.h"
 #include "Platform/Render/Light.h"
 #include "Platform/Render/RenderTexture.h"
 #include "Tests/Platform/Render/GlStage.h"
 #include "Tests/Platform/Render/MeshInPlace.h"
+#include "Tests/Support/GlErrorLog.h"
 #include "Tests/Support/PictureComparison.h"
 #include "Tests/Support/ReferenceScene.h"
 
@@ -84,8 +86,9 @@ TEST(GlRendererPicture, ItsStatsCountEveryMeshAndShadowDrawnWithTheirTriangles) 
     EXPECT_EQ(stage.renderer->LastFrameStats().Triangles, triangles + 2 * shadows);
 }
 
-// Multisampling as far as the context has it (llvmpipe: 4), none for 0 or 1; either way the scene
-// and render textures are drawn.
+// Multisampling as far as the context has it, none for 0 or 1; either way the scene and render
+// textures are drawn. llvmpipe lists 4 samples alone for RGBA8 and 24-bit depth, so every count
+// asked for takes those 4, as GL itself would have rounded 2 up to them.
 struct SamplesCase {
     int Asked;
     int Taken;
@@ -98,10 +101,9 @@ void PrintTo(const SamplesCase& c, std::ostream* out) {
 class GlRendererSamplesTest : public ::testing::TestWithParam<SamplesCase> {};
 
 TEST_P(GlRendererSamplesTest, TakesWhatTheContextHasAndDrawsWithIt) {
-    GLint most = 0;
+    const Platform::LogCapture log;
     GlStage stage({64, 64}, 0, GetParam().Asked);
-    glGetIntegerv(GL_MAX_SAMPLES, &most);
-    EXPECT_EQ(stage.renderer->Samples(), std::min(GetParam().Taken, static_cast<int>(most)));
+    EXPECT_EQ(stage.renderer->Samples(), GetParam().Taken);
     auto texture = std::make_shared<RenderTexture>(16, 16, 24);
     stage.MakeCamera(Blue);
     stage.MakeCamera(Blue).SetTarget(texture);
@@ -110,11 +112,12 @@ TEST_P(GlRendererSamplesTest, TakesWhatTheContextHasAndDrawsWithIt) {
     EXPECT_TRUE(Near(Centre(Capture(stage.renderer->ScreenSurface())), {255, 0, 0, 255}));
     EXPECT_TRUE(Near(Capture(stage.renderer->ScreenSurface()).GetPixel(1, 1), {0, 0, 255, 255}));
     EXPECT_TRUE(Near(Centre(Capture(texture->Surface())), {255, 0, 0, 255}));
+    EXPECT_TRUE(NoGlErrorLogged(log));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCount, GlRendererSamplesTest,
-                         ::testing::Values(SamplesCase{0, 0}, SamplesCase{1, 0}, SamplesCase{2, 2},
-                                           SamplesCase{4, 4}, SamplesCase{64, 64}),
+                         ::testing::Values(SamplesCase{0, 0}, SamplesCase{1, 0}, SamplesCase{2, 4},
+                                           SamplesCase{4, 4}, SamplesCase{64, 4}),
                          ::testing::PrintToStringParamName());
 
 // A camera into a 32 x 32 render texture sees a red wall above its horizon and its blue background
@@ -189,6 +192,7 @@ void PrintTo(const DepthCase& c, std::ostream* out) {
 class GlRenderTargetDepthTest : public ::testing::TestWithParam<DepthCase> {};
 
 TEST_P(GlRenderTargetDepthTest, DrawsWithTheDepthBufferItAsksFor) {
+    const Platform::LogCapture log;
     GlStage stage;
     auto texture = std::make_shared<RenderTexture>(32, 32, GetParam().DepthBits);
     stage.MakeCamera().SetTarget(texture);
@@ -196,6 +200,7 @@ TEST_P(GlRenderTargetDepthTest, DrawsWithTheDepthBufferItAsksFor) {
     stage.MakeFlatBox({0.0f, 0.0f, 10.0f}, {20.0f, 20.0f, 1.0f}, Green);
     stage.Draw();
     EXPECT_TRUE(Near(Centre(Capture(texture->Surface())), GetParam().Centre));
+    EXPECT_TRUE(NoGlErrorLogged(log));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachDepth, GlRenderTargetDepthTest,

@@ -1,9 +1,12 @@
+#include "Platform/Core/LogCapture.h"
 #include "Platform/Render/ColourByte.h"
 #include "Platform/Render/CpuRenderSurface.h"
+#include "Platform/Render/GlErrorCheck.h"
 #include "Platform/Render/GlRenderTarget.h"
 #include "Platform/Render/RenderTexture.h"
 #include "Platform/Render/VerticalGradient.h"
 #include "Tests/Platform/Render/GlStage.h"
+#include "Tests/Support/GlErrorLog.h"
 
 #include <gtest/gtest.h>
 
@@ -175,15 +178,18 @@ class SurfaceGradientTest : public ::testing::TestWithParam<SurfaceCase> {};
 
 TEST_P(SurfaceGradientTest, ClearsToTheSameRowsAsTheSky) {
     GlStage stage{{24, 64}};
+    const Platform::LogCapture log;
+    Platform::GlErrorCheck errors;
     std::unique_ptr<Platform::RenderSurface> surface;
     if (GetParam().Samples < 0) {
         surface = std::make_unique<Platform::CpuRenderSurface>(24, 64);
     } else {
-        surface = std::make_unique<Platform::GlRenderTarget>(24, 64, 24, GetParam().Samples);
+        surface = std::make_unique<Platform::GlRenderTarget>(24, 64, 24, GetParam().Samples, errors);
     }
     surface->Clear(Red);
     surface->ClearVertical(Top, Horizon);
     EXPECT_TRUE(IsSky(Capture(*surface), Top, Horizon));
+    EXPECT_TRUE(NoGlErrorLogged(log));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSurface, SurfaceGradientTest,
