@@ -1,11 +1,11 @@
-#include "Platform/Core/Host.h"
+#include "Platform/Host/Host.h"
 
 #include "Platform/Ads/SecretText.h"
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Core/Clock.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Log.h"
-#include "Platform/Core/QuitSignals.h"
+#include "Platform/Host/QuitSignals.h"
 #include "Platform/Storage/PreferenceStore.h"
 
 #include <algorithm>
