@@ -6,6 +6,8 @@
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Host/QuitSignals.h"
+#include "Platform/Render/FrameSource.h"
+#include "Platform/Render/Texture2D.h"
 #include "Platform/Storage/PreferenceStore.h"
 
 #include <algorithm>
@@ -249,6 +251,14 @@ void Host::WaitForNextFrame() {
         return;
     }
     _options.Clock.SleepUntil(*_nextFrame);
+}
+
+Texture2D Host::LastFrame() {
+    FrameSource* frames = _backend->Frames();
+    if (frames == nullptr) {
+        throw GameError("This backend keeps no picture of its frames");
+    }
+    return frames->LastFrame(_scene);
 }
 
 } // namespace Platform

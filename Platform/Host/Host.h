@@ -84,7 +84,7 @@ public:
     void QuitNow() override;
 
     // The last frame the backend drew (GameError when it keeps none).
-    Texture2D LastFrame() { return _backend->LastFrame(_scene); }
+    Texture2D LastFrame();
 
     bool Paused() const { return _player.Paused(); }
     bool HasQuit() const { return _player.HasQuit(); }
