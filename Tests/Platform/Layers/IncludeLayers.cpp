@@ -29,6 +29,18 @@ std::vector<std::string> SortedSources(const std::filesystem::path& platform) {
     return files;
 }
 
+// GL ES, OpenAL and the native backend: a library of their own that a portable build leaves out.
+bool IsNative(const std::string& platformPath) {
+    static const std::regex native(
+        R"re(^Platform/(Backends/Sdl/|Backends/Web/|[A-Za-z]+/(Gl[A-Z]|OpenAl)))re");
+    return std::regex_search(platformPath, native);
+}
+
+bool IsNativeLibraryHeader(const std::string& header) {
+    static const std::regex native(R"re(^(GLES[23]?|EGL|AL|SDL2)/|^SDL)re");
+    return std::regex_search(header, native);
+}
+
 } // namespace
 
 IncludeLayers::IncludeLayers(std::vector<Layer> layers) : _layers(std::move(layers)) {
@@ -70,8 +82,8 @@ std::string IncludeLayers::FolderOf(const std::string& platformPath) {
 std::vector<IncludeLayers::Include> IncludeLayers::ReadIncludes(const std::filesystem::path& root,
                                                                 std::vector<std::string>& faults) const {
     static const std::regex includeLine(R"re(^\s*#\s*include\s*"([^"]+)")re");
-        std::vector<Include>
-            includes;
+    static const std::regex systemIncludeLine(R"re(^\s*#\s*include\s*<([^>]+)>)re");
+    std::vector<Include> includes;
     std::set<std::string> unknown;
     for (const std::string& file : SortedSources(root / "Platform")) {
         const std::string from = FolderOf(file);
@@ -82,11 +94,21 @@ std::vector<IncludeLayers::Include> IncludeLayers::ReadIncludes(const std::files
         std::string line;
         for (int number = 1; std::getline(input, line); ++number) {
             std::smatch match;
+            const std::string where = file + ":" + std::to_string(number);
+            if (std::regex_search(line, match, systemIncludeLine)) {
+                if (!IsNative(file) && IsNativeLibraryHeader(match[1])) {
+                    faults.push_back(where + ": includes <" + match[1].str() +
+                                     ">: portable code reaches no native library");
+                }
+                continue;
+            }
             if (!std::regex_search(line, match, includeLine)) {
                 continue;
             }
             const std::string target = match[1];
-            const std::string where = file + ":" + std::to_string(number);
+            if (!IsNative(file) && IsNative(target)) {
+                faults.push_back(where + ": includes " + target + ": portable code includes no native code");
+            }
             if (target.starts_with("Source/") || target.starts_with("App/")) {
                 faults.push_back(where + ": includes " + target + ": the platform never includes the game");
             } else if (target.starts_with(PlatformPrefix)) {

@@ -10,7 +10,8 @@ namespace LayerTests {
 // Reads the #include lines of Platform/ and checks them against the platform's layers: a folder
 // includes only folders of the layers below its own, folders of one layer may include each other
 // unless the layer says they stand apart (the backends), and no set of folders includes itself in
-// a circle. Every fault is named with the file and line that makes it.
+// a circle. Portable code (all but the GL ES and OpenAL files and the native backends) includes
+// neither native code nor a native library's headers. Every fault is named with its file and line.
 class IncludeLayers {
 public:
     struct Layer {

@@ -86,6 +86,19 @@ INSTANTIATE_TEST_SUITE_P(
             {"a circle of includes: Physics -> Render (Platform/Physics/Collider.h:1: includes "
              "Platform/Render/Ray.h) Render -> Physics (Platform/Render/Mesh.cpp:2: includes "
              "Platform/Physics/Collider.h)"}},
+        TreeCase{"NativeCodeOutsideItsFiles",
+                 {{"Platform/Render/GlTexture.h", "#include <GLES3/gl3.h>\n"},
+                  {"Platform/Audio/OpenAlStream.cpp", "#include <AL/al.h>\n"},
+                  {"Platform/Render/Texture2D.cpp", "#include \"Platform/Render/GlTexture.h\"\n"},
+                  {"Platform/Host/Host.cpp",
+                   "#include <SDL2/SDL.h>\n#include \"Platform/Backends/Sdl/SdlBackend.h\"\n"},
+                  {"Platform/Backends/Sdl/SdlBackend.h",
+                   "#include <SDL2/SDL.h>\n#include \"Platform/Render/GlTexture.h\"\n"}},
+                 {"Platform/Host/Host.cpp:1: includes <SDL2/SDL.h>: portable code reaches no native library",
+                  "Platform/Host/Host.cpp:2: includes Platform/Backends/Sdl/SdlBackend.h: portable code "
+                  "includes no native code",
+                  "Platform/Render/Texture2D.cpp:1: includes Platform/Render/GlTexture.h: portable code "
+                  "includes no native code"}},
         TreeCase{
             "TheGameIncludedByThePlatform",
             {{"Platform/Ui/Text.cpp", "#include \"Source/SC/Constants.h\"\n"}},
