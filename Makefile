@@ -3,10 +3,11 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 BENCH_DIR := build/bench
 TEST_DIR := build/debug-sanitize
+HEADLESS_ONLY_DIR := build/headless-only
 TOOLS_DIR := build/tools
 ARGS ?=
 
-.PHONY: run test bench assets setup build-release build-bench build-test format clean
+.PHONY: run test bench assets setup build-release build-bench build-test build-headless-only format clean
 
 setup:
 	@bash scripts/setup
@@ -27,6 +28,16 @@ build-test: setup
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGROVE_SANITIZE=ON -DGROVE_BUILD_BENCH=OFF
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
+# A build without the native backend, with SDL2, GL ES and OpenAL hidden from CMake (no pkg-config
+# modules, no SDL2 package): the portable libraries, the headless backend and the game build and
+# play without them. Only the executable and one small test program are built (the whole suite once
+# more would double the time of `make test`); `make test` runs the executable's own tests on it.
+build-headless-only: setup
+	PKG_CONFIG_LIBDIR=/nonexistent PKG_CONFIG_PATH= cmake -S . -B $(HEADLESS_ONLY_DIR) -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Debug -DGROVE_BACKEND_SDL=OFF -DGROVE_BUILD_BENCH=OFF \
+	  -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON
+	cmake --build $(HEADLESS_ONLY_DIR) -j $(JOBS) --target grove grove_app_tests
+
 # Any sanitizer report aborts the test process, so it fails the run. Allocations are traced with the
 # fast (frame-pointer) unwinder: the slow one deadlocks in libgcc once llvmpipe has registered the
 # unwind tables of its compiled shaders (an allocation made while libgcc sorts them unwinds again and
@@ -39,12 +50,14 @@ build-test: setup
 # that draws: the tracer read a dynamic TLS block (of a library loaded with dlopen, as Mesa's driver
 # is) whose recorded bounds were garbage. Those records come from intercepting __tls_get_addr, which
 # is therefore off (intercept_tls_get_addr=0); the stacks, static TLS and heap are still scanned.
-test: build-test
+test: build-test build-headless-only
 	LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/Tests/Support/lsan.supp \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
+	./$(HEADLESS_ONLY_DIR)/Tests/grove_app_tests --gtest_brief=1
+	ctest --test-dir $(HEADLESS_ONLY_DIR) --output-on-failure -j $(JOBS) -R '^Grove'
 
 # Every program runs; one that fails a budget or a self-check fails the whole run at the end.
 bench: build-bench

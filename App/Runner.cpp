@@ -7,13 +7,15 @@
 #include "Platform/Ads/SecretText.h"
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Backends/Headless/HeadlessBackend.h"
+#ifdef GROVE_HAS_BACKEND_SDL
 #include "Platform/Backends/Sdl/SdlBackend.h"
 #include "Platform/Backends/Sdl/SdlLocales.h"
+#endif
 #include "Platform/Core/GameError.h"
-#include "Platform/Core/Host.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/LogCapture.h"
-#include "Platform/Core/QuitSignals.h"
+#include "Platform/Host/Host.h"
+#include "Platform/Host/QuitSignals.h"
 #include "Platform/Scripting/ScriptRunner.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Source/Locals/Translator.h"
@@ -25,6 +27,11 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+
+// Tests and scripted runs play on the headless backend: every build has it.
+#ifndef GROVE_HAS_BACKEND_HEADLESS
+#error "grove needs the headless backend"
+#endif
 
 namespace {
 
@@ -90,6 +97,7 @@ std::unique_ptr<Platform::Backend> MakeBackend(const Options& options) {
     if (options.Headless) {
         return std::make_unique<Platform::HeadlessBackend>(1.0 / 30.0);
     }
+#ifdef GROVE_HAS_BACKEND_SDL
     Platform::SdlBackendOptions window;
     if (options.WindowSize) {
         window.WindowSize = {options.WindowSize->first, options.WindowSize->second};
@@ -105,6 +113,9 @@ std::unique_ptr<Platform::Backend> MakeBackend(const Options& options) {
         }
     }
     return backend;
+#else
+    throw Platform::GameError("This build of grove has no window (it was built without SDL): run it with --headless");
+#endif
 }
 
 // Takes the ad key out of `options`: it moves on to the host.
@@ -119,10 +130,12 @@ Platform::HostOptions HostOptionsFor(Options& options) {
 }
 
 void SetUpDevice(const Options& options, Platform::Device& device) {
+#ifdef GROVE_HAS_BACKEND_SDL
     if (!options.Headless) {
         // A player's run speaks the player's language; a headless run stays the same on every machine.
         device = Platform::Device::FromSystem(Platform::SdlPreferredLocales);
     }
+#endif
     if (options.Language) {
         device.SetSystemLanguage(*options.Language);
     }

@@ -2,10 +2,10 @@
 // time and heap allocations while all 192 particles live, and the cost of playing them again.
 #include "Bench/Support/AllocationCounter.h"
 #include "Bench/Support/Budget.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Effects/ParticleSystem.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,6 @@
 #include "Bench/Support/AllocationCounter.h"
 #include "Bench/Support/Budget.h"
 #include "Bench/Support/GameSizedCanvas.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
@@ -16,6 +15,7 @@
 #include "Platform/Physics/ContactPass.h"
 #include "Platform/Physics/SphereCollider.h"
 #include "Platform/Render/Camera.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/Canvas.h"
 

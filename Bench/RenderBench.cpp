@@ -7,7 +7,6 @@
 // (60 frames a second). The bare draw's picture must match the renderer's, or it is not the same work.
 #include "Bench/Support/AllocationCounter.h"
 #include "Bench/Support/Budget.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
@@ -15,13 +14,14 @@
 #include "Platform/Render/GlPicturePresenter.h"
 #include "Platform/Render/GlProgram.h"
 #include "Platform/Render/GlRenderTarget.h"
-#include "Platform/Render/GlRenderer.h"
 #include "Platform/Render/GlSceneShaders.h"
 #include "Platform/Render/Light.h"
 #include "Platform/Render/Material.h"
 #include "Platform/Render/Mesh.h"
 #include "Platform/Render/MeshRenderer.h"
 #include "Platform/Render/Texture2D.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
+#include "Platform/Ui/GlRenderer.h"
 #include "Tests/Support/OffscreenGlContext.h"
 #include "Tests/Support/ReferenceScene.h"
 

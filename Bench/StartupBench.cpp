@@ -2,8 +2,8 @@
 #include "Bench/Support/Budget.h"
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Backends/Sdl/SdlBackend.h"
-#include "Platform/Core/Host.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Host/Host.h"
 #include "Platform/Storage/PreferenceStore.h"
 
 #include <GLES3/gl3.h>

@@ -1,10 +1,10 @@
 #include "Bench/Support/AllocationCounter.h"
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Assets/ComponentRegistry.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

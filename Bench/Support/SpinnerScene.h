@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Bench/Support/FrameWork.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 
 #include <cstdint>
 #include <vector>

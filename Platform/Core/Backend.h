@@ -8,9 +8,9 @@ namespace Platform {
 
 class AudioDevice;
 class CameraRenderer;
+class FrameSource;
 class LifeCycleListener;
 class Scene;
-class Texture2D;
 
 // What a platform gives the host: its events, its drawing, and how its frames are timed.
 class Backend {
@@ -37,9 +37,8 @@ public:
     virtual AudioDevice* Audio() { return nullptr; }
     // What draws a camera on demand for the scene, or null when the backend draws nothing.
     virtual CameraRenderer* OnDemandRenderer() { return nullptr; }
-    // The last frame drawn, as a picture rows from the top. Raises GameError when the backend
-    // keeps none or no frame has been drawn yet.
-    virtual Texture2D LastFrame(Scene& scene);
+    // What reads back the frames drawn, or null when the backend keeps none.
+    virtual FrameSource* Frames() { return nullptr; }
 };
 
 } // namespace Platform

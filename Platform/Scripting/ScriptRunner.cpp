@@ -6,9 +6,9 @@
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Log.h"
-#include "Platform/Core/QuitSignals.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Device/Screen.h"
+#include "Platform/Host/QuitSignals.h"
 #include "Platform/Scripting/ScriptError.h"
 #include "Platform/Ui/RectTransform.h"
 

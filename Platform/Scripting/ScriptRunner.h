@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Platform/Core/Host.h"
 #include "Platform/Core/PlatformEvent.h"
+#include "Platform/Host/Host.h"
 #include "Platform/Scripting/Script.h"
 #include "Platform/Scripting/StateDump.h"
 

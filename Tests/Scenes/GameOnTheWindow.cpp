@@ -4,7 +4,7 @@
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Backends/Sdl/SdlBackend.h"
 #include "Platform/Backends/Sdl/SdlBackendOptions.h"
-#include "Platform/Core/HostOptions.h"
+#include "Platform/Host/HostOptions.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Source/SC/C.h"
 #include "Tests/Scenes/GameAssets.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/Core/Host.h"
+#include "Platform/Host/Host.h"
 #include "Tests/Support/OffscreenGlContext.h"
 #include "Tests/Support/SteppedWallClock.h"
 

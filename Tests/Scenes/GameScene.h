@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Platform/Assets/AssetLoader.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/TypeName.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Tests/Support/SteppedWallClock.h"
 

@@ -1,6 +1,6 @@
 #include "App/MainScene.h"
 #include "Platform/Backends/Headless/HeadlessBackend.h"
-#include "Platform/Core/Host.h"
+#include "Platform/Host/Host.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Source/Engine/PlayerData.h"
 #include "Source/SC/C.h"

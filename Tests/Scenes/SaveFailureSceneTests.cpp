@@ -1,5 +1,5 @@
-#include "Platform/Core/Host.h"
 #include "Platform/Core/LogCapture.h"
+#include "Platform/Host/Host.h"
 #include "Platform/Storage/MemoryPreferencePersistence.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Source/Action/GameData.h"

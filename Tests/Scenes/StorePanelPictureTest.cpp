@@ -1,5 +1,5 @@
 #include "Platform/Core/GameObject.h"
-#include "Platform/Core/Host.h"
+#include "Platform/Host/Host.h"
 #include "Platform/Render/Texture2D.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Platform/Ui/Button.h"

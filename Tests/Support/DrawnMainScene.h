@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Platform/Assets/AssetLoader.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
-#include "Platform/Render/GlRenderer.h"
 #include "Platform/Render/Texture2D.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 #include "Platform/Storage/PreferenceStore.h"
+#include "Platform/Ui/GlRenderer.h"
 #include "Tests/Support/OffscreenGlContext.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "Tests/Support/SteppedWallClock.h"
 
-#include "Platform/Core/Host.h"
+#include "Platform/Host/Host.h"
 
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Backend.h"
 #include "Platform/Render/CameraRenderer.h"
+#include "Platform/Render/FrameSource.h"
 #include "Platform/Render/HeadlessRenderer.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ namespace Platform {
 // colour, so that picture sizes, targets and clear modes can be read back as the GL backend's. Unpaced
 // (tests, scripted runs) it runs as fast as it can; paced, the host keeps it to the target frame rate, so
 // that a windowless run of a player still keeps real time.
-class HeadlessBackend : public Backend, private CameraRenderer {
+class HeadlessBackend : public Backend, private CameraRenderer, private FrameSource {
 public:
     enum class Pacing { AsFastAsPossible, TargetFrameRate };
 
@@ -33,6 +34,7 @@ public:
     // The screen's back buffer, as ScreenSurface, scaled to the screen's size (the window's) when
     // it renders at a lower resolution: what a player would see.
     Texture2D LastFrame(Scene& scene) override;
+    Platform::FrameSource* Frames() override { return this; }
     Platform::CameraRenderer* OnDemandRenderer() override { return this; }
 
     double FrameSeconds() const { return _frameSeconds; }

@@ -6,8 +6,8 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Device/Screen.h"
-#include "Platform/Render/GlRenderer.h"
 #include "Platform/Render/Texture2D.h"
+#include "Platform/Ui/GlRenderer.h"
 
 #include <SDL2/SDL.h>
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include "Platform/Backends/Sdl/SdlGlWindow.h"
 #include "Platform/Backends/Sdl/SdlPointerInput.h"
 #include "Platform/Core/Backend.h"
+#include "Platform/Render/FrameSource.h"
 
 #include <glm/vec2.hpp>
 #include <memory>
@@ -28,7 +29,7 @@ class Screen;
 // they arrive, through the host, since the system may give the app no more time afterwards.
 //
 // Ctrl+C and the other quit signals stay with Platform::QuitSignals: SDL installs no handlers.
-class SdlBackend : public Backend {
+class SdlBackend : public Backend, private FrameSource {
 public:
     // Raises GameError naming what is missing when there is no video driver, no GL ES library, no
     // window with GL ES or no GL ES 3.0 context.
@@ -49,6 +50,7 @@ public:
     // Null when the system has no sound output.
     AudioDevice* Audio() override;
     CameraRenderer* OnDemandRenderer() override;
+    FrameSource* Frames() override { return this; }
     // Draws the scene once more and reads the window before any swap: the back buffer is gone
     // after one.
     Texture2D LastFrame(Scene& scene) override;

@@ -2,8 +2,8 @@
 #include "Platform/Ads/AdServices.h"
 #include "Platform/Ads/ScriptedSecondaryAdNetwork.h"
 #include "Platform/Ads/SecretText.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/LogCapture.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "Tests/Platform/Assets/AssetTestTypes.h"
 
 #include "Platform/Assets/AssetLoader.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/LogCapture.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 
 #include <glm/gtc/epsilon.hpp>
 #include <gmock/gmock.h>

@@ -4,8 +4,8 @@
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Audio/AudioTypes.h"
 #include "Platform/Audio/HeadlessAudioDevice.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/Scene.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 #include "Tests/Platform/Assets/TemplateTestFolder.h"
 
 #include <gmock/gmock.h>

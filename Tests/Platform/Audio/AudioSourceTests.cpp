@@ -2,11 +2,11 @@
 #include "Platform/Assets/AudioClip.h"
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Audio/HeadlessAudioDevice.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/LogCapture.h"
 #include "Platform/Core/Routine.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Core/Waits.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Audio/AudioTypes.h"
 #include "Platform/Audio/HeadlessAudioDevice.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/LogCapture.h"
 #include "Platform/Core/Scene.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 #include "Tests/Platform/Assets/AssetTestFiles.h"
 #include "Tests/Platform/Assets/TemplateTestFolder.h"
 

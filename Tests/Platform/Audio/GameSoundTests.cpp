@@ -6,8 +6,8 @@
 #include "Platform/Assets/VorbisDecoder.h"
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Audio/OpenAlAudioDevice.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/Scene.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 #include "Tests/Platform/Audio/StereoMix.h"
 
 #include <gtest/gtest.h>

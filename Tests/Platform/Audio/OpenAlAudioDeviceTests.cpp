@@ -4,10 +4,10 @@
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Audio/OpenAlAudioDevice.h"
 #include "Platform/Audio/OpenAlErrorLog.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/LogCapture.h"
 #include "Platform/Core/Scene.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 #include "Tests/Platform/Audio/StereoMix.h"
 
 #include <gtest/gtest.h>

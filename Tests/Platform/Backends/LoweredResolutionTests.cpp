@@ -1,8 +1,8 @@
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Device/Screen.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/Texture2D.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 #include "Tests/Platform/Scripting/ScriptedHost.h"
 
 #include <gmock/gmock.h>

@@ -4,7 +4,7 @@
 #include "Platform/Core/Component.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/GameObject.h"
-#include "Platform/Core/Host.h"
+#include "Platform/Host/Host.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/Texture2D.h"
 #include "Platform/Storage/PreferenceStore.h"

@@ -1,6 +1,6 @@
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/Clock.h"
 #include "Platform/Core/Time.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 #include "Tests/Support/SteppedWallClock.h"
 
 #include <chrono>

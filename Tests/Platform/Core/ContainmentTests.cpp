@@ -1,9 +1,9 @@
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/Event.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/LogCapture.h"
 #include "Platform/Core/Routine.h"
 #include "Platform/Core/Waits.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 #include "Tests/Platform/Core/JournalRun.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Listed.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 
 #include <functional>
 #include <gmock/gmock.h>

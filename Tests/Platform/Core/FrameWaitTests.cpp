@@ -1,7 +1,7 @@
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Routine.h"
 #include "Platform/Core/Waits.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,5 +1,5 @@
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/GameError.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 #include "Tests/Platform/Core/MomentProbe.h"
 
 #include <gmock/gmock.h>

@@ -1,5 +1,5 @@
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/Random.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 
 #include <climits>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Ref.h"
 #include "Platform/Core/Singleton.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/LogCapture.h"
 #include "Platform/Core/Routine.h"
 #include "Platform/Core/Waits.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Time.h"
 #include "Platform/Device/Screen.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "Bench/Support/AllocationCounter.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/LogCapture.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Effects/ParticleSystem.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Assets/ComponentRegistry.h"
 #include "Platform/Assets/Template.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/LogCapture.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Effects/EffectsTypes.h"
 #include "Platform/Effects/ParticleSystem.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 #include "Tests/Platform/Assets/TemplateTestFolder.h"
 
 #include <gmock/gmock.h>

@@ -1,8 +1,8 @@
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Physics/BoxCollider.h"
 #include "Platform/Physics/SphereCollider.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/MeshRenderer.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

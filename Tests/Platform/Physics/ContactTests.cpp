@@ -1,11 +1,11 @@
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Assets/ComponentRegistry.h"
 #include "Platform/Assets/Template.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Physics/BoxCollider.h"
 #include "Platform/Physics/ContactBody.h"
 #include "Platform/Physics/PhysicsTypes.h"
 #include "Platform/Physics/SphereCollider.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 #include "Tests/Platform/TempFolder.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,7 @@
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Physics/BoxCollider.h"
 #include "Platform/Physics/Physics.h"
 #include "Platform/Physics/SphereCollider.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 
 #include <gtest/gtest.h>
 

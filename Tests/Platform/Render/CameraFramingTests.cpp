@@ -1,9 +1,9 @@
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Device/Screen.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/CameraFraming.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 #include "Platform/Assets/PngReader.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Core/Time.h"
@@ -9,6 +8,7 @@
 #include "Platform/Render/HeadlessRenderer.h"
 #include "Platform/Render/RenderTexture.h"
 #include "Platform/Render/Texture2D.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 #include "Tests/Platform/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Render/Camera.h"
-#include "Platform/Render/GlRenderer.h"
 #include "Platform/Render/Material.h"
 #include "Platform/Render/Mesh.h"
 #include "Platform/Render/MeshRenderer.h"
 #include "Platform/Render/RenderSurface.h"
 #include "Platform/Render/Texture2D.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
+#include "Platform/Ui/GlRenderer.h"
 #include "Tests/Support/OffscreenGlContext.h"
 
 #include <glm/gtc/quaternion.hpp>

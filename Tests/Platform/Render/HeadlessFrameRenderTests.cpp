@@ -1,9 +1,9 @@
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/RenderTexture.h"
 #include "Platform/Render/Texture2D.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 
 #include <gtest/gtest.h>
 

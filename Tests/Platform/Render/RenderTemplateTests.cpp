@@ -1,7 +1,6 @@
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Assets/ComponentRegistry.h"
 #include "Platform/Assets/Template.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/LogCapture.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Physics/BoxCollider.h"
@@ -14,6 +13,7 @@
 #include "Platform/Render/MeshRenderer.h"
 #include "Platform/Render/RenderTexture.h"
 #include "Platform/Render/RenderTypes.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 #include "Tests/Platform/Assets/TemplateTestFolder.h"
 
 #include <gmock/gmock.h>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Platform/Backends/Headless/HeadlessBackend.h"
-#include "Platform/Core/Host.h"
 #include "Platform/Core/LogCapture.h"
 #include "Platform/Core/PlatformEvent.h"
+#include "Platform/Host/Host.h"
 #include "Platform/Scripting/Script.h"
 #include "Platform/Scripting/ScriptRunner.h"
 #include "Platform/Storage/PreferenceStore.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Scene.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 #include "Platform/Ui/Canvas.h"
 #include "Platform/Ui/RectTransform.h"
 

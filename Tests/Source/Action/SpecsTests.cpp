@@ -1,10 +1,10 @@
 #include "Source/Action/Specs.h"
 
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Device/Device.h"
 #include "Platform/Device/Screen.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "Source/Engine/Forest.h"
 
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/LogCapture.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Source/Action/GameData.h"
 #include "Source/Single/Discover.h"

@@ -1,11 +1,11 @@
 #include "Source/Locals/Translator.h"
 
 #include "Platform/Assets/AssetLoader.h"
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/LogCapture.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Device/Device.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 #include "Platform/Ui/Text.h"
 #include "Source/Locals/Translate.h"
 

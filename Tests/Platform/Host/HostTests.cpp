@@ -2,10 +2,12 @@
 #include "Platform/Core/Component.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/GameObject.h"
-#include "Platform/Core/Host.h"
 #include "Platform/Core/LogCapture.h"
-#include "Platform/Core/QuitSignals.h"
+#include "Platform/Host/Host.h"
+#include "Platform/Host/QuitSignals.h"
+#include "Platform/Render/Texture2D.h"
 #include "Platform/Storage/PreferenceStore.h"
+#include "Tests/Platform/Core/JournalBackend.h"
 #include "Tests/Platform/Core/MomentProbe.h"
 #include "Tests/Platform/TempFolder.h"
 
@@ -176,6 +178,21 @@ TEST(Host, TheServicesCannotBeSwappedOnceTheSceneRuns) {
 
 TEST(Host, NeedsABackend) {
     EXPECT_THROW(Host(nullptr, {}), Platform::GameError);
+}
+
+TEST(Host, TheLastFrameComesFromABackendThatKeepsItsFrames) {
+    Host headless(Unpaced(), {.ScreenWidth = 90, .ScreenHeight = 160});
+    headless.Start();
+    headless.Step();
+    const Platform::Texture2D frame = headless.LastFrame();
+    EXPECT_EQ(frame.Width(), 90);
+    EXPECT_EQ(frame.Height(), 160);
+
+    std::vector<std::string> journal;
+    Host bare(std::make_unique<CoreTests::JournalBackend>(journal), {});
+    bare.Start();
+    bare.Step();
+    EXPECT_THROW(bare.LastFrame(), Platform::GameError) << "a backend that keeps no frames";
 }
 
 TEST(Host, PauseResumeAndQuitNowArriveBeforeTheCallReturns) {

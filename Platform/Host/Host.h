@@ -4,13 +4,13 @@
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Audio/HeadlessAudioDevice.h"
 #include "Platform/Core/Backend.h"
-#include "Platform/Core/HostOptions.h"
 #include "Platform/Core/LifeCycleListener.h"
 #include "Platform/Core/Player.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Core/WallClock.h"
 #include "Platform/Device/Device.h"
 #include "Platform/Device/Screen.h"
+#include "Platform/Host/HostOptions.h"
 #include "Platform/Input/PointerDispatcher.h"
 #include "Platform/Physics/ContactPass.h"
 #include "Platform/Render/Texture2D.h"
@@ -84,7 +84,7 @@ public:
     void QuitNow() override;
 
     // The last frame the backend drew (GameError when it keeps none).
-    Texture2D LastFrame() { return _backend->LastFrame(_scene); }
+    Texture2D LastFrame();
 
     bool Paused() const { return _player.Paused(); }
     bool HasQuit() const { return _player.HasQuit(); }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Platform/Backends/Headless/HeadlessBackend.h"
-#include "Platform/Backends/Headless/HeadlessOptions.h"
-#include "Platform/Core/Host.h"
+#include "Platform/Host/Host.h"
+#include "Platform/Scripting/HeadlessOptions.h"
 
 #include <chrono>
 #include <cstdint>

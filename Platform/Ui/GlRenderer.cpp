@@ -1,4 +1,4 @@
-#include "Platform/Render/GlRenderer.h"
+#include "Platform/Ui/GlRenderer.h"
 
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/GameObject.h"

@@ -1,11 +1,13 @@
-#include "Platform/Core/Host.h"
+#include "Platform/Host/Host.h"
 
 #include "Platform/Ads/SecretText.h"
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Core/Clock.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Log.h"
-#include "Platform/Core/QuitSignals.h"
+#include "Platform/Host/QuitSignals.h"
+#include "Platform/Render/FrameSource.h"
+#include "Platform/Render/Texture2D.h"
 #include "Platform/Storage/PreferenceStore.h"
 
 #include <algorithm>
@@ -249,6 +251,14 @@ void Host::WaitForNextFrame() {
         return;
     }
     _options.Clock.SleepUntil(*_nextFrame);
+}
+
+Texture2D Host::LastFrame() {
+    FrameSource* frames = _backend->Frames();
+    if (frames == nullptr) {
+        throw GameError("This backend keeps no picture of its frames");
+    }
+    return frames->LastFrame(_scene);
 }
 
 } // namespace Platform

@@ -1,4 +1,4 @@
-#include "Platform/Backends/Headless/HeadlessPlayer.h"
+#include "Platform/Scripting/HeadlessPlayer.h"
 
 #include "Platform/Ads/SecretText.h"
 

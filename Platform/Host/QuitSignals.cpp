@@ -1,4 +1,4 @@
-#include "Platform/Core/QuitSignals.h"
+#include "Platform/Host/QuitSignals.h"
 
 #include <atomic>
 
