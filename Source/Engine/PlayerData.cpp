@@ -125,7 +125,8 @@ Platform::JsonResult<PlayerData> ReadEmptyingUnreadableEntries(std::string_view 
 std::string PlayerData::ToJson() const {
     PlayerData writable = *this;
     writable.TotalGold = Writable(TotalGold);
-    std::ranges::transform(writable.PurchasePrices, writable.PurchasePrices.begin(), Writable);
+    std::transform(writable.PurchasePrices.begin(), writable.PurchasePrices.end(),
+                   writable.PurchasePrices.begin(), Writable);
     return Platform::JsonRecord::ToJson(writable).Value();
 }
 
