@@ -1,6 +1,7 @@
 #pragma once
 
-#include <coroutine>
+#include "Platform/Core/Coroutine.h"
+
 #include <utility>
 #include <vector>
 
@@ -14,7 +15,7 @@ public:
     struct NextFrame {
         bool await_ready() const noexcept { return false; }
         template <class Promise>
-        void await_suspend(std::coroutine_handle<Promise> self) const {
+        void await_suspend(Platform::Coro::coroutine_handle<Promise> self) const {
             self.promise().Scheduler->_waiting.push_back(self);
         }
         void await_resume() const noexcept {}
@@ -25,15 +26,15 @@ public:
         struct promise_type {
             BareScheduler* Scheduler = nullptr;
             Routine get_return_object() {
-                return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+                return Routine(Platform::Coro::coroutine_handle<promise_type>::from_promise(*this));
             }
-            std::suspend_always initial_suspend() noexcept { return {}; }
-            std::suspend_always final_suspend() noexcept { return {}; }
+            Platform::Coro::suspend_always initial_suspend() noexcept { return {}; }
+            Platform::Coro::suspend_always final_suspend() noexcept { return {}; }
             void return_void() {}
             void unhandled_exception() { throw; }
         };
 
-        explicit Routine(std::coroutine_handle<promise_type> handle) : Handle(handle) {}
+        explicit Routine(Platform::Coro::coroutine_handle<promise_type> handle) : Handle(handle) {}
         Routine(Routine&& other) noexcept : Handle(std::exchange(other.Handle, {})) {}
         Routine& operator=(Routine&&) = delete;
         Routine(const Routine&) = delete;
@@ -44,7 +45,7 @@ public:
             }
         }
 
-        std::coroutine_handle<promise_type> Handle;
+        Platform::Coro::coroutine_handle<promise_type> Handle;
     };
 
     BareScheduler() = default;
@@ -62,7 +63,7 @@ public:
     void ResumeAll() {
         // Those that wait again land in _waiting, for the next frame.
         _running.swap(_waiting);
-        for (const std::coroutine_handle<> handle : _running) {
+        for (const Platform::Coro::coroutine_handle<> handle : _running) {
             handle.resume();
         }
         _running.clear();
@@ -70,6 +71,6 @@ public:
 
 private:
     std::vector<Routine> _routines;
-    std::vector<std::coroutine_handle<>> _waiting;
-    std::vector<std::coroutine_handle<>> _running;
+    std::vector<Platform::Coro::coroutine_handle<>> _waiting;
+    std::vector<Platform::Coro::coroutine_handle<>> _running;
 };

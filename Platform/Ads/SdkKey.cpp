@@ -14,7 +14,7 @@ bool IsKeyCharacter(char c) {
 } // namespace
 
 bool SdkKey::IsWellFormed(std::string_view key) {
-    return key.size() == Length && std::ranges::all_of(key, IsKeyCharacter);
+    return key.size() == Length && std::all_of(key.begin(), key.end(), IsKeyCharacter);
 }
 
 } // namespace Platform::Ads

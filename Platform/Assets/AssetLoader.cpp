@@ -28,7 +28,7 @@ AssetLoader::CallScope::CallScope(AssetLoader& loader) : _loader(loader) {
 }
 
 AssetLoader::LoadingMark::LoadingMark(AssetLoader& loader, const std::string& path) : _loader(loader) {
-    if (std::ranges::find(_loader._loading, path) != _loader._loading.end()) {
+    if (std::find(_loader._loading.begin(), _loader._loading.end(), path) != _loader._loading.end()) {
         std::string chain;
         for (const std::string& loading : _loader._loading) {
             chain += loading + " -> ";
@@ -141,9 +141,10 @@ const AssetLoader::Folder& AssetLoader::FolderAt(const std::string& folder) {
             throw AssetError(AssetPath::Join(folder, "") + ": the folder cannot be listed");
         }
         // Ordinal order: std::string compares bytes as unsigned values.
-        std::ranges::sort(listing.Entries, [](const FolderEntry& a, const FolderEntry& b) {
-            return a.AssetName != b.AssetName ? a.AssetName < b.AssetName : a.FileName < b.FileName;
-        });
+        std::sort(listing.Entries.begin(), listing.Entries.end(),
+                  [](const FolderEntry& a, const FolderEntry& b) {
+                      return a.AssetName != b.AssetName ? a.AssetName < b.AssetName : a.FileName < b.FileName;
+                  });
     }
     return _folders.emplace(folder, std::move(listing)).first->second;
 }
@@ -151,8 +152,13 @@ const AssetLoader::Folder& AssetLoader::FolderAt(const std::string& folder) {
 const AssetLoader::FolderEntry* AssetLoader::FindEntry(const std::string& path) {
     const Folder& folder = FolderAt(std::string(AssetPath::FolderOf(path)));
     const std::string_view name = AssetPath::NameOf(path);
-    auto [first, last] =
-        std::ranges::equal_range(folder.Entries, name, std::less<>(), &FolderEntry::AssetName);
+    // equal_range compares the name with an entry either way round.
+    struct ByAssetName {
+        bool operator()(const FolderEntry& entry, std::string_view n) const { return entry.AssetName < n; }
+        bool operator()(std::string_view n, const FolderEntry& entry) const { return n < entry.AssetName; }
+    };
+    const auto [first, last] =
+        std::equal_range(folder.Entries.begin(), folder.Entries.end(), name, ByAssetName{});
     if (first == last) {
         return nullptr;
     }

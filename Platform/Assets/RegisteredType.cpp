@@ -8,7 +8,8 @@
 namespace Platform {
 
 const RegisteredType::FieldInfo* RegisteredType::FindField(std::string_view name) const {
-    auto it = std::ranges::find(_fields, name, &FieldInfo::Name);
+    auto it = std::find_if(_fields.begin(), _fields.end(),
+                           [name](const FieldInfo& field) { return field.Name == name; });
     return it != _fields.end() ? &*it : nullptr;
 }
 
@@ -37,7 +38,8 @@ std::string RegisteredType::FieldList() const {
 }
 
 const RegisteredType::OperationInfo* RegisteredType::FindOperation(std::string_view name) const {
-    auto it = std::ranges::find(_operations, name, &OperationInfo::Name);
+    auto it = std::find_if(_operations.begin(), _operations.end(),
+                           [name](const OperationInfo& operation) { return operation.Name == name; });
     return it != _operations.end() ? &*it : nullptr;
 }
 

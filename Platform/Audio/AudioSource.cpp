@@ -116,8 +116,8 @@ bool AudioSource::IsPlaying() const {
     }
     const double now = Now();
     return (_playing && Sounds(*_playing, now)) ||
-           std::ranges::any_of(_oneShots,
-                               [this, now](const Sounding& oneShot) { return Sounds(oneShot, now); });
+           std::any_of(_oneShots.begin(), _oneShots.end(),
+                       [this, now](const Sounding& oneShot) { return Sounds(oneShot, now); });
 }
 
 void AudioSource::OnCreate() {

@@ -3,7 +3,9 @@
 #include "Platform/Assets/AudioClip.h"
 #include "Platform/Core/Log.h"
 
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <exception>
@@ -220,7 +222,9 @@ bool OpenAlAudioDevice::Begin(VoiceState& voice) {
     alSourcef(voice.Source, AL_GAIN, EffectiveVolume(voice.Channel, voice.Volume));
     if (_directChannels) {
         // A stereo clip keeps left on the left rather than being placed as two virtual speakers.
+#ifdef AL_DIRECT_CHANNELS_SOFT
         alSourcei(voice.Source, AL_DIRECT_CHANNELS_SOFT, voice.Clip->Channels() == 2 ? AL_TRUE : AL_FALSE);
+#endif
     }
     alSourcePlay(voice.Source);
     if (!_errors.Check("alSourcePlay")) {
@@ -344,14 +348,16 @@ ALint OpenAlAudioDevice::StateOf(ALuint source) const {
 }
 
 OpenAlAudioDevice::VoiceState* OpenAlAudioDevice::Find(Voice voice) {
-    const auto found = std::ranges::find_if(
-        _voices, [voice](const VoiceState& state) { return state.Id == voice && !state.Ended; });
+    const auto found = std::find_if(_voices.begin(), _voices.end(), [voice](const VoiceState& state) {
+        return state.Id == voice && !state.Ended;
+    });
     return found != _voices.end() ? &*found : nullptr;
 }
 
 const OpenAlAudioDevice::VoiceState* OpenAlAudioDevice::Find(Voice voice) const {
-    const auto found = std::ranges::find_if(
-        _voices, [voice](const VoiceState& state) { return state.Id == voice && !state.Ended; });
+    const auto found = std::find_if(_voices.begin(), _voices.end(), [voice](const VoiceState& state) {
+        return state.Id == voice && !state.Ended;
+    });
     return found != _voices.end() ? &*found : nullptr;
 }
 
@@ -360,7 +366,8 @@ void OpenAlAudioDevice::ForgetEnded() {
 }
 
 OpenAlAudioDevice::SourceSlot& OpenAlAudioDevice::SlotOf(ALuint source) {
-    return *std::ranges::find(_allSources, source, &SourceSlot::Source);
+    return *std::find_if(_allSources.begin(), _allSources.end(),
+                         [source](const SourceSlot& slot) { return slot.Source == source; });
 }
 
 void OpenAlAudioDevice::LetGoOf(ALuint buffer) {

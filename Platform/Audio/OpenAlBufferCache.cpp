@@ -29,8 +29,8 @@ ALenum OpenAlBufferCache::SampleFormat(int channels) {
 }
 
 ALuint OpenAlBufferCache::BufferOf(const std::shared_ptr<const AudioClip>& clip) {
-    const auto found =
-        std::ranges::find_if(_entries, [&clip](const Entry& entry) { return SameClip(entry.Clip, clip); });
+    const auto found = std::find_if(_entries.begin(), _entries.end(),
+                                    [&clip](const Entry& entry) { return SameClip(entry.Clip, clip); });
     if (found != _entries.end()) {
         return found->Buffer;
     }

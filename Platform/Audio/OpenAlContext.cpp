@@ -2,7 +2,10 @@
 
 #include "Platform/Core/Log.h"
 
+// OpenAL Soft's extensions; Emscripten's OpenAL has none of them, and no loopback device.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <string>
@@ -46,6 +49,11 @@ std::unique_ptr<OpenAlContext> OpenAlContext::OpenDefault() {
 }
 
 std::unique_ptr<OpenAlContext> OpenAlContext::OpenLoopback(int sampleRate) {
+#ifndef ALC_SOFT_loopback
+    static_cast<void>(sampleRate);
+    Log::Warning(std::string("This OpenAL has no loopback device") + Silent);
+    return nullptr;
+#else
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") == ALC_FALSE) {
         Log::Warning(std::string("This OpenAL has no loopback device") + Silent);
         return nullptr;
@@ -68,6 +76,7 @@ std::unique_ptr<OpenAlContext> OpenAlContext::OpenLoopback(int sampleRate) {
                                  ALC_FALSE,
                                  0};
     return WithContext(device, attributes, render);
+#endif
 }
 
 std::unique_ptr<OpenAlContext> OpenAlContext::WithContext(ALCdevice* device, const ALCint* attributes,
@@ -102,7 +111,7 @@ void OpenAlContext::MakeCurrent() const {
 
 void OpenAlContext::Render(std::span<float> stereo) const {
     if (_render == nullptr) {
-        std::ranges::fill(stereo, 0.0f);
+        std::fill(stereo.begin(), stereo.end(), 0.0f);
         return;
     }
     _render(_device, stereo.data(), static_cast<ALCsizei>(stereo.size() / 2));

@@ -40,7 +40,7 @@ bool OpenAlErrorLog::Check(std::string_view call) {
 }
 
 void OpenAlErrorLog::WarnOnce(std::string_view key, std::string_view text) {
-    if (std::ranges::find(_said, key) != _said.end()) {
+    if (std::find(_said.begin(), _said.end(), key) != _said.end()) {
         return;
     }
     _said.emplace_back(key);

@@ -87,8 +87,8 @@ void Component::StopAllRoutines() {
 }
 
 void Component::ReleaseRoutine(Routine::Handle root) {
-    const auto found = std::ranges::find_if(
-        _book->Routines, [root](const Routine& routine) { return routine.GetHandle() == root; });
+    const auto found = std::find_if(_book->Routines.begin(), _book->Routines.end(),
+                                    [root](const Routine& routine) { return routine.GetHandle() == root; });
     if (found == _book->Routines.end()) {
         return;
     }

@@ -140,8 +140,9 @@ void GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
 
 std::unique_ptr<GameObject> GameObject::TakeOut(std::vector<std::unique_ptr<GameObject>>& owned,
                                                 GameObject& object) {
-    const auto found = std::ranges::find_if(
-        owned, [&object](const std::unique_ptr<GameObject>& entry) { return entry.get() == &object; });
+    const auto found =
+        std::find_if(owned.begin(), owned.end(),
+                     [&object](const std::unique_ptr<GameObject>& entry) { return entry.get() == &object; });
     if (found == owned.end()) {
         return nullptr;
     }

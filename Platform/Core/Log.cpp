@@ -132,22 +132,22 @@ LogCapture::~LogCapture() {
 }
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
-    return std::ranges::any_of(_entries,
-                               [&](const LogEntry& e) { return e.Level == level && e.Text == text; });
+    return std::any_of(_entries.begin(), _entries.end(),
+                       [&](const LogEntry& e) { return e.Level == level && e.Text == text; });
 }
 
 bool LogCapture::ContainsText(std::string_view text) const {
-    return std::ranges::any_of(_entries, [&](const LogEntry& e) { return e.Text == text; });
+    return std::any_of(_entries.begin(), _entries.end(), [&](const LogEntry& e) { return e.Text == text; });
 }
 
 std::size_t LogCapture::Count(LogLevel level) const {
     return static_cast<std::size_t>(
-        std::ranges::count_if(_entries, [&](const LogEntry& e) { return e.Level == level; }));
+        std::count_if(_entries.begin(), _entries.end(), [&](const LogEntry& e) { return e.Level == level; }));
 }
 
 std::size_t LogCapture::CountText(std::string_view text) const {
     return static_cast<std::size_t>(
-        std::ranges::count_if(_entries, [&](const LogEntry& e) { return e.Text == text; }));
+        std::count_if(_entries.begin(), _entries.end(), [&](const LogEntry& e) { return e.Text == text; }));
 }
 
 } // namespace Platform

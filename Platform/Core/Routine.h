@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Platform/Core/Coroutine.h"
 #include "Platform/Core/Waits.h"
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -18,7 +18,7 @@ class RoutineScheduler;
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = Coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     Routine(Routine&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
@@ -70,7 +70,7 @@ public:
         }
 
         bool await_ready() const noexcept { return !Child || Child.done(); }
-        std::coroutine_handle<> await_suspend(Handle parent);
+        Coro::coroutine_handle<> await_suspend(Handle parent);
         void await_resume() const;
     };
 
@@ -91,7 +91,7 @@ public:
         bool Ended = false;
         bool StopRequested = false;
         Component* Owner = nullptr;
-        std::coroutine_handle<> Continuation;
+        Coro::coroutine_handle<> Continuation;
         // The nested routine this one is waiting for, while it does: the scheduler follows these to
         // tell whether a routine is suspended or running.
         promise_type* Awaiting = nullptr;
@@ -103,14 +103,14 @@ public:
         ~promise_type();
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Coro::suspend_always initial_suspend() noexcept { return {}; }
         auto final_suspend() noexcept {
             struct FinalAwaiter {
                 bool await_ready() noexcept { return false; }
-                std::coroutine_handle<> await_suspend(Handle self) noexcept {
+                Coro::coroutine_handle<> await_suspend(Handle self) noexcept {
                     self.promise().Ended = true;
                     auto next = self.promise().Continuation;
-                    return next ? next : std::noop_coroutine();
+                    return next ? next : Coro::noop_coroutine();
                 }
                 void await_resume() noexcept {}
             };

@@ -19,7 +19,7 @@ void Routine::SecondsAwaiter::await_suspend(Handle self) const {
     self.promise().Scheduler->ScheduleAfter(self, Seconds);
 }
 
-std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) {
+Coro::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) {
     promise_type& child = Child.promise();
     child.Scheduler = parent.promise().Scheduler;
     child.Root = parent.promise().Root;
@@ -75,7 +75,7 @@ Routine::Handle RoutineScheduler::Vacate(Slot slot) {
 
 void RoutineScheduler::ScheduleAfter(Routine::Handle handle, float seconds) {
     _timed.push_back({_time.GameTime() + seconds, _nextOrder++, Occupy(handle)});
-    std::ranges::push_heap(_timed, WakesLater{});
+    std::push_heap(_timed.begin(), _timed.end(), WakesLater{});
 }
 
 void RoutineScheduler::Cancel(Routine::Handle handle) {
@@ -144,8 +144,8 @@ void RoutineScheduler::CancelTimedWait(Routine::Handle handle) {
 std::size_t RoutineScheduler::WaitingCount() const {
     std::size_t count = _timedWaiting;
     for (const auto* list : {&_incomingFrameWaits, &_resumingFrameWaits}) {
-        count += static_cast<std::size_t>(
-            std::ranges::count_if(*list, [](Routine::Handle h) { return static_cast<bool>(h); }));
+        count += static_cast<std::size_t>(std::count_if(
+            list->begin(), list->end(), [](Routine::Handle h) { return static_cast<bool>(h); }));
     }
     return count;
 }
@@ -168,11 +168,12 @@ void RoutineScheduler::ResumeTimed() {
     // later frame at the earliest, even for a wait of zero.
     const double now = _time.GameTime();
     while (!_timed.empty() && _timed.front().WakeTime <= now + WakeTolerance) {
-        std::ranges::pop_heap(_timed, WakesLater{});
+        std::pop_heap(_timed.begin(), _timed.end(), WakesLater{});
         _due.push_back(_timed.back());
         _timed.pop_back();
     }
-    std::ranges::sort(_due, {}, &TimedEntry::Order);
+    std::sort(_due.begin(), _due.end(),
+              [](const TimedEntry& a, const TimedEntry& b) { return a.Order < b.Order; });
     for (const TimedEntry& entry : _due) {
         // One resumed before may have stopped this one.
         if (const Routine::Handle handle = Vacate(entry.Place)) {

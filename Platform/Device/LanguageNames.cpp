@@ -203,8 +203,16 @@ constexpr auto Names = std::to_array<LanguageName>({
     {"zu", "Zulu"},
 });
 
-static_assert(std::ranges::is_sorted(Names, {}, &LanguageName::Code) &&
-                  std::ranges::adjacent_find(Names, {}, &LanguageName::Code) == Names.end(),
+constexpr bool CodeBefore(const LanguageName& a, const LanguageName& b) {
+    return a.Code < b.Code;
+}
+
+constexpr bool SameCode(const LanguageName& a, const LanguageName& b) {
+    return a.Code == b.Code;
+}
+
+static_assert(std::is_sorted(Names.begin(), Names.end(), CodeBefore) &&
+                  std::adjacent_find(Names.begin(), Names.end(), SameCode) == Names.end(),
               "the search needs the codes sorted and unique");
 
 bool IsLowerAsciiLetter(char c) {
@@ -214,7 +222,9 @@ bool IsLowerAsciiLetter(char c) {
 } // namespace
 
 std::optional<std::string_view> LanguageNames::EnglishName(std::string_view code) {
-    const auto found = std::ranges::lower_bound(Names, code, {}, &LanguageName::Code);
+    const auto found =
+        std::lower_bound(Names.begin(), Names.end(), code,
+                         [](const LanguageName& name, std::string_view c) { return name.Code < c; });
     if (found == Names.end() || found->Code != code) {
         return std::nullopt;
     }
@@ -229,7 +239,7 @@ bool LanguageNames::IsLanguageCode(std::string_view code) {
     if (code.size() == 2) {
         return EnglishName(code).has_value();
     }
-    return code.size() == 3 && std::ranges::all_of(code, IsLowerAsciiLetter);
+    return code.size() == 3 && std::all_of(code.begin(), code.end(), IsLowerAsciiLetter);
 }
 
 } // namespace Platform

@@ -230,7 +230,8 @@ Script Script::Parse(std::string_view text, std::string file) {
             throw ScriptError(script._file, lineNumber, fault.Reason);
         }
     }
-    std::ranges::stable_sort(script._commands, {}, &ScriptCommand::Frame);
+    std::stable_sort(script._commands.begin(), script._commands.end(),
+                     [](const ScriptCommand& a, const ScriptCommand& b) { return a.Frame < b.Frame; });
     script.CheckThePointerIsFree();
     return script;
 }
@@ -277,13 +278,14 @@ void Script::CheckThePointerIsFree() const {
 }
 
 bool Script::Quits() const {
-    return std::ranges::any_of(
-        _commands, [](const ScriptCommand& command) { return command.Type == ScriptCommand::Kind::Quit; });
+    return std::any_of(_commands.begin(), _commands.end(), [](const ScriptCommand& command) {
+        return command.Type == ScriptCommand::Kind::Quit;
+    });
 }
 
 bool Script::UsesAds() const {
-    return std::ranges::any_of(
-        _commands, [](const ScriptCommand& command) { return command.Type == ScriptCommand::Kind::Ads; });
+    return std::any_of(_commands.begin(), _commands.end(),
+                       [](const ScriptCommand& command) { return command.Type == ScriptCommand::Kind::Ads; });
 }
 
 } // namespace Platform

@@ -93,8 +93,8 @@ bool ScriptRunner::Turn() {
 }
 
 void ScriptRunner::RunDue() {
-    const auto due =
-        std::ranges::find_if(_scheduled, [this](const ScheduledEvent& e) { return e.Frame > _frame; });
+    const auto due = std::find_if(_scheduled.begin(), _scheduled.end(),
+                                  [this](const ScheduledEvent& e) { return e.Frame > _frame; });
     for (auto event = _scheduled.begin(); event != due; ++event) {
         _backend.Push(event->Event);
     }
@@ -200,8 +200,8 @@ void ScriptRunner::ExecuteAds(const ScriptCommand& command) {
 }
 
 void ScriptRunner::Schedule(long frame, PlatformEvent::Kind kind, glm::vec2 point) {
-    const auto after =
-        std::ranges::find_if(_scheduled, [frame](const ScheduledEvent& e) { return e.Frame > frame; });
+    const auto after = std::find_if(_scheduled.begin(), _scheduled.end(),
+                                    [frame](const ScheduledEvent& e) { return e.Frame > frame; });
     _scheduled.insert(after, {frame, {kind, point}});
 }
 

@@ -25,13 +25,9 @@ std::string CodepointName(char32_t codepoint) {
 
 GlGlyphTextures::GlGlyphTextures() {
     for (const FontFace face : {FontFace::Regular, FontFace::Bold}) {
-        // A font that cannot be read fails here unseen, and again, with its error, when drawn.
-        _building[IndexOf(face)] = std::async(std::launch::async, [face] {
-            try {
-                SharedAtlas(face);
-            } catch (...) {
-            }
-        });
+        // A font that cannot be read fails here unseen (the task drops its error), and again, with
+        // its error, when drawn.
+        _building[IndexOf(face)] = BackgroundTask([face] { SharedAtlas(face); });
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Platform/Core/BackgroundTask.h"
 #include "Platform/Render/GlTexture.h"
 #include "Platform/Ui/Font.h"
 
 #include <array>
-#include <future>
 #include <optional>
 #include <span>
 #include <vector>
@@ -20,7 +20,7 @@ class GlyphAtlas;
 class GlGlyphTextures {
 public:
     // Starts building the shared atlases on threads of their own (some 70 ms a face), so that the
-    // first frame of text rarely waits for them.
+    // first frame of text rarely waits for them; a build without threads builds them here.
     GlGlyphTextures();
     // Waits for those threads.
     ~GlGlyphTextures();
@@ -40,7 +40,7 @@ public:
     static const GlyphAtlas& SharedAtlas(FontFace face);
 
 private:
-    std::array<std::future<void>, 2> _building;
+    std::array<BackgroundTask, 2> _building;
     std::array<std::optional<GlTexture>, 2> _textures;
     std::vector<char32_t> _missing;
 };

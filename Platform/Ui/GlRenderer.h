@@ -27,7 +27,7 @@ class Texture2D;
 // (depth-tested, not writing depth), then particles and world-space canvases. A render texture gets
 // a GL surface the first time a camera draws into it; when the renderer goes, the textures it gave
 // one go back to a surface in memory (transparent black).
-class GlRenderer : public CameraRenderer {
+class GlRenderer final : public CameraRenderer {
 public:
     struct Settings {
         // Multisampling of the scene picture and of render textures; fewer when the context has

@@ -1,10 +1,10 @@
 #include "Platform/Ui/GlyphAtlas.h"
 
+#include "Platform/Core/BackgroundTask.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Ui/Font.h"
 
 #include <algorithm>
-#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,7 +155,7 @@ std::vector<std::uint8_t> Draw(const std::vector<Field>& fields, TextureSize tex
 
 // The font's missing glyph first, then the letters in codepoint order. A distance field is the
 // costly part of the game's start (some 200 glyphs a face): they are worked out in a few slices
-// at once; the font is only read, and each slice writes its own fields.
+// at once where the build has threads; the font is only read, and each slice writes its own fields.
 std::vector<Field> FieldsOf(const Font& font, const std::vector<char32_t>& letters) {
     std::vector<Field> fields(letters.size() + 1);
     const auto fill = [&](std::size_t begin, std::size_t end) {
@@ -164,16 +164,17 @@ std::vector<Field> FieldsOf(const Font& font, const std::vector<char32_t>& lette
             fields[i] = FieldOf(font, letter, i == 0 ? 0 : font.GlyphIndex(letter));
         }
     };
-    const std::size_t slices = std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
-    std::vector<std::future<void>> others;
+    const std::size_t slices =
+        BackgroundTask::Threaded ? std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4) : 1;
+    std::vector<BackgroundTask> others;
     const std::size_t perSlice = (fields.size() + slices - 1) / slices;
     for (std::size_t begin = perSlice; begin < fields.size(); begin += perSlice) {
-        others.push_back(
-            std::async(std::launch::async, fill, begin, std::min(begin + perSlice, fields.size())));
+        const std::size_t end = std::min(begin + perSlice, fields.size());
+        others.emplace_back([&fill, begin, end] { fill(begin, end); });
     }
     fill(0, std::min(perSlice, fields.size()));
-    for (std::future<void>& other : others) {
-        other.get();
+    for (BackgroundTask& other : others) {
+        other.Wait();
     }
     return fields;
 }

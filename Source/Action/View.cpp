@@ -135,7 +135,7 @@ void View::RecycleTreeObj(TreeComp& treeObj) {
     std::vector<Platform::Ref<TreeComp>>& pool = _pooledObjs[static_cast<std::size_t>(data->Level)];
     treeObj.GameObject().SetActive(false);
     treeObj.GameObject().SetPosition(_awayPos);
-    if (std::ranges::find(pool, &treeObj) == pool.end()) {
+    if (std::find(pool.begin(), pool.end(), &treeObj) == pool.end()) {
         pool.emplace_back(treeObj);
     }
 }

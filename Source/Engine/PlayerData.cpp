@@ -153,7 +153,8 @@ std::vector<std::string> PlayerData::ReplaceAmountsThatCheat(const std::vector<d
 std::string PlayerData::ToJson() const {
     PlayerData writable = *this;
     writable.TotalGold = Writable(TotalGold);
-    std::ranges::transform(writable.PurchasePrices, writable.PurchasePrices.begin(), Writable);
+    std::transform(writable.PurchasePrices.begin(), writable.PurchasePrices.end(),
+                   writable.PurchasePrices.begin(), Writable);
     return Platform::JsonRecord::ToJson(writable).Value();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fmt/format.h>
 
 namespace {
 
@@ -17,8 +18,8 @@ struct Digits {
 
 Digits ToSignificantDigits(double magnitude) {
     char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                      std::chars_format::scientific, SignificantDigits - 1);
+    // fmt rounds the exact binary value, halves to even, as printf's "%.14e" does.
+    const auto result = fmt::format_to_n(buffer, sizeof buffer, "{:.{}e}", magnitude, SignificantDigits - 1);
     // "d.dddddddddddddde+XX"
     Digits digits{};
     const char* cursor = buffer;
@@ -26,11 +27,12 @@ Digits ToSignificantDigits(double magnitude) {
     if (*cursor == '.') {
         ++cursor;
     }
-    while (cursor < result.ptr && *cursor != 'e') {
+    while (cursor < result.out && *cursor != 'e') {
         digits.Text[digits.Count++] = *cursor++;
     }
     int exponent = 0;
-    std::from_chars(cursor + 1 + (cursor[1] == '+' ? 1 : 0), result.ptr, exponent);
+    std::from_chars(cursor + 2, result.out, exponent);
+    exponent = cursor[1] == '-' ? -exponent : exponent;
     digits.PointPos = exponent + 1;
     return digits;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "Platform/Core/Detail/ArenaAllocator.h"
+#include "Platform/Core/Detail/MonotonicArena.h"
+
 #include <array>
 #include <cstddef>
-#include <memory_resource>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace Platform {
 
@@ -35,10 +39,17 @@ public:
 private:
     // A context lives for one Instantiate: its tables take their memory from the stack first, so
     // a copy of a usual template allocates nothing for them.
+    template <class Key, class Value>
+    using ArenaMap = std::unordered_map<Key, Value, std::hash<Key>, std::equal_to<Key>,
+                                        ArenaAllocator<std::pair<const Key, Value>>>;
+    template <class Key>
+    using ArenaSet = std::unordered_set<Key, std::hash<Key>, std::equal_to<Key>, ArenaAllocator<Key>>;
+
     std::array<std::byte, 8192> _buffer;
-    std::pmr::monotonic_buffer_resource _memory{_buffer.data(), _buffer.size()};
-    std::pmr::unordered_map<const Object*, const Object*> _copies{&_memory};
-    std::pmr::unordered_set<RefBase*> _refs{&_memory};
+    MonotonicArena _memory{_buffer};
+    ArenaMap<const Object*, const Object*> _copies{
+        ArenaAllocator<std::pair<const Object* const, const Object*>>(_memory)};
+    ArenaSet<RefBase*> _refs{ArenaAllocator<RefBase*>(_memory)};
     CloneContext* _outer;
     bool _finished = false;
 };

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -62,6 +63,18 @@ TEST(ParseWhole, FloatingPointNumbersAreFinite) {
         EXPECT_EQ(ParseWhole<float>(text, Sign::PlusOrMinus), std::nullopt) << text;
     }
     EXPECT_EQ(ParseWhole<double>("1e40"), 1e40);
+}
+
+TEST(ParseWhole, ANumberTooSmallForItsTypeIsOutOfRangeNotZero) {
+    EXPECT_EQ(ParseWhole<double>("1e-400"), std::nullopt);
+    EXPECT_EQ(ParseWhole<double>("-2.4e-324", Sign::Minus), std::nullopt);
+    EXPECT_EQ(ParseWhole<float>("1e-46"), std::nullopt);
+    EXPECT_EQ(ParseWhole<double>("4.9e-324"), std::numeric_limits<double>::denorm_min());
+    EXPECT_EQ(ParseWhole<float>("1e-45"), std::numeric_limits<float>::denorm_min());
+    // Zero spelt any way is zero, whatever its exponent.
+    for (const std::string_view zero : {"0", "0.000", "0e-400", "-0.0e5"}) {
+        EXPECT_EQ(ParseWhole<double>(zero, Sign::Minus), 0.0) << zero;
+    }
 }
 
 } // namespace

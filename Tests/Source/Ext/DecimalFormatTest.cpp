@@ -36,6 +36,9 @@ TEST(DecimalFormatTest, WritesTheGamesHashPatterns) {
         {1, 10, "1"},
         {0.00000000005, 10, ".0000000001"},
         {7.77, 0, "8"},
+        // An exact half at the sixteenth digit goes to the even fifteenth, as printf's digits do.
+        {1000000000000005, 0, "1000000000000000"},
+        {1000000000000015, 0, "1000000000000020"},
     };
     for (const FormatCase& c : cases) {
         EXPECT_EQ(DecimalFormat::Format(c.Value, c.Decimals), c.Expected)
