@@ -128,6 +128,8 @@ void Host::PauseNow() {
 
 void Host::ResumeNow() {
     _player.Resume();
+    // The next pause's save is tried again too, even with no frame between the two.
+    _pauseSettled = false;
     FollowPauseWithAudio();
 }
 

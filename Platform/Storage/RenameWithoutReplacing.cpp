@@ -9,7 +9,14 @@ namespace Platform {
 
 bool RenameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
 #ifdef RENAME_NOREPLACE
-    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    // A kernel or file system (FUSE, some network mounts) without the flag.
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    return RenameOverPlaceholder(from, to);
 #else
     return RenameOverPlaceholder(from, to);
 #endif

@@ -65,6 +65,11 @@ void Tutorial::OnStart() {
         [this](int fromIndex, int toIndex) { TutorialCompleted(fromIndex, toIndex); });
 }
 
+void Tutorial::OnDisable() {
+    // The lesson's routine stops with the object; the other hints must not wait for it for ever.
+    _lessonRuns = false;
+}
+
 void Tutorial::OnDestroy() {
     StopListeningForDrops();
 }

@@ -195,6 +195,25 @@ TEST_F(TutorialSceneTest, TheLessonsHandIsTheOnlyOneUntilTheLessonEnds) {
     }
 }
 
+// A lesson whose object goes away mid-sweep holds nobody's attention any longer: its routine stopped
+// with the object, and the other hints must not wait for an end that never comes.
+TEST_F(TutorialSceneTest, ALessonWhoseObjectIsDeactivatedNoLongerHoldsTheOtherHints) {
+    _store->SetString(C::KeyPD, Record(Board({}), 1e6, 0).ToJson());
+    _store->SetInt(C::KeyLastUnlockedTree, 2);
+    GameScene& scene = OpenFirstRun();
+    scene.Step(30);
+    ASSERT_TRUE(Tutorial::LessonHoldsAttention());
+    TheTutorial().GameObject().SetActive(false);
+    EXPECT_FALSE(Tutorial::LessonHoldsAttention());
+    const Platform::GameObject& storeHand = scene.Scene().FindObjectOfType<Store>()->Hand->GameObject();
+    bool shown = false;
+    for (int frame = 0; frame < 30 * 26 && !shown; ++frame) {
+        scene.Step(1);
+        shown = storeHand.ActiveInHierarchy();
+    }
+    EXPECT_TRUE(shown) << "the store's hand within its 25 s";
+}
+
 TEST_F(TutorialSceneTest, TheHandIsACopyOfItsTemplateParkedAway) {
     GameScene& scene = OpenLaterRun(FullBoardWithPairs());
     const Platform::GameObject* hand = TheTutorial().HandObject();

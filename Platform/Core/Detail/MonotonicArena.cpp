@@ -26,8 +26,16 @@ void* MonotonicArena::Allocate(std::size_t size, std::size_t alignment) {
     if (void* memory = TakeFromCurrent(size, alignment)) {
         return memory;
     }
+    if (size > std::size_t(-1) - alignment) {
+        throw std::bad_alloc();
+    }
     AddBlock(size + alignment);
-    return TakeFromCurrent(size, alignment);
+    // A fresh block holds size + alignment, so this cannot fail; a container must never get null.
+    void* memory = TakeFromCurrent(size, alignment);
+    if (memory == nullptr) {
+        throw std::bad_alloc();
+    }
+    return memory;
 }
 
 void* MonotonicArena::TakeFromCurrent(std::size_t size, std::size_t alignment) noexcept {

@@ -438,6 +438,19 @@ INSTANTIATE_TEST_SUITE_P(
                       PauseSaveCase{"HeldThroughoutInAFrame", true, -1, true, 3, false}),
     [](const ::testing::TestParamInfo<PauseSaveCase>& info) { return std::string(info.param.Name); });
 
+// A phone may go to the background, come back and leave again before a frame runs: the second
+// pause's failed save is tried again as the first one's was.
+TEST_F(QuitSaveTest, ASecondPauseWithoutAFrameBetweenIsTriedAgainToo) {
+    const StoreLock lock(store->File());
+    auto host = MakeHost(2);
+    host->PauseNow();
+    ASSERT_EQ(clock.Sleeps.size(), 2u);
+    host->ResumeNow();
+    host->PauseNow();
+    EXPECT_EQ(clock.Sleeps.size(), 4u);
+    EXPECT_EQ(log.CountText(std::string("The progress could not be saved at pause: ") + Locked), 2u);
+}
+
 // Raises the signal from inside a frame, as the system would deliver it to a running game.
 class Raiser : public Platform::ComponentOf<Raiser> {
 public:
