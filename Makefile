@@ -7,6 +7,8 @@ HEADLESS_ONLY_DIR := build/headless-only
 WASM_HEADLESS_DIR := build/wasm-headless
 # Debian's emcc runs its optimiser on Node with the modules of Debian's shared folder.
 NODE_MODULES := /usr/share/nodejs
+# Tail calls are on by default from Node 20; Debian 12's own Node 18 has them behind this option.
+NODE := node --experimental-wasm-return-call
 TOOLS_DIR := build/tools
 ARGS ?=
 
@@ -54,11 +56,12 @@ wasm-headless: setup-wasm
 	NODE_PATH=$(NODE_MODULES) emcmake cmake -S . -B $(WASM_HEADLESS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DGROVE_BACKEND_SDL=OFF -DGROVE_BUILD_TESTS=OFF -DGROVE_BUILD_BENCH=OFF \
 	  "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch"
-	NODE_PATH=$(NODE_MODULES) cmake --build $(WASM_HEADLESS_DIR) -j $(JOBS) --target grove
+	NODE_PATH=$(NODE_MODULES) cmake --build $(WASM_HEADLESS_DIR) -j $(JOBS) --target grove grove_routine_chain_probe
 
 # The same scripted runs natively and under Node must leave the same state dumps.
 test-wasm-headless: build-headless-only wasm-headless
-	scripts/compare-wasm-runs $(HEADLESS_ONLY_DIR)/grove $(WASM_HEADLESS_DIR)/grove.js
+	$(NODE) $(WASM_HEADLESS_DIR)/grove_routine_chain_probe.js
+	NODE="$(NODE)" scripts/compare-wasm-runs $(HEADLESS_ONLY_DIR)/grove $(WASM_HEADLESS_DIR)/grove.js
 
 # Any sanitizer report aborts the test process, so it fails the run. Allocations are traced with the
 # fast (frame-pointer) unwinder: the slow one deadlocks in libgcc once llvmpipe has registered the
@@ -80,7 +83,8 @@ test: build-test build-headless-only wasm-headless
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 	./$(HEADLESS_ONLY_DIR)/Tests/grove_app_tests --gtest_brief=1
 	ctest --test-dir $(HEADLESS_ONLY_DIR) --output-on-failure -j $(JOBS) -R '^Grove'
-	scripts/compare-wasm-runs $(HEADLESS_ONLY_DIR)/grove $(WASM_HEADLESS_DIR)/grove.js
+	$(NODE) $(WASM_HEADLESS_DIR)/grove_routine_chain_probe.js
+	NODE="$(NODE)" scripts/compare-wasm-runs $(HEADLESS_ONLY_DIR)/grove $(WASM_HEADLESS_DIR)/grove.js
 
 # Every program runs; one that fails a budget or a self-check fails the whole run at the end.
 bench: build-bench
