@@ -4,13 +4,23 @@ RELEASE_DIR := build/release
 BENCH_DIR := build/bench
 TEST_DIR := build/debug-sanitize
 HEADLESS_ONLY_DIR := build/headless-only
+WASM_HEADLESS_DIR := build/wasm-headless
+# Debian's emcc runs its optimiser on Node with the modules of Debian's shared folder.
+NODE_MODULES := /usr/share/nodejs
+# Tail calls are on by default from Node 20; Debian 12's own Node 18 has them behind this option.
+NODE := node --experimental-wasm-return-call
 TOOLS_DIR := build/tools
 ARGS ?=
 
-.PHONY: run test bench assets setup build-release build-bench build-test build-headless-only format clean
+.PHONY: run test bench assets setup setup-wasm build-release build-bench build-test build-headless-only wasm-headless \
+  test-wasm-headless format clean
 
 setup:
 	@bash scripts/setup
+
+# Emscripten only for the WebAssembly build, so that `make run` never waits for it.
+setup-wasm: setup
+	@bash scripts/setup wasm
 
 build-release: setup
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGROVE_BUILD_TESTS=OFF -DGROVE_BUILD_BENCH=OFF
@@ -38,6 +48,21 @@ build-headless-only: setup
 	  -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON
 	cmake --build $(HEADLESS_ONLY_DIR) -j $(JOBS) --target grove grove_app_tests
 
+# The headless game as WebAssembly for Node, from the same sources: the headless backend, the
+# preference store in one JSON file, Debian's header-only libraries. The test emulator is plain Node
+# (emcmake's default passes an option that Node 20 refuses; Node 20 fetches the .wasm only without
+# its experimental fetch).
+wasm-headless: setup-wasm
+	NODE_PATH=$(NODE_MODULES) emcmake cmake -S . -B $(WASM_HEADLESS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DGROVE_BACKEND_SDL=OFF -DGROVE_BUILD_TESTS=OFF -DGROVE_BUILD_BENCH=OFF \
+	  "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch"
+	NODE_PATH=$(NODE_MODULES) cmake --build $(WASM_HEADLESS_DIR) -j $(JOBS) --target grove grove_routine_chain_probe
+
+# The same scripted runs natively and under Node must leave the same state dumps.
+test-wasm-headless: build-headless-only wasm-headless
+	$(NODE) $(WASM_HEADLESS_DIR)/grove_routine_chain_probe.js
+	NODE="$(NODE)" scripts/compare-wasm-runs $(HEADLESS_ONLY_DIR)/grove $(WASM_HEADLESS_DIR)/grove.js
+
 # Any sanitizer report aborts the test process, so it fails the run. Allocations are traced with the
 # fast (frame-pointer) unwinder: the slow one deadlocks in libgcc once llvmpipe has registered the
 # unwind tables of its compiled shaders (an allocation made while libgcc sorts them unwinds again and
@@ -50,7 +75,7 @@ build-headless-only: setup
 # that draws: the tracer read a dynamic TLS block (of a library loaded with dlopen, as Mesa's driver
 # is) whose recorded bounds were garbage. Those records come from intercepting __tls_get_addr, which
 # is therefore off (intercept_tls_get_addr=0); the stacks, static TLS and heap are still scanned.
-test: build-test build-headless-only
+test: build-test build-headless-only wasm-headless
 	LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/Tests/Support/lsan.supp \
@@ -58,6 +83,8 @@ test: build-test build-headless-only
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 	./$(HEADLESS_ONLY_DIR)/Tests/grove_app_tests --gtest_brief=1
 	ctest --test-dir $(HEADLESS_ONLY_DIR) --output-on-failure -j $(JOBS) -R '^Grove'
+	$(NODE) $(WASM_HEADLESS_DIR)/grove_routine_chain_probe.js
+	NODE="$(NODE)" scripts/compare-wasm-runs $(HEADLESS_ONLY_DIR)/grove $(WASM_HEADLESS_DIR)/grove.js
 
 # Every program runs; one that fails a budget or a self-check fails the whole run at the end.
 bench: build-bench

@@ -5,7 +5,11 @@
 #include "Platform/Core/Text.h"
 #include "Platform/Device/Environment.h"
 #include "Platform/Storage/MemoryPreferencePersistence.h"
+#ifdef GROVE_STORE_SQLITE
 #include "Platform/Storage/SqlitePreferencePersistence.h"
+#else
+#include "Platform/Storage/FilePreferencePersistence.h"
+#endif
 
 #include <string_view>
 #include <utility>
@@ -13,12 +17,21 @@
 
 namespace Platform {
 
-static_assert(std::string_view(PreferenceStore::FileName) == SqlitePreferencePersistence::FileName);
+#ifdef GROVE_STORE_SQLITE
+using DefaultPersistence = SqlitePreferencePersistence;
+#else
+using DefaultPersistence = FilePreferencePersistence;
+#endif
+static_assert(std::string_view(PreferenceStore::FileName) == DefaultPersistence::FileName);
 
-std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& dataDir,
-                                                       std::chrono::milliseconds busyTimeout) {
-    std::unique_ptr<SqlitePreferencePersistence> persistence =
-        SqlitePreferencePersistence::Open(dataDir, busyTimeout);
+std::unique_ptr<PreferenceStore>
+PreferenceStore::Open(const std::filesystem::path& dataDir,
+                      [[maybe_unused]] std::chrono::milliseconds busyTimeout) {
+#ifdef GROVE_STORE_SQLITE
+    std::unique_ptr<DefaultPersistence> persistence = DefaultPersistence::Open(dataDir, busyTimeout);
+#else
+    std::unique_ptr<DefaultPersistence> persistence = DefaultPersistence::Open(dataDir);
+#endif
     std::filesystem::path file = persistence->File();
     return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(persistence), std::move(file)));
 }

@@ -17,7 +17,8 @@ namespace Platform {
 class Environment;
 
 // The player's preferences: text and integer values by key, kept by a PreferencePersistence (on the
-// desktop the SQLite file prefs.sqlite3 of the data folder, see SqlitePreferencePersistence).
+// desktop the SQLite file prefs.sqlite3 of the data folder, see SqlitePreferencePersistence; in a
+// build without SQLite the JSON file prefs.json, see FilePreferencePersistence).
 //
 // Writes and deletes are held in memory and seen by reads at once; Flush makes all of them durable
 // together in one write of the persistence, so a killed process or a power cut leaves either the
@@ -27,8 +28,13 @@ class Environment;
 // the game cannot keep progress there and must say so rather than play on and lose it.
 class PreferenceStore {
 public:
+#ifdef GROVE_STORE_SQLITE
     static constexpr const char* FileName = "prefs.sqlite3";
-    // Another process holding the file (a second game, a sqlite3 shell) is waited for this long.
+#else
+    static constexpr const char* FileName = "prefs.json";
+#endif
+    // Another process holding the file (a second game, a sqlite3 shell) is waited for this long (SQLite
+    // only: the file store is written by the one game that holds the data folder's lock).
     static constexpr std::chrono::milliseconds DefaultBusyTimeout{1000};
 
     // Raises GameError when the folder or the file cannot be made, opened or written.
@@ -59,15 +65,21 @@ public:
     // persistence keeps the previous set, the changes stay held in memory (reads see them, a later
     // flush writes them), and the result is false.
     [[nodiscard]] bool Flush();
-    bool HasUnflushedChanges() const { return !_unflushed.empty(); }
+    bool HasUnflushedChanges() const {
+        return !_unflushed.empty();
+    }
     // Why the last flush failed (the persistence's own words: "database or disk is full"); nothing
     // once a flush has written everything, and before any flush failed.
-    const std::optional<std::string>& FlushFailure() const { return _flushFailure; }
+    const std::optional<std::string>& FlushFailure() const {
+        return _flushFailure;
+    }
 
     // Every key with its value as reads see them (flushed or not), in byte order of the keys.
     std::vector<PreferenceEntry> Entries() const;
     // The database file; empty for a store in memory.
-    const std::filesystem::path& File() const { return _file; }
+    const std::filesystem::path& File() const {
+        return _file;
+    }
 
 private:
     PreferenceStore(std::unique_ptr<PreferencePersistence> persistence, std::filesystem::path file);
