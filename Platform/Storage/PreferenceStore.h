@@ -63,6 +63,9 @@ public:
     // Why the last flush failed (the persistence's own words: "database or disk is full"); nothing
     // once a flush has written everything, and before any flush failed.
     const std::optional<std::string>& FlushFailure() const { return _flushFailure; }
+    // True while no flush could reach where the values are kept (the data folder is gone), so that
+    // trying again at once is no use.
+    bool Unreachable() const { return _persistence->Unreachable(); }
 
     // Every key with its value as reads see them (flushed or not), in byte order of the keys.
     std::vector<PreferenceEntry> Entries() const;
@@ -75,6 +78,7 @@ private:
     const PreferenceValue* Find(std::string_view key) const;
     void Set(std::string_view key, PreferenceValue value);
     void NoteUnflushed(std::string_view key);
+    void NoteEverythingUnflushed();
     void CollectUnflushed();
 
     std::unique_ptr<PreferencePersistence> _persistence;
