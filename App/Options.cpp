@@ -6,6 +6,7 @@
 #include "Platform/Device/LanguageNames.h"
 #include "Platform/Device/Locale.h"
 #include "Platform/Device/Screen.h"
+#include "Platform/Device/WhyNotAFolder.h"
 #include "Platform/Scripting/ScriptError.h"
 
 #include <CLI/CLI.hpp>
@@ -72,10 +73,10 @@ std::string CheckFileCanBeMade(const std::string& text) {
     }
     const std::filesystem::path file(text);
     const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        return "the folder " + folder.string() + " does not exist";
+    if (const std::optional<std::string> notAFolder = Platform::WhyNotAFolder(folder)) {
+        return "the folder " + folder.string() + " " + *notAFolder;
     }
+    std::error_code error;
     if (std::filesystem::is_directory(file, error)) {
         return text + " is a folder";
     }

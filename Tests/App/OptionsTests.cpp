@@ -63,6 +63,10 @@ TEST(Options, RefusalsNameTheFaultAndEndWithTheirCode) {
         std::string Message;
     };
     const std::string headless = "grove: a headless run needs --frames N (N >= 1) or a --script that quits\n";
+    // A file where a folder is needed.
+    const Platform::TempFolder scratch;
+    scratch.Write("plain", "");
+    const std::string plain = (scratch / "plain").string();
     const Case cases[] = {
         {{"--headless"}, RefusedOptionsExitCode, headless},
         {{"--headless", "--frames", "0"}, RefusedOptionsExitCode, headless},
@@ -88,6 +92,9 @@ TEST(Options, RefusalsNameTheFaultAndEndWithTheirCode) {
          ValueRefused,
          "--screenshot: the folder /no/such/folder does not exist"},
         {{"--screenshot", "/tmp"}, ValueRefused, "--screenshot: expected a file name ending in .png"},
+        {{"--screenshot", plain + "/shot.png"},
+         ValueRefused,
+         "--screenshot: the folder " + plain + " is a file, not a folder"},
         {{"--window-size", "540"}, ValueRefused, "--window-size: expected WIDTHxHEIGHT in points"},
         {{"--window-size", "0x960"}, ValueRefused, "--window-size: expected WIDTHxHEIGHT in points"},
         {{"--window-size", "540x16385"}, ValueRefused, "--window-size: expected WIDTHxHEIGHT in points"},
