@@ -96,6 +96,27 @@ std::string CheckScreenshot(const std::string& text) {
     return CheckFileCanBeMade(text);
 }
 
+std::filesystem::path FolderAsWritten(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    std::filesystem::path normal = std::filesystem::absolute(folder, ignored).lexically_normal();
+    return normal.has_filename() ? normal : normal.parent_path();
+}
+
+// The dump is checked as the screenshot is, before the whole run plays; its folder may also be the
+// data folder, which the run makes before its first frame.
+std::string CheckDumpFile(const Options& options) {
+    if (!options.DumpState) {
+        return {};
+    }
+    const std::filesystem::path& file = *options.DumpState;
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    if (options.DataDir && FolderAsWritten(folder) == FolderAsWritten(*options.DataDir)) {
+        std::error_code error;
+        return std::filesystem::is_directory(file, error) ? file.string() + " is a folder" : std::string();
+    }
+    return CheckFileCanBeMade(file.string());
+}
+
 // "WIDTHxHEIGHT" in points, each within what a screen can be.
 std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
     const auto cross = text.find('x');
@@ -213,7 +234,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
     app.add_option("--script", scriptFile, "Play the commands of this file (headless runs)")
         ->check(CheckNotEmpty);
     app.add_option("--dump-state", options.DumpState,
-                   "Write the state of the last frame to this JSON file (headless runs)")
+                   "Write the last frame's state to this JSON file in an existing folder or the data "
+                   "folder (headless runs)")
         ->check(CheckNotEmpty);
     app.add_option("--screenshot", options.Screenshot,
                    "When the run ends, write the last frame drawn to this .png file in an existing folder "
@@ -237,6 +259,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return app.exit(error, out, err);
+    }
+    if (const std::string problem = CheckDumpFile(options); !problem.empty()) {
+        return app.exit(CLI::ValidationError("--dump-state", problem), out, err);
     }
     TakeAdKeyFromVariableUnlessGiven(options.AdKey, environment);
     if (ads != "local" && ads != "scripted") {

@@ -63,10 +63,11 @@ TEST(Options, RefusalsNameTheFaultAndEndWithTheirCode) {
         std::string Message;
     };
     const std::string headless = "grove: a headless run needs --frames N (N >= 1) or a --script that quits\n";
-    // A file where a folder is needed.
+    // A file where a folder is needed, and a folder where a file is.
     const Platform::TempFolder scratch;
     scratch.Write("plain", "");
     const std::string plain = (scratch / "plain").string();
+    const std::string folder = scratch.Path().string();
     const Case cases[] = {
         {{"--headless"}, RefusedOptionsExitCode, headless},
         {{"--headless", "--frames", "0"}, RefusedOptionsExitCode, headless},
@@ -95,6 +96,21 @@ TEST(Options, RefusalsNameTheFaultAndEndWithTheirCode) {
         {{"--screenshot", plain + "/shot.png"},
          ValueRefused,
          "--screenshot: the folder " + plain + " is a file, not a folder"},
+        // The dump is checked as the picture is, before a whole run plays to find out.
+        {{"--headless", "--frames", "1", "--dump-state", "/no/such/folder/state.json"},
+         ValueRefused,
+         "--dump-state: the folder /no/such/folder does not exist"},
+        {{"--headless", "--frames", "1", "--dump-state", plain + "/state.json"},
+         ValueRefused,
+         "--dump-state: the folder " + plain + " is a file, not a folder"},
+        {{"--headless", "--frames", "1", "--dump-state", folder},
+         ValueRefused,
+         "--dump-state: " + folder + " is a folder"},
+        {{"--headless", "--frames", "1", "--dump-state", ""}, ValueRefused, "--dump-state: may not be empty"},
+        {{"--headless", "--frames", "1", "--dump-state", folder + "/data/state.json", "--data-dir",
+          folder + "/other"},
+         ValueRefused,
+         "--dump-state: the folder " + folder + "/data does not exist"},
         {{"--window-size", "540"}, ValueRefused, "--window-size: expected WIDTHxHEIGHT in points"},
         {{"--window-size", "0x960"}, ValueRefused, "--window-size: expected WIDTHxHEIGHT in points"},
         {{"--window-size", "540x16385"}, ValueRefused, "--window-size: expected WIDTHxHEIGHT in points"},
@@ -112,6 +128,23 @@ TEST(Options, RefusalsNameTheFaultAndEndWithTheirCode) {
         EXPECT_EQ(parsed.ExitCode, c.ExitCode);
         EXPECT_NE(parsed.Err.find(c.Message), std::string::npos) << parsed.Err;
     }
+}
+
+// A dump goes into a folder that is there, or into the data folder that the run makes.
+TEST(Options, ADumpIntoAnExistingFolderOrTheDataFolderIsTaken) {
+    const Platform::TempFolder folder;
+    const std::string data = (folder.Path() / "new" / "data").string();
+    const std::vector<std::vector<std::string>> lines{
+        {"--dump-state", (folder.Path() / "state.json").string()},
+        {"--dump-state", data + "/state.json", "--data-dir", data},
+        {"--data-dir", data + "/", "--dump-state", folder.Path().string() + "/new/./data/state.json"},
+    };
+    for (std::vector<std::string> arguments : lines) {
+        arguments.insert(arguments.begin(), {"--headless", "--frames", "1"});
+        const Parsed parsed = Parse(arguments);
+        EXPECT_EQ(parsed.ExitCode, std::nullopt) << parsed.Err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "new")) << "the check makes nothing";
 }
 
 // The picture's name is checked, not its case; a bare name goes into the current folder.
