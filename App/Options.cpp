@@ -205,9 +205,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
                    "Seed of the random number generator, for runs that repeat exactly");
     std::string localTime;
     app.add_option("--local-time", localTime, "Local date-time at start, YYYY-MM-DDTHH:MM:SS (default: now)")
-        ->check([](const std::string& text) {
-            return Platform::Clock::ParseLocalDateTime(text) ? std::string() : "expected YYYY-MM-DDTHH:MM:SS";
-        });
+        ->check(
+            [](const std::string& text) { return Platform::Clock::WhyNotALocalDateTime(text).value_or(""); });
     app.add_option("--data-dir", options.DataDir,
                    "Folder of the preference store and the log (default: $XDG_DATA_HOME/grove or "
                    "~/.local/share/grove)")
