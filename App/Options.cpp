@@ -6,6 +6,7 @@
 #include "Platform/Device/LanguageNames.h"
 #include "Platform/Device/Locale.h"
 #include "Platform/Device/Screen.h"
+#include "Platform/Device/WhyNotAFolder.h"
 #include "Platform/Scripting/ScriptError.h"
 
 #include <CLI/CLI.hpp>
@@ -72,10 +73,10 @@ std::string CheckFileCanBeMade(const std::string& text) {
     }
     const std::filesystem::path file(text);
     const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        return "the folder " + folder.string() + " does not exist";
+    if (const std::optional<std::string> notAFolder = Platform::WhyNotAFolder(folder)) {
+        return "the folder " + folder.string() + " " + *notAFolder;
     }
+    std::error_code error;
     if (std::filesystem::is_directory(file, error)) {
         return text + " is a folder";
     }
@@ -93,6 +94,27 @@ std::string CheckScreenshot(const std::string& text) {
         return "expected a file name ending in .png, not \"" + text + "\"";
     }
     return CheckFileCanBeMade(text);
+}
+
+std::filesystem::path FolderAsWritten(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    std::filesystem::path normal = std::filesystem::absolute(folder, ignored).lexically_normal();
+    return normal.has_filename() ? normal : normal.parent_path();
+}
+
+// The dump is checked as the screenshot is, before the whole run plays; its folder may also be the
+// data folder, which the run makes before its first frame.
+std::string CheckDumpFile(const Options& options) {
+    if (!options.DumpState) {
+        return {};
+    }
+    const std::filesystem::path& file = *options.DumpState;
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    if (options.DataDir && FolderAsWritten(folder) == FolderAsWritten(*options.DataDir)) {
+        std::error_code error;
+        return std::filesystem::is_directory(file, error) ? file.string() + " is a folder" : std::string();
+    }
+    return CheckFileCanBeMade(file.string());
 }
 
 // "WIDTHxHEIGHT" in points, each within what a screen can be.
@@ -183,9 +205,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
                    "Seed of the random number generator, for runs that repeat exactly");
     std::string localTime;
     app.add_option("--local-time", localTime, "Local date-time at start, YYYY-MM-DDTHH:MM:SS (default: now)")
-        ->check([](const std::string& text) {
-            return Platform::Clock::ParseLocalDateTime(text) ? std::string() : "expected YYYY-MM-DDTHH:MM:SS";
-        });
+        ->check(
+            [](const std::string& text) { return Platform::Clock::WhyNotALocalDateTime(text).value_or(""); });
     app.add_option("--data-dir", options.DataDir,
                    "Folder of the preference store and the log (default: $XDG_DATA_HOME/grove or "
                    "~/.local/share/grove)")
@@ -212,7 +233,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
     app.add_option("--script", scriptFile, "Play the commands of this file (headless runs)")
         ->check(CheckNotEmpty);
     app.add_option("--dump-state", options.DumpState,
-                   "Write the state of the last frame to this JSON file (headless runs)")
+                   "Write the last frame's state to this JSON file in an existing folder or the data "
+                   "folder (headless runs)")
         ->check(CheckNotEmpty);
     app.add_option("--screenshot", options.Screenshot,
                    "When the run ends, write the last frame drawn to this .png file in an existing folder "
@@ -236,6 +258,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return app.exit(error, out, err);
+    }
+    if (const std::string problem = CheckDumpFile(options); !problem.empty()) {
+        return app.exit(CLI::ValidationError("--dump-state", problem), out, err);
     }
     TakeAdKeyFromVariableUnlessGiven(options.AdKey, environment);
     if (ads != "local" && ads != "scripted") {

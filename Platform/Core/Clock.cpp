@@ -22,6 +22,53 @@ std::int64_t LocalUtcOffsetSeconds(std::time_t at) {
     return local.tm_gmtoff;
 }
 
+struct DateTimeFields {
+    int Year = 0;
+    int Month = 0;
+    int Day = 0;
+    int Hour = 0;
+    int Minute = 0;
+    int Second = 0;
+};
+
+// The fields of exactly YYYY-MM-DDTHH:MM:SS, whether or not they name a moment.
+std::optional<DateTimeFields> ReadDateTimeForm(std::string_view text) {
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+        text[16] != ':') {
+        return std::nullopt;
+    }
+    auto number = [&](std::size_t at, std::size_t length) -> std::optional<int> {
+        int value = 0;
+        for (std::size_t i = at; i < at + length; ++i) {
+            if (text[i] < '0' || text[i] > '9') {
+                return std::nullopt;
+            }
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const auto year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const auto hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (!year || !month || !day || !hour || !minute || !second) {
+        return std::nullopt;
+    }
+    return DateTimeFields{*year, *month, *day, *hour, *minute, *second};
+}
+
+std::chrono::year_month_day DateOf(const DateTimeFields& fields) {
+    return {std::chrono::year(fields.Year), std::chrono::month(static_cast<unsigned>(fields.Month)),
+            std::chrono::day(static_cast<unsigned>(fields.Day))};
+}
+
+// The ticks count from 0001-01-01: there is no year 0.
+bool DateExists(const DateTimeFields& fields) {
+    return fields.Year >= 1 && DateOf(fields).ok();
+}
+
+bool TimeExists(const DateTimeFields& fields) {
+    return fields.Hour <= 23 && fields.Minute <= 59 && fields.Second <= 59;
+}
+
 } // namespace
 
 std::int64_t Clock::NowTicks() const {
@@ -62,35 +109,30 @@ std::int64_t Clock::RealLocalTicks() {
 }
 
 std::optional<std::int64_t> Clock::ParseLocalDateTime(std::string_view text) {
-    // Exactly YYYY-MM-DDTHH:MM:SS.
-    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-        text[16] != ':') {
-        return std::nullopt;
-    }
-    auto number = [&](std::size_t at, std::size_t length) -> std::optional<int> {
-        int value = 0;
-        for (std::size_t i = at; i < at + length; ++i) {
-            if (text[i] < '0' || text[i] > '9') {
-                return std::nullopt;
-            }
-            value = value * 10 + (text[i] - '0');
-        }
-        return value;
-    };
-    const auto year = number(0, 4), month = number(5, 2), day = number(8, 2);
-    const auto hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
-    if (!year || !month || !day || !hour || !minute || !second) {
+    const std::optional<DateTimeFields> fields = ReadDateTimeForm(text);
+    if (!fields || !DateExists(*fields) || !TimeExists(*fields)) {
         return std::nullopt;
     }
     using namespace std::chrono;
-    const year_month_day date{std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(*month)),
-                              std::chrono::day(static_cast<unsigned>(*day))};
-    if (*year < 1 || !date.ok() || *hour > 23 || *minute > 59 || *second > 59) {
-        return std::nullopt;
-    }
-    const std::int64_t daysSinceUnix = sys_days(date).time_since_epoch().count();
-    const std::int64_t seconds = daysSinceUnix * 86'400 + *hour * 3'600 + *minute * 60 + *second;
+    const std::int64_t daysSinceUnix = sys_days(DateOf(*fields)).time_since_epoch().count();
+    const std::int64_t seconds =
+        daysSinceUnix * 86'400 + fields->Hour * 3'600 + fields->Minute * 60 + fields->Second;
     return UnixEpochTicks + seconds * TicksPerSecond;
+}
+
+std::optional<std::string> Clock::WhyNotALocalDateTime(std::string_view text) {
+    const std::optional<DateTimeFields> fields = ReadDateTimeForm(text);
+    if (!fields) {
+        return "expected YYYY-MM-DDTHH:MM:SS";
+    }
+    // The form is right: say which part names nothing, rather than ask for the form again.
+    if (!DateExists(*fields)) {
+        return "the date " + std::string(text.substr(0, 10)) + " does not exist";
+    }
+    if (!TimeExists(*fields)) {
+        return "the time " + std::string(text.substr(11)) + " does not exist";
+    }
+    return std::nullopt;
 }
 
 std::string Clock::LocalDateTimeText(std::int64_t ticks, char dateSeparator, char middle,

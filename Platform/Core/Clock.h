@@ -39,6 +39,9 @@ public:
     static std::int64_t RealLocalTicks();
     // "YYYY-MM-DDTHH:MM:SS" to ticks; nothing for text of another form or an impossible date.
     static std::optional<std::int64_t> ParseLocalDateTime(std::string_view text);
+    // Why ParseLocalDateTime reads nothing from `text` ("expected YYYY-MM-DDTHH:MM:SS", "the date
+    // 2026-02-30 does not exist"); nothing when it reads a moment.
+    static std::optional<std::string> WhyNotALocalDateTime(std::string_view text);
     // Ticks as "YYYY-MM-DDTHH:MM:SS" (the form ParseLocalDateTime reads) or with other separators
     // between the date's fields, the date and the time, and the time's fields; held within 0..LastTick.
     static std::string LocalDateTimeText(std::int64_t ticks, char dateSeparator = '-', char middle = 'T',

@@ -33,22 +33,9 @@ std::string SignalName(int signal) {
     return description != nullptr ? description : "signal " + std::to_string(signal);
 }
 
-// SQLite goes on writing to a file that was removed while open: the flush succeeds into a file that
-// nobody will ever open again.
-bool StillOnDisk(const PreferenceStore& store) {
-    std::error_code error;
-    return store.File().empty() || std::filesystem::exists(store.File(), error);
-}
-
-// Why the store still holds what it could not write: the persistence's own words, or the file or
-// folder that went away under it.
+// Why the store still holds what it could not write, in its own words ("database or disk is full",
+// "its folder /x is gone").
 std::string SaveFailureReason(const PreferenceStore& store) {
-    if (!StillOnDisk(store)) {
-        std::error_code error;
-        const std::filesystem::path folder = store.File().parent_path();
-        return std::filesystem::is_directory(folder, error) ? "the file was removed"
-                                                            : "its folder " + folder.string() + " is gone";
-    }
     return store.FlushFailure().value_or("it could not be written");
 }
 
@@ -220,17 +207,17 @@ void Host::SettlePause() {
 }
 
 bool Host::FlushWithRetries(PreferenceStore& store) {
-    // A flush would only write into the removed file, and waiting cannot bring it back.
-    if (!StillOnDisk(store)) {
-        Log::Error("The preference store " + store.File().string() +
-                   " is no longer on disk, so saving again is not tried");
-        return false;
-    }
     for (int attempt = 0;; ++attempt) {
-        if (store.Flush() && StillOnDisk(store)) {
+        if (store.Flush()) {
             return true;
         }
         if (attempt >= _options.SaveRetries) {
+            return false;
+        }
+        // Waiting cannot bring back a data folder that was removed.
+        if (store.Unreachable()) {
+            Log::Error("The preference store " + store.File().string() +
+                       " is no longer on disk, so saving again is not tried");
             return false;
         }
         if (_options.SaveRetryWait.count() > 0) {

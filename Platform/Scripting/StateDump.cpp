@@ -83,7 +83,9 @@ Json StateDump::Take(long frame) const {
 }
 
 void StateDump::Write(long frame, const std::filesystem::path& file) const {
-    const std::string text = Take(frame).dump(2) + "\n";
+    // Prefs, log lines and paths come from outside and need not be UTF-8: a bad byte is shown as
+    // U+FFFD rather than lose the whole dump.
+    const std::string text = Take(frame).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     std::ofstream stream(file, std::ios::binary | std::ios::trunc);
     stream << text;
     stream.close();

@@ -28,6 +28,11 @@ public:
     [[nodiscard]] virtual std::optional<std::string> Write(std::span<const PreferenceChange> changes) = 0;
     // Names where the values live, for log lines: "the file /home/ada/.local/share/grove/prefs.sqlite3".
     virtual std::string Where() const = 0;
+    // True from a failed write that found what earlier writes made durable gone (its file removed)
+    // until a write has started afresh: that write must then be given every value, not the changes.
+    virtual bool LostEarlierWrites() const { return false; }
+    // True while no write could even start afresh (the folder is gone): trying again at once is no use.
+    virtual bool Unreachable() const { return false; }
 
 protected:
     PreferencePersistence() = default;

@@ -135,15 +135,28 @@ bool PreferenceStore::Flush() {
     if (failure) {
         // No later flush is promised: at quit there is none.
         const std::string where = _persistence->Where();
+        const bool lost = _persistence->LostEarlierWrites();
         Log::Error("Could not save " + ToText(static_cast<std::int64_t>(_unflushed.size())) +
-                   " preference changes to " + where + ": " + *failure + "; " + where +
-                   " still holds the previous save, and the changes are held in memory only, not saved");
+                   " preference changes to " + where + ": " + *failure + "; " +
+                   (lost ? "the earlier saves are gone with it, and every value is"
+                         : where + " still holds the previous save, and the changes are") +
+                   " held in memory only, not saved");
+        if (lost) {
+            NoteEverythingUnflushed();
+        }
         _flushFailure = failure;
         return false;
     }
     _unflushed.clear();
     _flushFailure.reset();
     return true;
+}
+
+// What is to start afresh must be written whole.
+void PreferenceStore::NoteEverythingUnflushed() {
+    for (const auto& entry : _values) {
+        NoteUnflushed(entry.first);
+    }
 }
 
 void PreferenceStore::CollectUnflushed() {

@@ -73,6 +73,11 @@ public:
     const std::optional<std::string>& FlushFailure() const {
         return _flushFailure;
     }
+    // True while no flush could reach where the values are kept (the data folder is gone), so that
+    // trying again at once is no use.
+    bool Unreachable() const {
+        return _persistence->Unreachable();
+    }
 
     // Every key with its value as reads see them (flushed or not), in byte order of the keys.
     std::vector<PreferenceEntry> Entries() const;
@@ -87,6 +92,7 @@ private:
     const PreferenceValue* Find(std::string_view key) const;
     void Set(std::string_view key, PreferenceValue value);
     void NoteUnflushed(std::string_view key);
+    void NoteEverythingUnflushed();
     void CollectUnflushed();
 
     std::unique_ptr<PreferencePersistence> _persistence;

@@ -79,6 +79,12 @@ bool SqliteDatabase::ReadOnly() const {
     return sqlite3_db_readonly(_handle, "main") == 1;
 }
 
+bool SqliteDatabase::FileHasMoved() const {
+    int moved = 0;
+    // A file that cannot even be asked about is taken to be in place, as nothing says otherwise.
+    return sqlite3_file_control(_handle, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
 bool SqliteDatabase::InTransaction() const {
     return sqlite3_get_autocommit(_handle) == 0;
 }

@@ -38,6 +38,9 @@ public:
     // deleting them.
     void SetKeepLogOnClose(bool keep);
     bool ReadOnly() const;
+    // True once the file at the path the database was opened from is another one or none (removed,
+    // renamed, its folder gone): SQLite goes on writing to the file it holds, which nobody reopens.
+    bool FileHasMoved() const;
     // True between BEGIN and COMMIT or ROLLBACK, also after a failure left a transaction open.
     bool InTransaction() const;
     std::string ErrorMessage() const;

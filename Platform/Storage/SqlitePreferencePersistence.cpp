@@ -340,13 +340,15 @@ void CreateStoreFile(const std::filesystem::path& file) {
     PutInPlace(temporary, file);
 }
 
-} // namespace
+bool IsFolder(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    return std::filesystem::is_directory(folder, ignored);
+}
 
-std::unique_ptr<SqlitePreferencePersistence>
-SqlitePreferencePersistence::Open(const std::filesystem::path& dataDir,
-                                  std::chrono::milliseconds busyTimeout) {
+// The store of the folder, made when missing, with a damaged one moved aside. Raises GameError.
+OpenedDatabase OpenStoreIn(const std::filesystem::path& dataDir, std::chrono::milliseconds busyTimeout) {
     const bool folderIsNew = MakeDataFolder(dataDir);
-    const std::filesystem::path file = dataDir / FileName;
+    const std::filesystem::path file = dataDir / SqlitePreferencePersistence::FileName;
     bool created = false;
     if (!Exists(file)) {
         CreateStoreFile(file);
@@ -372,21 +374,35 @@ SqlitePreferencePersistence::Open(const std::filesystem::path& dataDir,
             SyncFolder(dataDir.parent_path().empty() ? "." : dataDir.parent_path());
         }
     }
+    return std::move(database);
+}
+
+} // namespace
+
+std::unique_ptr<SqlitePreferencePersistence>
+SqlitePreferencePersistence::Open(const std::filesystem::path& dataDir,
+                                  std::chrono::milliseconds busyTimeout) {
+    OpenedDatabase database = OpenStoreIn(dataDir, busyTimeout);
+    const std::filesystem::path file = dataDir / FileName;
     try {
-        return std::unique_ptr<SqlitePreferencePersistence>(
-            new SqlitePreferencePersistence(std::move(database.Database), file, std::move(database.Values)));
+        return std::unique_ptr<SqlitePreferencePersistence>(new SqlitePreferencePersistence(
+            std::move(database.Database), file, busyTimeout, std::move(database.Values)));
     } catch (const SqliteError& error) {
         throw GameError("Cannot prepare the preference store " + file.string() + ": " + error.what());
     }
 }
 
+SqlitePreferencePersistence::Connection::Connection(SqliteDatabase database)
+    : Database(std::move(database)), Begin(Database.Prepare("BEGIN IMMEDIATE")),
+      Commit(Database.Prepare("COMMIT")),
+      Upsert(Database.Prepare("INSERT INTO preferences (key, value) VALUES (?1, ?2) "
+                              "ON CONFLICT (key) DO UPDATE SET value = excluded.value")),
+      Delete(Database.Prepare("DELETE FROM preferences WHERE key = ?1")) {}
+
 SqlitePreferencePersistence::SqlitePreferencePersistence(SqliteDatabase database, std::filesystem::path file,
+                                                         std::chrono::milliseconds busyTimeout,
                                                          PreferenceMap opened)
-    : _database(std::move(database)), _begin(_database.Prepare("BEGIN IMMEDIATE")),
-      _commit(_database.Prepare("COMMIT")),
-      _upsert(_database.Prepare("INSERT INTO preferences (key, value) VALUES (?1, ?2) "
-                                "ON CONFLICT (key) DO UPDATE SET value = excluded.value")),
-      _delete(_database.Prepare("DELETE FROM preferences WHERE key = ?1")), _file(std::move(file)),
+    : _connection(std::in_place, std::move(database)), _file(std::move(file)), _busyTimeout(busyTimeout),
       _opened(std::move(opened)) {}
 
 PreferenceMap SqlitePreferencePersistence::Load() {
@@ -396,7 +412,7 @@ PreferenceMap SqlitePreferencePersistence::Load() {
         return values;
     }
     try {
-        return ReadValues(_database);
+        return ReadValues(_connection->Database);
     } catch (const Damage& damage) {
         throw GameError("The preference store " + _file.string() + " is damaged: " + damage.Reason);
     } catch (const SqliteError& error) {
@@ -405,31 +421,86 @@ PreferenceMap SqlitePreferencePersistence::Load() {
 }
 
 std::optional<std::string> SqlitePreferencePersistence::Write(std::span<const PreferenceChange> changes) {
+    if (_lost) {
+        if (std::optional<std::string> failure = StartAfresh()) {
+            return failure;
+        }
+    } else {
+        // Found gone, this write fails: the store gives the next one every value to start afresh with.
+        _lost = WhyNotInPlace();
+        if (_lost) {
+            return _lost;
+        }
+    }
     try {
-        _begin.Run();
+        _connection->Begin.Run();
         WriteChanges(changes);
-        _commit.Run();
+        _connection->Commit.Run();
     } catch (const SqliteError& error) {
-        RollBackQuietly(_database);
+        RollBackQuietly(_connection->Database);
         return error.what();
     }
+    // Removed while it was written.
+    _lost = WhyNotInPlace();
+    return _lost;
+}
+
+bool SqlitePreferencePersistence::Unreachable() const {
+    return _lost && !IsFolder(_file.parent_path());
+}
+
+std::optional<std::string> SqlitePreferencePersistence::WhyNotInPlace() const {
+    if (!_connection || !_connection->Database.FileHasMoved()) {
+        return std::nullopt;
+    }
+    const std::filesystem::path folder = _file.parent_path();
+    if (!IsFolder(folder)) {
+        return "its folder " + folder.string() + " is gone";
+    }
+    return Exists(_file) ? "another file took its place" : "the file was removed";
+}
+
+std::optional<std::string> SqlitePreferencePersistence::StartAfresh() {
+    const std::filesystem::path folder = _file.parent_path();
+    if (!IsFolder(folder)) {
+        // Not made again here: a player who removed the folder may have meant to start over.
+        _lost = "its folder " + folder.string() + " is gone";
+        return _lost;
+    }
+    // SQLite leaves the log of a file that has moved where it is, and the file now at the path
+    // would replay it: it goes with the connection.
+    _connection.reset();
+    std::error_code ignored;
+    for (const char* suffix : {LogSuffix, IndexSuffix}) {
+        std::filesystem::remove(WithSuffix(_file, suffix), ignored);
+    }
+    try {
+        OpenedDatabase database = OpenStoreIn(folder, _busyTimeout);
+        _connection.emplace(std::move(database.Database));
+    } catch (const std::exception& error) {
+        _connection.reset();
+        return std::string(error.what());
+    }
+    Log::Warning("The preference store " + _file.string() + " was no longer there (" + *_lost +
+                 "); it is written anew with every value");
+    _lost.reset();
     return std::nullopt;
 }
 
 void SqlitePreferencePersistence::WriteChanges(std::span<const PreferenceChange> changes) {
     for (const PreferenceChange& change : changes) {
         if (change.Value == nullptr) {
-            _delete.BindText(1, change.Key);
-            _delete.Run();
+            _connection->Delete.BindText(1, change.Key);
+            _connection->Delete.Run();
             continue;
         }
-        _upsert.BindText(1, change.Key);
+        _connection->Upsert.BindText(1, change.Key);
         if (const std::string* text = std::get_if<std::string>(change.Value)) {
-            _upsert.BindText(2, *text);
+            _connection->Upsert.BindText(2, *text);
         } else {
-            _upsert.BindInt(2, std::get<int>(*change.Value));
+            _connection->Upsert.BindInt(2, std::get<int>(*change.Value));
         }
-        _upsert.Run();
+        _connection->Upsert.Run();
     }
 }
 

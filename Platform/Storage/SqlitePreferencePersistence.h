@@ -28,24 +28,42 @@ public:
                                                              std::chrono::milliseconds busyTimeout);
 
     PreferenceMap Load() override;
+    // A file that is no longer at its path (removed, its folder gone) fails the write: SQLite would
+    // write into it all the same. The next write makes a store anew at the path, when its folder is
+    // there (again), and writes every value into it.
     [[nodiscard]] std::optional<std::string> Write(std::span<const PreferenceChange> changes) override;
     std::string Where() const override { return "the file " + _file.string(); }
+    bool LostEarlierWrites() const override { return _lost.has_value(); }
+    bool Unreachable() const override;
 
     const std::filesystem::path& File() const { return _file; }
 
 private:
-    SqlitePreferencePersistence(SqliteDatabase database, std::filesystem::path file, PreferenceMap opened);
+    // The open database with the statements that every write runs.
+    struct Connection {
+        explicit Connection(SqliteDatabase database);
 
+        SqliteDatabase Database;
+        SqliteStatement Begin;
+        SqliteStatement Commit;
+        SqliteStatement Upsert;
+        SqliteStatement Delete;
+    };
+
+    SqlitePreferencePersistence(SqliteDatabase database, std::filesystem::path file,
+                                std::chrono::milliseconds busyTimeout, PreferenceMap opened);
+
+    std::optional<std::string> WhyNotInPlace() const;
+    std::optional<std::string> StartAfresh();
     void WriteChanges(std::span<const PreferenceChange> changes);
 
-    SqliteDatabase _database;
-    SqliteStatement _begin;
-    SqliteStatement _commit;
-    SqliteStatement _upsert;
-    SqliteStatement _delete;
+    std::optional<Connection> _connection;
     std::filesystem::path _file;
+    std::chrono::milliseconds _busyTimeout;
     // The values read, and checked, while the file was opened; handed out by the first Load.
     std::optional<PreferenceMap> _opened;
+    // Why the file that earlier writes went to is no longer at its path, until a write starts afresh.
+    std::optional<std::string> _lost;
 };
 
 } // namespace Platform

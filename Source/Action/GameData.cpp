@@ -136,15 +136,21 @@ std::optional<PlayerData> GameData::GetPlayerData() {
 }
 
 std::optional<PlayerData> GameData::ReadRecordText(const std::string& text) {
-    std::vector<std::string> emptiedSlots;
-    Platform::JsonResult<PlayerData> read = PlayerData::FromJsonEmptyingBadSlots(text, emptiedSlots);
+    PlayerData::Repairs repaired;
+    Platform::JsonResult<PlayerData> read = PlayerData::FromJsonRepairing(text, repaired);
     if (!read) {
         SetAsideBadRecord(text, read.Error());
         return std::nullopt;
     }
     std::vector<std::string> repairs;
-    for (const std::string& slot : emptiedSlots) {
+    for (const std::string& slot : repaired.EmptiedSlots) {
         repairs.push_back("The saved board's " + slot + "; the slot is emptied");
+    }
+    if (repaired.BadTime) {
+        // Dated now, a record of unknown age pays no time away and offers none.
+        read.Value().Time = PlayerData::TicksText(Scene().Clock().NowTicks());
+        repairs.push_back("The saved " + *repaired.BadTime +
+                          "; the record is dated now, so no time away is paid or offered");
     }
     for (std::string& amount : read.Value().ReplaceAmountsThatCheat(S::DefaultPurchasePrices())) {
         repairs.push_back(std::move(amount));

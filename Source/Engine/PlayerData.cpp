@@ -93,30 +93,60 @@ void EmptyLevelsOutOfRange(PlayerData& pd, std::vector<std::string>& emptiedSlot
     }
 }
 
+// Where the reader names a Time that is missing or not a text.
+constexpr std::string_view MissingTime = "missing member Time";
+constexpr std::string_view TimePlace = "member Time: ";
+
+std::string ShownValue(const Json& value) {
+    return Shown(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+// A Time of another kind than text, or none, made an empty text.
+void EmptyUnreadableTime(Json& record, PlayerData::Repairs& repairs) {
+    if (!record.is_object()) {
+        return;
+    }
+    const auto found = record.find("Time");
+    if (found == record.end()) {
+        repairs.BadTime = "time is missing";
+        record["Time"] = "";
+    } else if (!found->is_string()) {
+        repairs.BadTime = "time " + ShownValue(*found) + " is not a text";
+        *found = "";
+    }
+}
+
+void EmptyUnreadableEntries(Json& record, std::vector<std::string>& emptiedSlots) {
+    const auto found = record.find("TreeData");
+    if (found == record.end() || !found->is_array()) {
+        return;
+    }
+    Json& board = *found;
+    for (std::size_t slot = 0; slot < board.size(); ++slot) {
+        Json& entry = board[slot];
+        if (!IsLevelEntry(entry)) {
+            emptiedSlots.push_back("slot " + std::to_string(slot) + ": " + NotALevel(ShownValue(entry)));
+            entry = EmptySlot;
+        }
+    }
+}
+
+bool IsRepairable(const std::string& error) {
+    return error.starts_with(BoardEntryPlace) || error == MissingTime || error.starts_with(TimePlace);
+}
+
 // The record read again with every board entry that is no level (of any JSON kind) made an empty
-// slot. Only called once the text has parsed, so that it is known to be JSON of a sound depth.
-Platform::JsonResult<PlayerData> ReadEmptyingUnreadableEntries(std::string_view text,
-                                                               std::vector<std::string>& emptiedSlots) {
+// slot, and a Time that is no text made an empty one. Only called once the text has parsed, so
+// that it is known to be JSON of a sound depth.
+Platform::JsonResult<PlayerData> ReadRepairingValues(std::string_view text, PlayerData::Repairs& repairs) {
     Json record;
     try {
         record = Json::parse(text);
     } catch (const Json::exception& error) {
         return Platform::JsonResult<PlayerData>::Failure(std::string("not valid JSON: ") + error.what());
     }
-    const auto found = record.find("TreeData");
-    if (found == record.end() || !found->is_array()) {
-        return Platform::JsonRecord::FromValue<PlayerData>(record);
-    }
-    Json& board = *found;
-    for (std::size_t slot = 0; slot < board.size(); ++slot) {
-        Json& entry = board[slot];
-        if (!IsLevelEntry(entry)) {
-            emptiedSlots.push_back(
-                "slot " + std::to_string(slot) + ": " +
-                NotALevel(Shown(entry.dump(-1, ' ', false, Json::error_handler_t::replace))));
-            entry = EmptySlot;
-        }
-    }
+    EmptyUnreadableTime(record, repairs);
+    EmptyUnreadableEntries(record, repairs.EmptiedSlots);
     return Platform::JsonRecord::FromValue<PlayerData>(record);
 }
 
@@ -173,21 +203,26 @@ Platform::JsonResult<PlayerData> PlayerData::FromJson(std::string_view text) {
     return FailureOrRecord(std::move(read), problem);
 }
 
-Platform::JsonResult<PlayerData>
-PlayerData::FromJsonEmptyingBadSlots(std::string_view text, std::vector<std::string>& emptiedSlots) {
+Platform::JsonResult<PlayerData> PlayerData::FromJsonRepairing(std::string_view text, Repairs& repairs) {
     Platform::JsonResult<PlayerData> read = Platform::JsonRecord::FromJson<PlayerData>(text);
-    if (!read && read.Error().starts_with(BoardEntryPlace)) {
-        read = ReadEmptyingUnreadableEntries(text, emptiedSlots);
+    if (!read && IsRepairable(read.Error())) {
+        read = ReadRepairingValues(text, repairs);
     }
     if (!read) {
         return read;
     }
-    std::string problem = CheckBoardSize(read.Value());
-    if (problem.empty()) {
-        EmptyLevelsOutOfRange(read.Value(), emptiedSlots);
-        problem = CheckTime(read.Value());
+    const std::string problem = CheckBoardSize(read.Value());
+    if (!problem.empty()) {
+        return FailureOrRecord(std::move(read), problem);
     }
-    return FailureOrRecord(std::move(read), problem);
+    EmptyLevelsOutOfRange(read.Value(), repairs.EmptiedSlots);
+    if (!repairs.BadTime && !ParseTicks(read.Value().Time)) {
+        repairs.BadTime = "time \"" + Shown(read.Value().Time) + "\" is not a tick count";
+    }
+    if (repairs.BadTime) {
+        read.Value().Time.clear();
+    }
+    return read;
 }
 
 std::optional<std::int64_t> PlayerData::ParseTicks(std::string_view text) {

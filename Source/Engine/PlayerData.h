@@ -38,11 +38,18 @@ public:
     // The record written by ToJson, or why the text is not one: not JSON, a missing or mistyped
     // member, a board that is not 25 levels of -1..25, or a time that is not a tick count.
     static Platform::JsonResult<PlayerData> FromJson(std::string_view text);
-    // As FromJson, but a board entry that is no level (26, -2, 2.5, "2") only empties its slot and
-    // adds a line to `emptiedSlots` ("slot 3: 26 is not a level of -1..25"): one bad slot is no
-    // reason to lose the gold, the prices and the rest of the board.
-    static Platform::JsonResult<PlayerData> FromJsonEmptyingBadSlots(std::string_view text,
-                                                                     std::vector<std::string>& emptiedSlots);
+    // What FromJsonRepairing put right, in the record's own words.
+    struct Repairs {
+        // One line a slot emptied, in slot order: "slot 3: 26 is not a level of -1..25".
+        std::vector<std::string> EmptiedSlots;
+        // Why Time could not be read ("time \"-5\" is not a tick count", "time is missing"); Time
+        // is then empty, for the caller to date the record.
+        std::optional<std::string> BadTime;
+    };
+    // As FromJson, but a board entry that is no level (26, -2, 2.5, "2") only empties its slot, and
+    // a Time that is missing, not a text or not a tick count is only left empty: one bad slot or a
+    // bad date is no reason to lose the gold, the prices and the rest of the board.
+    static Platform::JsonResult<PlayerData> FromJsonRepairing(std::string_view text, Repairs& repairs);
 
     // Puts back amounts that would make buying add gold: a price of 0, below 0 or not finite becomes
     // that level's entry of `defaultPrices` (entries past its end stay as they are), a gold total

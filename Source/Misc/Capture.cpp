@@ -10,6 +10,7 @@
 #include "Platform/Core/Singleton.h"
 #include "Platform/Device/Device.h"
 #include "Platform/Device/Screen.h"
+#include "Platform/Device/WhyNotAFolder.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/RenderTexture.h"
 #include "Platform/Render/Texture2D.h"
@@ -18,7 +19,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <system_error>
+#include <optional>
 
 namespace {
 
@@ -100,10 +101,9 @@ void Capture::SaveScreenshot() {
     }
     const std::filesystem::path folder = desktop / ScreenshotFolder;
     const std::filesystem::path file = desktop / name;
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        Platform::Log::Error("The screenshot " + file.string() + " was not saved: the folder " +
-                             folder.string() + " does not exist");
+    if (const std::optional<std::string> notAFolder = Platform::WhyNotAFolder(folder)) {
+        Platform::Log::Error("The screenshot " + file.string() + " was not saved: " + folder.string() + " " +
+                             *notAFolder);
         InfoMessages::ShowTranslated("screenshot_no_folder");
         return;
     }

@@ -213,6 +213,10 @@ void AdsManager::OnSecondaryVideoHidden() {
     const bool paid = _secondaryRewardPaid;
     _secondaryVideoOpen = false;
     _secondaryRewardPaid = false;
+    // As after a primary result: an offer left open could be watched and paid again and again.
+    if (WatchAdForExraCoinsGo) {
+        WatchAdForExraCoinsGo->SetActive(false);
+    }
     if (paid) {
         InfoMessages::ShowTranslated("reward_added");
         return;

@@ -63,6 +63,11 @@ TEST(Options, RefusalsNameTheFaultAndEndWithTheirCode) {
         std::string Message;
     };
     const std::string headless = "grove: a headless run needs --frames N (N >= 1) or a --script that quits\n";
+    // A file where a folder is needed, and a folder where a file is.
+    const Platform::TempFolder scratch;
+    scratch.Write("plain", "");
+    const std::string plain = (scratch / "plain").string();
+    const std::string folder = scratch.Path().string();
     const Case cases[] = {
         {{"--headless"}, RefusedOptionsExitCode, headless},
         {{"--headless", "--frames", "0"}, RefusedOptionsExitCode, headless},
@@ -88,6 +93,39 @@ TEST(Options, RefusalsNameTheFaultAndEndWithTheirCode) {
          ValueRefused,
          "--screenshot: the folder /no/such/folder does not exist"},
         {{"--screenshot", "/tmp"}, ValueRefused, "--screenshot: expected a file name ending in .png"},
+        {{"--screenshot", plain + "/shot.png"},
+         ValueRefused,
+         "--screenshot: the folder " + plain + " is a file, not a folder"},
+        // The dump is checked as the picture is, before a whole run plays to find out.
+        {{"--headless", "--frames", "1", "--dump-state", "/no/such/folder/state.json"},
+         ValueRefused,
+         "--dump-state: the folder /no/such/folder does not exist"},
+        {{"--headless", "--frames", "1", "--dump-state", plain + "/state.json"},
+         ValueRefused,
+         "--dump-state: the folder " + plain + " is a file, not a folder"},
+        {{"--headless", "--frames", "1", "--dump-state", folder},
+         ValueRefused,
+         "--dump-state: " + folder + " is a folder"},
+        {{"--headless", "--frames", "1", "--dump-state", ""}, ValueRefused, "--dump-state: may not be empty"},
+        {{"--headless", "--frames", "1", "--dump-state", folder + "/data/state.json", "--data-dir",
+          folder + "/other"},
+         ValueRefused,
+         "--dump-state: the folder " + folder + "/data does not exist"},
+        // A date-time of the right form that names no moment says which part is wrong.
+        {{"--local-time", "2026-02-30T00:00:00"},
+         ValueRefused,
+         "--local-time: the date 2026-02-30 does not exist"},
+        {{"--local-time", "2025-02-29T12:00:00"},
+         ValueRefused,
+         "--local-time: the date 2025-02-29 does not exist"},
+        {{"--local-time", "0000-01-01T00:00:00"},
+         ValueRefused,
+         "--local-time: the date 0000-01-01 does not exist"},
+        {{"--local-time", "2026-01-01T24:00:00"},
+         ValueRefused,
+         "--local-time: the time 24:00:00 does not exist"},
+        {{"--local-time", "2026-02-30 00:00:00"}, ValueRefused, "--local-time: expected YYYY-MM-DDTHH:MM:SS"},
+        {{"--local-time", "2026-2-3T00:00:00"}, ValueRefused, "--local-time: expected YYYY-MM-DDTHH:MM:SS"},
         {{"--window-size", "540"}, ValueRefused, "--window-size: expected WIDTHxHEIGHT in points"},
         {{"--window-size", "0x960"}, ValueRefused, "--window-size: expected WIDTHxHEIGHT in points"},
         {{"--window-size", "540x16385"}, ValueRefused, "--window-size: expected WIDTHxHEIGHT in points"},
@@ -105,6 +143,23 @@ TEST(Options, RefusalsNameTheFaultAndEndWithTheirCode) {
         EXPECT_EQ(parsed.ExitCode, c.ExitCode);
         EXPECT_NE(parsed.Err.find(c.Message), std::string::npos) << parsed.Err;
     }
+}
+
+// A dump goes into a folder that is there, or into the data folder that the run makes.
+TEST(Options, ADumpIntoAnExistingFolderOrTheDataFolderIsTaken) {
+    const Platform::TempFolder folder;
+    const std::string data = (folder.Path() / "new" / "data").string();
+    const std::vector<std::vector<std::string>> lines{
+        {"--dump-state", (folder.Path() / "state.json").string()},
+        {"--dump-state", data + "/state.json", "--data-dir", data},
+        {"--data-dir", data + "/", "--dump-state", folder.Path().string() + "/new/./data/state.json"},
+    };
+    for (std::vector<std::string> arguments : lines) {
+        arguments.insert(arguments.begin(), {"--headless", "--frames", "1"});
+        const Parsed parsed = Parse(arguments);
+        EXPECT_EQ(parsed.ExitCode, std::nullopt) << parsed.Err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "new")) << "the check makes nothing";
 }
 
 // The picture's name is checked, not its case; a bare name goes into the current folder.

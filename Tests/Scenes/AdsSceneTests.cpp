@@ -273,6 +273,7 @@ TEST_F(AdsSceneTest, OnlyTheSecondaryReadyPlaysItsVideoAndItsEventsPayAndToast) 
     EXPECT_EQ(Secondary(game).RewardedLoads(), 1);
     EXPECT_EQ(Secondary(game).Receiver(), "AdsManager");
     Secondary(game).SetReady(true);
+    const glm::vec2 watchButton = SceneWidgets::ScreenCentre(game, "ShowAdButton");
     SceneWidgets::Click(game, Widget(game, "ShowAdButton"));
     EXPECT_EQ(Secondary(game).RewardedShows(), 1);
     EXPECT_TRUE(Primary(game).Shows().empty());
@@ -289,8 +290,17 @@ TEST_F(AdsSceneTest, OnlyTheSecondaryReadyPlaysItsVideoAndItsEventsPayAndToast) 
     game.Step(1);
     EXPECT_EQ(Toasts(game, "reward_added"), 1);
     EXPECT_EQ(Secondary(game).RewardedLoads(), 2);
-    EXPECT_TRUE(PanelShown(game));
     EXPECT_DOUBLE_EQ(Gold::TotalGold(), before + 600 * Rate());
+
+    // The doubling is paid once: the panel closes as after a primary video, and a press where its
+    // button was plays no second video.
+    EXPECT_FALSE(PanelShown(game));
+    game.Player().SendPress(watchButton);
+    game.Step(1);
+    game.Player().SendRelease(watchButton);
+    game.Step(FramesPerSecond);
+    EXPECT_EQ(Secondary(game).RewardedShows(), 1);
+    EXPECT_FALSE(PanelShown(game));
 }
 
 // A network may tell the approval before or after the hide, in one batch or apart. The reward is
@@ -308,6 +318,8 @@ TEST_F(AdsSceneTest, ASecondaryVideoSaysRewardAddedOnlyWhenItPaidWhateverTheOrde
         std::vector<Event> Events;
         std::vector<std::string> Toasts;
         int Payments;
+        // Every closed video closes the offer; an approval alone leaves it.
+        bool PanelStays = false;
     };
     const Case cases[] = {
         {"approved, then hidden at once", {{0, Show}, {30, Approved}, {30, Hidden}}, {"reward_added"}, 1},
@@ -333,7 +345,7 @@ TEST_F(AdsSceneTest, ASecondaryVideoSaysRewardAddedOnlyWhenItPaidWhateverTheOrde
          {"ad_skipped", "reward_added"},
          1},
         // No video of ours was open: the approval pays and says so at once; a stray hide pays nothing.
-        {"an approval out of the blue", {{30, Approved}}, {"reward_added"}, 1},
+        {"an approval out of the blue", {{30, Approved}}, {"reward_added"}, 1, true},
         {"a hide out of the blue", {{30, Hidden}}, {"ad_skipped"}, 0},
     };
     for (const Case& c : cases) {
@@ -368,7 +380,7 @@ TEST_F(AdsSceneTest, ASecondaryVideoSaysRewardAddedOnlyWhenItPaidWhateverTheOrde
             const double old = std::stod(LoggedGold("Old gold: ")[0]);
             EXPECT_NEAR(std::stod(LoggedGold("New gold: ")[0]) - old, 600 * Rate(), 1e-9 * old);
         }
-        EXPECT_TRUE(PanelShown(game)) << "the secondary's events leave the panel open";
+        EXPECT_EQ(PanelShown(game), c.PanelStays);
     }
 }
 
@@ -780,8 +792,8 @@ TEST_F(AdsSceneTest, WithTheLocalNetworksTheWelcomeBackVideoPlaysAndPays) {
         EXPECT_GE(Gold::TotalGold() - before, reward);
         EXPECT_LE(Gold::TotalGold() - before, reward + 7 * production);
         EXPECT_EQ(Toasts(game.Scene(), "reward_added"), 1);
-        // The primary network's result closes the panel; the secondary's events leave it open.
-        EXPECT_EQ(ads.WatchAdForExraCoinsGo->ActiveInHierarchy(), !primary);
+        // Either network's closed video closes the panel: the doubling is paid once.
+        EXPECT_FALSE(ads.WatchAdForExraCoinsGo->ActiveInHierarchy());
     }
     EXPECT_TRUE(playedBy[0]);
     EXPECT_TRUE(playedBy[1]);

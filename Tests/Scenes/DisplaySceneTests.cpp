@@ -131,21 +131,39 @@ TEST_F(DisplaySceneTest, F12WritesTheEnlargedScreenshotIntoTheDesktopsScreenShot
     EXPECT_THAT(ErrorsOf(_log), ::testing::IsEmpty());
 }
 
-TEST_F(DisplaySceneTest, WithoutAScreenShotsFolderF12LogsTheFolderAndTheGameGoesOn) {
-    Platform::TempFolder desktop;
-    GameScene game(*_store);
-    game.Player().Device().SetDesktopFolder(desktop.Path());
-    game.Start();
-    game.Player().Backend().Push(
-        {.Type = Platform::PlatformEvent::Kind::KeyDown, .Key = Platform::Key::Screenshot});
+// The log says what is true of the ScreenShots name: nothing there, or a file where the folder
+// should be. Either way nothing is made or replaced, and the game goes on.
+TEST_F(DisplaySceneTest, WithoutAScreenShotsFolderF12LogsWhatIsThereAndTheGameGoesOn) {
+    struct Case {
+        const char* Name;
+        bool FileInItsPlace;
+        std::string Says;
+    };
+    for (const Case& c : {Case{"nothing", false, " does not exist"},
+                          Case{"a file of that name", true, " is a file, not a folder"}}) {
+        SCOPED_TRACE(c.Name);
+        _log.Clear();
+        _store = Platform::PreferenceStore::OpenInMemory();
+        Platform::TempFolder desktop;
+        const std::filesystem::path shots = desktop.Path() / "ScreenShots";
+        if (c.FileInItsPlace) {
+            desktop.Write("ScreenShots", "notes");
+        }
+        GameScene game(*_store);
+        game.Player().Device().SetDesktopFolder(desktop.Path());
+        game.Start();
+        game.Player().Backend().Push(
+            {.Type = Platform::PlatformEvent::Kind::KeyDown, .Key = Platform::Key::Screenshot});
 
-    EXPECT_EQ(game.Step(3), 3);
-    const std::vector<std::string> errors = ErrorsOf(_log);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_THAT(errors[0], HasSubstr((desktop.Path() / "ScreenShots").string()));
-    EXPECT_THAT(errors[0], HasSubstr("does not exist"));
-    EXPECT_FALSE(std::filesystem::exists(desktop.Path() / "ScreenShots")) << "the folder is not made";
-    EXPECT_TRUE(std::filesystem::is_empty(desktop.Path()));
+        EXPECT_EQ(game.Step(3), 3);
+        const std::vector<std::string> errors = ErrorsOf(_log);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_THAT(errors[0], HasSubstr(" was not saved: " + shots.string() + c.Says));
+        EXPECT_EQ(std::filesystem::exists(shots), c.FileInItsPlace) << "no folder is made";
+        if (c.FileInItsPlace) {
+            EXPECT_EQ(desktop.Read("ScreenShots"), "notes") << "the file is left as it was";
+        }
+    }
 }
 
 // The player learns what became of a screenshot from a toast, whether F12 or the settings' button

@@ -6,6 +6,7 @@
 #include "Tests/Platform/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -125,6 +126,27 @@ TEST(Runner, AHeadlessRunWithADataFolderSavesThere) {
     EXPECT_FALSE(FreshFolderIn(log));
     EXPECT_TRUE(Platform::PreferenceStore::Open(folder / "data")->Has(C::KeyPD));
     EXPECT_TRUE(IsEmpty(folder / "xdg"));
+}
+
+// Text from the command line need not be UTF-8; the dump shows it with its bad bytes replaced
+// rather than fail at the end of the run.
+TEST(Runner, ADumpOfAPrefThatIsNotUtf8IsWrittenWithItsBadBytesReplaced) {
+    const TempFolder folder;
+    const PlayersHome home(folder.Path());
+    LogCapture log;
+    Options options = HeadlessRun();
+    options.DataDir = folder / "data";
+    options.DumpState = folder / "state.json";
+    options.TextPrefs = {{"X", "\xff"}, {"Name\xc3", "Ağaç \xe2\x82"}};
+
+    EXPECT_EQ(::Run(options), 0);
+
+    const nlohmann::json dump = nlohmann::json::parse(folder.Read("state.json"));
+    const std::string replacement = "\xef\xbf\xbd";
+    EXPECT_EQ(dump["prefs"]["X"], replacement);
+    EXPECT_EQ(dump["prefs"]["Name" + replacement], "Ağaç " + replacement);
+    // The store keeps the bytes as they were given.
+    EXPECT_EQ(Platform::PreferenceStore::Open(folder / "data")->GetString("X"), "\xff");
 }
 
 // The run moves the key on to the ad networks, which start with it; the options keep none.

@@ -5,6 +5,7 @@
 #include "Source/Action/Game.h"
 #include "Source/Action/GameData.h"
 #include "Source/SC/C.h"
+#include "Source/Single/AdsManager.h"
 #include "Source/Single/Gold.h"
 #include "Tests/Scenes/GameSceneTest.h"
 #include "Tests/Support/SteppedWallClock.h"
@@ -439,8 +440,6 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"NoTotalGold",
                       R"({"TreeData":)" + Levels25 + R"(,"Time":"638000000000000000","PurchasePrices":[]})",
                       "missing member TotalGold"},
-        MalformedCase{"NoTime", R"({"TreeData":)" + Levels25 + R"(,"TotalGold":1,"PurchasePrices":[]})",
-                      "missing member Time"},
         MalformedCase{"NoPrices",
                       R"({"TreeData":)" + Levels25 + R"(,"TotalGold":1,"Time":"638000000000000000"})",
                       "missing member PurchasePrices"},
@@ -462,22 +461,6 @@ INSTANTIATE_TEST_SUITE_P(
                       "member TotalGold: expected a number, got string \"1\""},
         MalformedCase{"GoldNull", RecordWith(Levels25, "null", GoodTime, "[]"),
                       "member TotalGold: expected a number, got null"},
-        MalformedCase{"TimeNotDigits", RecordWith(Levels25, "1", "\"yesterday\"", "[]"),
-                      "member Time: \"yesterday\" is not a tick count"},
-        MalformedCase{"TimeSigned", RecordWith(Levels25, "1", "\"-638000000000000000\"", "[]"),
-                      "member Time: \"-638000000000000000\" is not a tick count"},
-        MalformedCase{"TimeWithSpace", RecordWith(Levels25, "1", "\" 638000000000000000\"", "[]"),
-                      "member Time: \" 638000000000000000\" is not a tick count"},
-        MalformedCase{"TimeTrailing", RecordWith(Levels25, "1", "\"638000000000000000x\"", "[]"),
-                      "member Time: \"638000000000000000x\" is not a tick count"},
-        MalformedCase{"TimeEmpty", RecordWith(Levels25, "1", "\"\"", "[]"),
-                      "member Time: \"\" is not a tick count"},
-        MalformedCase{"TimeBeyondInt64", RecordWith(Levels25, "1", "\"99999999999999999999\"", "[]"),
-                      "member Time: \"99999999999999999999\" is not a tick count"},
-        MalformedCase{"TimeBeyondYear9999", RecordWith(Levels25, "1", "\"3155378976000000000\"", "[]"),
-                      "member Time: \"3155378976000000000\" is not a tick count"},
-        MalformedCase{"TimeAsNumber", RecordWith(Levels25, "1", "638000000000000000", "[]"),
-                      "member Time: expected a string, got number 638000000000000000"},
         MalformedCase{"PricesNotAnArray", RecordWith(Levels25, "1", GoodTime, "{}"),
                       "member PurchasePrices: expected an array, got an object of 0 members"},
         MalformedCase{"PriceAsText", RecordWith(Levels25, "1", GoodTime, "[100,\"1000\"]"),
@@ -630,6 +613,71 @@ TEST_F(SaveDataSceneTest, ABoardWithABadSlotKeepsItsOriginalBesideEarlierKeptRec
     EXPECT_EQ(_store->GetString(GameData::BadRecordKey(2)), text);
     EXPECT_EQ(scene.Board(), LevelsWithEmpty({0}));
 }
+
+struct BadTimeCase {
+    const char* Name;
+    // The Time member as written, with its comma; empty: none.
+    std::string Time;
+    // The one warning that names it.
+    std::string Warning;
+};
+
+void PrintTo(const BadTimeCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class BadTimeSceneTest : public SaveDataSceneTest, public ::testing::WithParamInterface<BadTimeCase> {};
+
+// A record of unknown age keeps its board, gold and prices; dated now, it pays no time away and
+// brings no welcome-back offer, however much the board makes.
+TEST_P(BadTimeSceneTest, IsTakenAsNowAndTheRestOfTheRecordIsKept) {
+    const BadTimeCase& c = GetParam();
+    const std::string text =
+        R"({"TreeData":)" + Levels25 + R"(,"TotalGold":1234.5,)" + c.Time + R"("PurchasePrices":[7.5,8.5]})";
+    SetEarlierRun(text);
+    _store->SetInt(C::KeyNumTimesPlayed, 3);
+    GameScene scene(*_store);
+    scene.Start();
+
+    EXPECT_EQ(scene.Board(), LevelsWithEmpty({}));
+    EXPECT_EQ(Gold::TotalGold(), 1234.5);
+    std::vector<double> prices = DefaultPrices();
+    prices[0] = 7.5;
+    prices[1] = 8.5;
+    EXPECT_EQ(S::PurchasePrices(), prices);
+    const std::string warning =
+        "The saved " + c.Warning + "; the record is dated now, so no time away is paid or offered";
+    EXPECT_EQ(_log.CountText(warning), 1u);
+    EXPECT_TRUE(_log.Contains(LogLevel::Warning, warning));
+    EXPECT_THAT(ErrorLines(), Each(Not(HasSubstr("cannot be read"))));
+    EXPECT_EQ(_store->GetString(GameData::KeyBadPD), text);
+    EXPECT_EQ(Saved().Time, std::to_string(GameScene::StartTicks()));
+
+    scene.Step(1);
+    EXPECT_FALSE(scene.Scene().FindObjectOfType<AdsManager>()->WatchAdForExraCoinsGo->ActiveInHierarchy());
+    scene.PauseAndResumeAfter(0);
+    EXPECT_FALSE(_store->Has(GameData::BadRecordKey(2)));
+    EXPECT_EQ(_log.CountText(warning), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadTimeSceneTest,
+    ::testing::Values(
+        BadTimeCase{"Missing", "", "time is missing"},
+        BadTimeCase{"Number", R"("Time":638000000000000000,)", "time 638000000000000000 is not a text"},
+        BadTimeCase{"Null", R"("Time":null,)", "time null is not a text"},
+        BadTimeCase{"NotDigits", R"("Time":"yesterday",)", "time \"yesterday\" is not a tick count"},
+        BadTimeCase{"Signed", R"("Time":"-5",)", "time \"-5\" is not a tick count"},
+        BadTimeCase{"WithSpace", R"("Time":" 638000000000000000",)",
+                    "time \" 638000000000000000\" is not a tick count"},
+        BadTimeCase{"Trailing", R"("Time":"638000000000000000x",)",
+                    "time \"638000000000000000x\" is not a tick count"},
+        BadTimeCase{"Empty", R"("Time":"",)", "time \"\" is not a tick count"},
+        BadTimeCase{"BeyondInt64", R"("Time":"99999999999999999999",)",
+                    "time \"99999999999999999999\" is not a tick count"},
+        BadTimeCase{"BeyondYear9999", R"("Time":"3155378976000000000",)",
+                    "time \"3155378976000000000\" is not a tick count"}),
+    [](const ::testing::TestParamInfo<BadTimeCase>& info) { return std::string(info.param.Name); });
 
 struct CheatCase {
     const char* Name;

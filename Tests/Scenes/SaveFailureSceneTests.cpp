@@ -6,12 +6,14 @@
 #include "Source/Locals/Translator.h"
 #include "Source/Misc/Info.h"
 #include "Source/SC/C.h"
+#include "Tests/Platform/TempFolder.h"
 #include "Tests/Scenes/GameSceneTest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,14 +27,21 @@ constexpr int FramesPerSecond = 30;
 constexpr const char* DiskFull = "database or disk is full";
 constexpr const char* FailedPauseSave = "The progress could not be saved at pause: database or disk is full";
 
-// The game over a store whose writes fail when the test says so, in German so that the toast is
-// seen to speak the player's language.
+// The game over a store whose writes fail when the test says so (or over a real file in a folder
+// of its own), in German so that the toast is seen to speak the player's language.
 class SaveFailureSceneTest : public GameSceneTest {
 protected:
-    SaveFailureSceneTest() {
-        auto persistence = std::make_unique<Platform::MemoryPreferencePersistence>();
-        _persistence = persistence.get();
-        _store = Platform::PreferenceStore::OpenWith(std::move(persistence));
+    enum class Persistence { FailingOnDemand, File };
+
+    explicit SaveFailureSceneTest(Persistence kind = Persistence::FailingOnDemand) {
+        if (kind == Persistence::File) {
+            _folder = std::make_unique<Platform::TempFolder>();
+            _store = Platform::PreferenceStore::Open(_folder->Path());
+        } else {
+            auto persistence = std::make_unique<Platform::MemoryPreferencePersistence>();
+            _persistence = persistence.get();
+            _store = Platform::PreferenceStore::OpenWith(std::move(persistence));
+        }
         SetEarlierRun(Record(Board({{0, 3}, {6, 5}}), 500, 0));
         EXPECT_TRUE(_store->Flush());
         Translator::ResetForTests();
@@ -101,6 +110,7 @@ protected:
     static constexpr int AutosaveFrames = static_cast<int>(GameData::AutosaveSeconds * FramesPerSecond);
     static constexpr int RetryFrames = static_cast<int>(GameData::SaveRetrySeconds * FramesPerSecond);
 
+    std::unique_ptr<Platform::TempFolder> _folder;
     Platform::MemoryPreferencePersistence* _persistence = nullptr;
     std::unique_ptr<GameScene> _game;
     int NewToasts = 0;
@@ -177,6 +187,54 @@ TEST_F(SaveFailureSceneTest, AQuitThatCannotSaveReportsTheStoresReason) {
     EXPECT_TRUE(_log.Contains(LogLevel::Error,
                               "The progress of this session was NOT saved: the preference store "
                               "a store in memory could not be written: database or disk is full"));
+}
+
+// The save file or its whole folder removed while the game runs (a player starting over by hand, a
+// cleaner): SQLite would write on into the removed file, and the game must not take that for a save.
+class DataFolderGoneSceneTest : public SaveFailureSceneTest {
+protected:
+    DataFolderGoneSceneTest() : SaveFailureSceneTest(Persistence::File) {}
+
+    // Whether a store opened afresh on the folder holds what the game holds, as the next start reads it.
+    void ExpectTheFolderHoldsEverything() {
+        EXPECT_FALSE(_store->HasUnflushedChanges());
+        const auto onDisk = Platform::PreferenceStore::Open(_folder->Path());
+        EXPECT_EQ(onDisk->Entries(), _store->Entries());
+        EXPECT_EQ(PlayerData::FromJson(onDisk->GetString(C::KeyPD)).Value().TreeData, _game->Board());
+    }
+    std::string FolderGone() const { return "its folder " + _folder->Path().string() + " is gone"; }
+};
+
+TEST_F(DataFolderGoneSceneTest, AFolderGoneAtAPauseIsToldOnTheResumeAndTheSaveIsWrittenOnceItIsBack) {
+    _game->Step(40);
+    std::filesystem::remove_all(_folder->Path());
+    Pause();
+    EXPECT_TRUE(_log.Contains(LogLevel::Error, "The progress could not be saved at pause: " + FolderGone()));
+    EXPECT_EQ(_store->FlushFailure(), FolderGone());
+    Resume();
+    EXPECT_EQ(ToastsShowing(), 1);
+
+    // Tried again every few seconds, told no more, and the folder is not made behind the player's back.
+    const std::size_t failures = FailedFlushes();
+    EXPECT_NEAR(StepUntilFailedFlushes(failures + 1, AutosaveFrames), RetryFrames, 2);
+    EXPECT_FALSE(std::filesystem::exists(_folder->Path()));
+    EXPECT_EQ(NewToasts, 0);
+
+    std::filesystem::create_directory(_folder->Path());
+    EXPECT_NEAR(StepUntil([&] { return !_store->HasUnflushedChanges(); }, AutosaveFrames), RetryFrames, 2);
+    ExpectTheFolderHoldsEverything();
+    EXPECT_EQ(NewToasts, 0);
+}
+
+TEST_F(DataFolderGoneSceneTest, AFileRemovedDuringPlayFailsThatAutosaveAndTheRetryWritesItAnew) {
+    _game->Step(40);
+    std::filesystem::remove(_store->File());
+    EXPECT_NEAR(StepUntilFailedFlushes(1, 2 * AutosaveFrames), AutosaveFrames - 40, 2);
+    EXPECT_EQ(_store->FlushFailure(), "the file was removed");
+    EXPECT_EQ(NewToasts, 1);
+    EXPECT_NEAR(StepUntil([&] { return !_store->HasUnflushedChanges(); }, AutosaveFrames), RetryFrames, 2);
+    ExpectTheFolderHoldsEverything();
+    EXPECT_EQ(NewToasts, 1);
 }
 
 } // namespace

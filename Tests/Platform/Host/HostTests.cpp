@@ -353,15 +353,17 @@ TEST_F(QuitSaveTest, AQueuedQuitIsSettledByTheFrameThatDeliversIt) {
     EXPECT_EQ(log.CountText(NotSavedMessage(*store, Locked)), 1u);
 }
 
-TEST_F(QuitSaveTest, AVanishedStoreLosesTheSessionWithoutSpendingTheRetries) {
+TEST_F(QuitSaveTest, ARemovedStoreFileIsWrittenAnewAtQuitWithEveryValue) {
     auto host = MakeHost(2);
     std::filesystem::remove(store->File());
     host->QuitNow();
-    EXPECT_EQ(host->Result(), Host::Ending::ProgressLost);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "The preference store " + store->File().string() +
-                                                  " is no longer on disk, so saving again is not tried"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, NotSavedMessage(*store, "the file was removed")));
+    EXPECT_EQ(host->Result(), Host::Ending::Saved);
+    // The game's own flush finds the file gone; the host's first try makes it anew at once.
+    EXPECT_EQ(host->Scene().FindObjectOfType<Saver>()->FailedSaves, 1);
     EXPECT_THAT(clock.Sleeps, IsEmpty());
+    const auto reopened = PreferenceStore::Open(folder.Path());
+    EXPECT_EQ(reopened->GetString("Board"), "before") << "what the removed file held is written again";
+    EXPECT_EQ(reopened->GetInt("Saves"), 1);
 }
 
 TEST_F(QuitSaveTest, AVanishedDataFolderLosesTheSession) {
@@ -372,7 +374,10 @@ TEST_F(QuitSaveTest, AVanishedDataFolderLosesTheSession) {
     const std::string reason = "its folder " + folder.Path().string() + " is gone";
     EXPECT_EQ(host->LostSaveReason(), reason);
     EXPECT_TRUE(log.Contains(LogLevel::Error, NotSavedMessage(*store, reason)));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "The preference store " + store->File().string() +
+                                                  " is no longer on disk, so saving again is not tried"));
     EXPECT_THAT(clock.Sleeps, IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(folder.Path())) << "a folder the player removed is not made again";
 }
 
 // A pause may be the app's last moment: a save that fails in it is tried again before the pause

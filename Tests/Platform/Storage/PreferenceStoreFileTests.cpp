@@ -372,5 +372,95 @@ TEST(PreferenceStoreFile, AFolderWithoutWritePermissionIsAnErrorNamingIt) {
     EXPECT_EQ(folder.Read("with damage/" + StoreFile), garbage);
 }
 
+// SQLite writes on into a file that is no longer at its path, and nobody would ever read that.
+struct GoneCase {
+    const char* Name;
+    // Takes the file away from under the open store.
+    std::function<void(const TempFolder& folder)> TakeAway;
+    // What the failed flush says; "FOLDER" stands for the data folder.
+    std::string Reason;
+    // Puts things right again before the next flush, when the case needs it.
+    std::function<void(const TempFolder& folder)> Mend;
+    std::vector<PreferenceEntry> Afterwards;
+};
+
+TEST(PreferenceStoreFile, AFileNoLongerAtItsPathFailsTheFlushAndTheNextWritesEveryValueAnew) {
+    const std::vector<PreferenceEntry> ours{{"NumTimesPlayed", 3}, {"PlayerData_01", std::string("board")}};
+    std::vector<PreferenceEntry> oursAndOther = ours;
+    oursAndOther.insert(oursAndOther.begin() + 1, PreferenceEntry{"Other", 7});
+    const auto putOtherStore = [](const TempFolder& folder) {
+        std::filesystem::rename(folder / StoreFile, folder / "moved.sqlite3");
+        const TempFolder scratch;
+        auto other = PreferenceStore::Open(scratch.Path());
+        other->SetInt("Other", 7);
+        ASSERT_TRUE(other->Flush());
+        other.reset();
+        std::filesystem::copy_file(scratch / StoreFile, folder / StoreFile);
+    };
+    const GoneCase cases[] = {
+        {"the file removed", [](const TempFolder& f) { std::filesystem::remove(f / StoreFile); },
+         "the file was removed", nullptr, ours},
+        {"the file and its log removed",
+         [](const TempFolder& f) {
+             for (const char* suffix : {"", "-wal", "-shm"}) {
+                 std::filesystem::remove(f / (StoreFile + suffix));
+             }
+         },
+         "the file was removed", nullptr, ours},
+        {"the folder removed, then made again",
+         [](const TempFolder& f) { std::filesystem::remove_all(f.Path()); }, "its folder FOLDER is gone",
+         [](const TempFolder& f) { std::filesystem::create_directory(f.Path()); }, ours},
+        {"another store put in its place", putOtherStore, "another file took its place", nullptr,
+         oursAndOther},
+    };
+    for (const GoneCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TempFolder folder;
+        auto store = PreferenceStore::Open(folder.Path());
+        store->SetString("PlayerData_01", "board");
+        store->SetInt("NumTimesPlayed", 2);
+        store->SetInt("Dropped", 1);
+        ASSERT_TRUE(store->Flush());
+
+        c.TakeAway(folder);
+        store->SetInt("NumTimesPlayed", 3);
+        store->Delete("Dropped");
+        LogCapture log;
+        EXPECT_FALSE(store->Flush());
+        const std::string reason = std::regex_replace(c.Reason, std::regex("FOLDER"), folder.Path().string());
+        EXPECT_EQ(store->FlushFailure(), reason);
+        EXPECT_TRUE(store->HasUnflushedChanges());
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "Could not save 2 preference changes to the file " +
+                                                      store->File().string() + ": " + reason +
+                                                      "; the earlier saves are gone with it, and every "
+                                                      "value is held in memory only, not saved"));
+        if (c.Mend) {
+            // Until the folder is back no flush can reach it.
+            EXPECT_TRUE(store->Unreachable());
+            EXPECT_FALSE(store->Flush());
+            EXPECT_EQ(store->FlushFailure(), reason);
+            EXPECT_FALSE(std::filesystem::exists(folder.Path())) << "the store does not make it again";
+            c.Mend(folder);
+        }
+        EXPECT_FALSE(store->Unreachable());
+        EXPECT_TRUE(store->Flush());
+        EXPECT_FALSE(store->FlushFailure());
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "The preference store " + store->File().string() +
+                                                        " was no longer there (" + reason +
+                                                        "); it is written anew with every value"));
+        // Later flushes go to the new file as usual.
+        store->SetString("PlayerData_01", "later board");
+        EXPECT_TRUE(store->Flush());
+        store.reset();
+        std::vector<PreferenceEntry> expected = c.Afterwards;
+        for (PreferenceEntry& entry : expected) {
+            if (entry.Key == "PlayerData_01") {
+                entry.Value = std::string("later board");
+            }
+        }
+        EXPECT_EQ(PreferenceStore::Open(folder.Path())->Entries(), expected);
+    }
+}
+
 } // namespace
 } // namespace Platform

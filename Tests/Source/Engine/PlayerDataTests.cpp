@@ -119,26 +119,43 @@ TEST(PlayerDataTest, TimeOfAClockBeyondTheLastTickIsTheLastTick) {
     }
 }
 
-TEST(PlayerDataTest, ReadingThatEmptiesBadSlotsIsStrictAboutEverythingElse) {
+TEST(PlayerDataTest, ReadingThatRepairsEmptiesBadSlotsAndABadTimeAndIsStrictAboutEverythingElse) {
     PlayerData pd = SmallRecord();
     pd.TreeData[3] = 26;
     pd.TreeData[4] = -2;
-    std::vector<std::string> emptied;
-    const Platform::JsonResult<PlayerData> read = PlayerData::FromJsonEmptyingBadSlots(pd.ToJson(), emptied);
+    PlayerData::Repairs repairs;
+    Platform::JsonResult<PlayerData> read = PlayerData::FromJsonRepairing(pd.ToJson(), repairs);
     ASSERT_TRUE(read) << read.Error();
     EXPECT_EQ(read.Value().TreeData, SmallRecord().TreeData);
     EXPECT_EQ(read.Value().TotalGold, 500);
+    EXPECT_EQ(read.Value().Time, SmallRecord().Time);
     EXPECT_EQ(read.Value().PurchasePrices, SmallRecord().PurchasePrices);
-    EXPECT_EQ(emptied, (std::vector<std::string>{"slot 3: 26 is not a level of -1..25",
-                                                 "slot 4: -2 is not a level of -1..25"}));
+    EXPECT_EQ(repairs.EmptiedSlots, (std::vector<std::string>{"slot 3: 26 is not a level of -1..25",
+                                                              "slot 4: -2 is not a level of -1..25"}));
+    EXPECT_FALSE(repairs.BadTime);
     // The strict reading refuses the same text, naming the first bad slot.
     EXPECT_THAT(PlayerData::FromJson(pd.ToJson()).Error(),
                 HasSubstr("member TreeData: element 3: 26 is not a level of -1..25"));
 
+    // A bad time beside a bad slot: both put right, the rest kept.
     pd.Time = "soon";
-    emptied.clear();
-    EXPECT_THAT(PlayerData::FromJsonEmptyingBadSlots(pd.ToJson(), emptied).Error(), HasSubstr("member Time"));
-    EXPECT_TRUE(PlayerData::FromJsonEmptyingBadSlots(SmallRecord().ToJson(), emptied));
+    repairs = {};
+    read = PlayerData::FromJsonRepairing(pd.ToJson(), repairs);
+    ASSERT_TRUE(read) << read.Error();
+    EXPECT_EQ(read.Value().Time, "");
+    EXPECT_EQ(repairs.BadTime, "time \"soon\" is not a tick count");
+    EXPECT_EQ(repairs.EmptiedSlots.size(), 2u);
+    EXPECT_EQ(read.Value().TotalGold, 500);
+
+    repairs = {};
+    EXPECT_THAT(
+        PlayerData::FromJsonRepairing(R"({"TreeData":[],"TotalGold":"x","PurchasePrices":[]})", repairs)
+            .Error(),
+        HasSubstr("member TotalGold: expected a number"));
+    repairs = {};
+    EXPECT_TRUE(PlayerData::FromJsonRepairing(SmallRecord().ToJson(), repairs));
+    EXPECT_TRUE(repairs.EmptiedSlots.empty());
+    EXPECT_FALSE(repairs.BadTime);
 }
 
 // JSON carries no NaN or infinity, but a record made in memory (or by another reader) may.
