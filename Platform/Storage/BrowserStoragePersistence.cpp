@@ -56,8 +56,8 @@ BrowserStoragePersistence::BrowserStoragePersistence(BrowserStorage& storage, st
 
 std::string BrowserStoragePersistence::Encode(const PreferenceMap& values) {
     Json set = Json::object();
-    for (const auto& [key, value] : values) {
-        std::visit([&set, &key](const auto& held) { set[key] = held; }, value);
+    for (const auto& entry : values) {
+        std::visit([&set, &entry](const auto& held) { set[entry.first] = held; }, entry.second);
     }
     return Json{{"Format", Format}, {"Values", std::move(set)}}.dump();
 }
