@@ -22,8 +22,11 @@
 
 // html5 has no pagehide: the listener calls back through the module's function table. Only one
 // backend listens at a time; a backend going away stops it.
+// A type name: EM_JS reads its JavaScript parameters' names from the declarator's last word.
+using PageHideCallback = void (*)(void*, int);
+
 // clang-format off
-EM_JS(void, grove_listen_to_page_hide, (void (*callback)(void*, int), void* backend), {
+EM_JS(void, grove_listen_to_page_hide, (PageHideCallback callback, void* backend), {
     Module.grovePageHide = {callback: callback, backend: backend};
     if (Module.grovePageHideListening) return;
     Module.grovePageHideListening = true;

@@ -7,6 +7,10 @@
 
 // The page's script defines Module.grovePage (Web/page.js); a page without it shows nothing.
 // clang-format off
+EM_JS(void, grove_page_game_started, (), {
+    if (Module.grovePage) Module.grovePage.gameStarted();
+});
+
 EM_JS(void, grove_page_show_notice, (int notice), {
     if (Module.grovePage) Module.grovePage.showNotice(notice);
 });
@@ -30,6 +34,10 @@ EM_JS(int, grove_page_is_ipad, (), {
 // clang-format on
 
 namespace Platform {
+
+void WebPage::GameStarted() {
+    grove_page_game_started();
+}
 
 void WebPage::ShowNotice(WebNotice notice) {
     grove_page_show_notice(static_cast<int>(notice));

@@ -11,6 +11,8 @@ namespace Platform {
 // what the browser knows of the player.
 class WebPage {
 public:
+    // The game drew its first frame: the loading bar goes.
+    static void GameStarted();
     static void ShowNotice(WebNotice notice);
     static void HideNotice();
     // navigator.languages, most preferred first ("de-DE", "en"); navigator.language alone where
