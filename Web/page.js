@@ -1,0 +1,157 @@
+// The page around the game: the loading bar, the notices in the player's language, and the checks
+// that come before the game can start. The game reaches it through Module.grovePage.
+(function () {
+  "use strict";
+
+  // What the page says before the game's own texts are loaded, or where the game cannot run.
+  var texts = {
+    en: { loading: "Loading…", reload: "Reload",
+          webgl: "This browser cannot show Grove: it needs WebGL 2. Please try a recent Chrome, Firefox, Safari or Edge.",
+          stopped: "Grove stopped because of an error. Reload the page to play again.",
+          tab: "Grove is already open in another tab. Play there, or close it and reload this page.",
+          lost: "The graphics were interrupted. Grove is waiting for them to come back…" },
+    tr: { loading: "Yükleniyor…", reload: "Yenile",
+          webgl: "Bu tarayıcı Grove'u gösteremiyor: WebGL 2 gerekiyor. Lütfen güncel bir Chrome, Firefox, Safari veya Edge deneyin.",
+          stopped: "Grove bir hata nedeniyle durdu. Yeniden oynamak için sayfayı yenileyin.",
+          tab: "Grove başka bir sekmede zaten açık. Orada oynayın ya da o sekmeyi kapatıp bu sayfayı yenileyin.",
+          lost: "Görüntü kesildi. Grove geri gelmesini bekliyor…" },
+    de: { loading: "Wird geladen…", reload: "Neu laden",
+          webgl: "Dieser Browser kann Grove nicht anzeigen: Es braucht WebGL 2. Bitte versuche einen aktuellen Chrome, Firefox, Safari oder Edge.",
+          stopped: "Grove wurde wegen eines Fehlers beendet. Lade die Seite neu, um weiterzuspielen.",
+          tab: "Grove ist bereits in einem anderen Tab geöffnet. Spiel dort weiter oder schließe ihn und lade diese Seite neu.",
+          lost: "Die Grafik wurde unterbrochen. Grove wartet, bis sie zurückkommt…" },
+    fr: { loading: "Chargement…", reload: "Recharger",
+          webgl: "Ce navigateur ne peut pas afficher Grove : il faut WebGL 2. Essayez une version récente de Chrome, Firefox, Safari ou Edge.",
+          stopped: "Grove s'est arrêté à cause d'une erreur. Rechargez la page pour rejouer.",
+          tab: "Grove est déjà ouvert dans un autre onglet. Jouez-y, ou fermez-le et rechargez cette page.",
+          lost: "L'affichage a été interrompu. Grove attend son retour…" },
+    es: { loading: "Cargando…", reload: "Recargar",
+          webgl: "Este navegador no puede mostrar Grove: necesita WebGL 2. Prueba una versión reciente de Chrome, Firefox, Safari o Edge.",
+          stopped: "Grove se ha detenido por un error. Recarga la página para volver a jugar.",
+          tab: "Grove ya está abierto en otra pestaña. Juega allí, o ciérrala y recarga esta página.",
+          lost: "Los gráficos se han interrumpido. Grove espera a que vuelvan…" },
+    it: { loading: "Caricamento…", reload: "Ricarica",
+          webgl: "Questo browser non può mostrare Grove: serve WebGL 2. Prova una versione recente di Chrome, Firefox, Safari o Edge.",
+          stopped: "Grove si è fermato a causa di un errore. Ricarica la pagina per giocare di nuovo.",
+          tab: "Grove è già aperto in un'altra scheda. Gioca lì, oppure chiudila e ricarica questa pagina.",
+          lost: "La grafica si è interrotta. Grove aspetta che torni…" },
+    nl: { loading: "Laden…", reload: "Opnieuw laden",
+          webgl: "Deze browser kan Grove niet tonen: er is WebGL 2 nodig. Probeer een recente versie van Chrome, Firefox, Safari of Edge.",
+          stopped: "Grove is gestopt door een fout. Laad de pagina opnieuw om weer te spelen.",
+          tab: "Grove is al geopend in een ander tabblad. Speel daar verder, of sluit het en laad deze pagina opnieuw.",
+          lost: "De weergave is onderbroken. Grove wacht tot die terugkomt…" },
+    pl: { loading: "Wczytywanie…", reload: "Odśwież",
+          webgl: "Ta przeglądarka nie może wyświetlić gry Grove: potrzebny jest WebGL 2. Spróbuj aktualnej wersji Chrome, Firefoksa, Safari lub Edge.",
+          stopped: "Gra Grove zatrzymała się z powodu błędu. Odśwież stronę, aby zagrać ponownie.",
+          tab: "Gra Grove jest już otwarta w innej karcie. Graj tam albo zamknij ją i odśwież tę stronę.",
+          lost: "Wyświetlanie zostało przerwane. Gra czeka na jego powrót…" }
+  };
+
+  // ?lang=xx first, as the game reads it; else the browser's first language the page speaks.
+  function language() {
+    var wanted = [];
+    var fromAddress = new URLSearchParams(window.location.search).get("lang");
+    if (fromAddress) wanted.push(fromAddress);
+    var browser = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    for (var i = 0; i < browser.length; ++i) wanted.push(browser[i]);
+    for (var j = 0; j < wanted.length; ++j) {
+      var code = String(wanted[j]).toLowerCase().split(/[-_.]/)[0];
+      if (texts[code]) return code;
+    }
+    return "en";
+  }
+
+  var lang = language();
+  var say = texts[lang];
+  document.documentElement.lang = lang;
+
+  var loading = document.getElementById("loading");
+  var fill = document.getElementById("bar-fill");
+  var percent = document.getElementById("loading-percent");
+  var notice = document.getElementById("notice");
+  var noticeText = document.getElementById("notice-text");
+  var reload = document.getElementById("notice-reload");
+  document.getElementById("loading-text").textContent = say.loading;
+  reload.textContent = say.reload;
+  reload.addEventListener("click", function () { window.location.reload(); });
+
+  // The order of the game's WebNotice.
+  var notices = ["stopped", "tab", "lost"];
+  // A notice that ends the game stays: a later one of less weight does not replace it.
+  var final = false;
+
+  function show(key, withReload) {
+    if (final) return;
+    final = key !== "lost";
+    loading.hidden = true;
+    noticeText.textContent = say[key];
+    reload.hidden = !withReload;
+    notice.hidden = false;
+  }
+
+  function setProgress(fraction) {
+    var shown = Math.max(0, Math.min(100, Math.floor(fraction * 100)));
+    fill.style.width = shown + "%";
+    percent.textContent = shown + "%";
+  }
+
+  // Stopped drawing: nothing behind the notice moves again, so the page must say so.
+  function stopped() { show("stopped", true); }
+
+  function hasWebGl2() {
+    try {
+      return !!document.createElement("canvas").getContext("webgl2");
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // A page brought back from the back-forward cache holds a game that has quit: start it anew.
+  window.addEventListener("pageshow", function (event) {
+    if (event.persisted) window.location.reload();
+  });
+  // Safari's pinch gesture ignores touch-action on the page.
+  document.addEventListener("gesturestart", function (event) { event.preventDefault(); });
+
+  if (!hasWebGl2()) {
+    show("webgl", false);
+    return;
+  }
+
+  var biggestDependencies = 0;
+  window.Module = {
+    canvas: document.getElementById("canvas"),
+    // Emscripten's status lines: "Downloading data... (1234/3650000)" while the data file loads.
+    setStatus: function (text) {
+      var bytes = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+      if (bytes && Number(bytes[2]) > 0) setProgress(Number(bytes[1]) / Number(bytes[2]));
+    },
+    // Without a length from the server the bar follows the files still to come.
+    monitorRunDependencies: function (left) {
+      biggestDependencies = Math.max(biggestDependencies, left);
+      if (biggestDependencies > 0 && left === 0) setProgress(1);
+    },
+    onAbort: stopped,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    grovePage: {
+      gameStarted: function () { loading.hidden = true; },
+      showNotice: function (index) {
+        var key = notices[index] || "stopped";
+        // A context that never comes back leaves the player the reload.
+        show(key, true);
+      },
+      hideNotice: function () {
+        if (!final) notice.hidden = true;
+      }
+    }
+  };
+  window.addEventListener("error", stopped);
+  window.addEventListener("unhandledrejection", stopped);
+
+  var script = document.createElement("script");
+  script.src = "grove.js";
+  script.async = true;
+  script.onerror = stopped;
+  document.body.appendChild(script);
+})();
