@@ -42,10 +42,12 @@ build-test: setup
 # modules, no SDL2 package): the portable libraries, the headless backend and the game build and
 # play without them. Only the executable and one small test program are built (the whole suite once
 # more would double the time of `make test`); `make test` runs the executable's own tests on it.
+# The two packages are disabled even though such a build never asks for them, so that a search that
+# slips outside the backend's option fails here (CMake calls them unused: hence --no-warn-unused-cli).
 build-headless-only: setup
 	PKG_CONFIG_LIBDIR=/nonexistent PKG_CONFIG_PATH= cmake -S . -B $(HEADLESS_ONLY_DIR) -G Ninja \
 	  -DCMAKE_BUILD_TYPE=Debug -DGROVE_BACKEND_SDL=OFF -DGROVE_BUILD_BENCH=OFF \
-	  -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON
+	  -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON --no-warn-unused-cli
 	cmake --build $(HEADLESS_ONLY_DIR) -j $(JOBS) --target grove grove_app_tests
 
 # The headless game as WebAssembly for Node, from the same sources: the headless backend, the
