@@ -115,8 +115,11 @@ void Capture::SaveScreenshot() {
         InfoMessages::ShowTranslated("screenshot_failed");
         return;
     }
-    // The file's own name on a line of its own: the folder is the one the player made.
-    InfoMessages::ShowTranslated("screenshot_saved", "\n" + file.filename().string());
+    // The file's own name on a line of its own: the folder is the one the player made. Appended
+    // rather than joined with +, on which g++ 12 warns falsely (-Wrestrict) in Release.
+    std::string detail(1, '\n');
+    detail += file.filename().string();
+    InfoMessages::ShowTranslated("screenshot_saved", detail);
 }
 
 std::string Capture::ScreenshotName(std::int64_t localTicks) {
