@@ -5,6 +5,9 @@ BENCH_DIR := build/bench
 TEST_DIR := build/debug-sanitize
 HEADLESS_ONLY_DIR := build/headless-only
 WASM_HEADLESS_DIR := build/wasm-headless
+WEB_BUILD_DIR := build/web-build
+WEB_DIR := build/web
+WEB_PORT ?= 8000
 # Debian's emcc runs its optimiser on Node with the modules of Debian's shared folder.
 NODE_MODULES := /usr/share/nodejs
 # Tail calls are on by default from Node 20; Debian 12's own Node 18 has them behind this option.
@@ -13,7 +16,7 @@ TOOLS_DIR := build/tools
 ARGS ?=
 
 .PHONY: run test bench assets setup setup-wasm build-release build-bench build-test build-headless-only wasm-headless \
-  test-wasm-headless format clean
+  test-wasm-headless web serve format clean
 
 setup:
 	@bash scripts/setup
@@ -59,6 +62,19 @@ wasm-headless: setup-wasm
 	  -DGROVE_BACKEND_SDL=OFF -DGROVE_BUILD_TESTS=OFF -DGROVE_BUILD_BENCH=OFF \
 	  "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch"
 	NODE_PATH=$(NODE_MODULES) cmake --build $(WASM_HEADLESS_DIR) -j $(JOBS) --target grove grove_routine_chain_probe
+
+# The browser game: the page, grove.js, grove.wasm and grove.data (the assets and the font) in
+# build/web, built in a tree of its own beside it.
+web: setup-wasm
+	NODE_PATH=$(NODE_MODULES) emcmake cmake -S . -B $(WEB_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DGROVE_BACKEND_SDL=OFF -DGROVE_BACKEND_WEB=ON -DGROVE_BUILD_TESTS=OFF -DGROVE_BUILD_BENCH=OFF \
+	  -DGROVE_WEB_DIR=$(CURDIR)/$(WEB_DIR)
+	NODE_PATH=$(NODE_MODULES) cmake --build $(WEB_BUILD_DIR) -j $(JOBS) --target grove_web
+
+# Only on this machine's loopback: the page is for trying out, not for the network.
+serve: web
+	@echo "Grove in the browser: http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_DIR)
 
 # The same scripted runs natively and under Node must leave the same state dumps.
 test-wasm-headless: build-headless-only wasm-headless

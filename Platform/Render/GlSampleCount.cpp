@@ -12,13 +12,13 @@ bool Lists(std::span<const GLint> counts, GLint count) {
     return std::find(counts.begin(), counts.end(), count) != counts.end();
 }
 
+// GL_SAMPLES alone, into a list longer than any driver's: WebGL2 refuses GL_NUM_SAMPLE_COUNTS, and
+// GL ES writes at most that many counts and leaves the rest as they were.
 std::vector<GLint> ListedCounts(GLenum format) {
-    GLint number = 0;
-    glGetInternalformativ(GL_RENDERBUFFER, format, GL_NUM_SAMPLE_COUNTS, 1, &number);
-    std::vector<GLint> counts(static_cast<std::size_t>(std::max(number, 0)));
-    if (!counts.empty()) {
-        glGetInternalformativ(GL_RENDERBUFFER, format, GL_SAMPLES, number, counts.data());
-    }
+    constexpr GLsizei LongestList = 32;
+    std::vector<GLint> counts(LongestList, 0);
+    glGetInternalformativ(GL_RENDERBUFFER, format, GL_SAMPLES, LongestList, counts.data());
+    std::erase(counts, 0);
     return counts;
 }
 
