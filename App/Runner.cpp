@@ -114,7 +114,8 @@ std::unique_ptr<Platform::Backend> MakeBackend(const Options& options) {
     }
     return backend;
 #else
-    throw Platform::GameError("This build of grove has no window (it was built without SDL): run it with --headless");
+    throw Platform::GameError(
+        "This build of grove has no window (it was built without SDL): run it with --headless");
 #endif
 }
 
