@@ -178,9 +178,7 @@ void Host::SettleQuit() {
     }
     _ending = Ending::ProgressLost;
     _lostSaveReason = SaveFailureReason(*store);
-    const std::string where =
-        store->File().empty() ? std::string("a store in memory") : store->File().string();
-    Log::Error("The progress of this session was NOT saved: the preference store " + where +
+    Log::Error("The progress of this session was NOT saved: " + store->Where() +
                " could not be written: " + _lostSaveReason);
 }
 

@@ -81,6 +81,10 @@ public:
 
     // Every key with its value as reads see them (flushed or not), in byte order of the keys.
     std::vector<PreferenceEntry> Entries() const;
+    // Where the values are kept, for messages: "the file …", "the browser's storage (key …)".
+    std::string Where() const {
+        return _persistence->Where();
+    }
     // The database file; empty for a store in memory.
     const std::filesystem::path& File() const {
         return _file;

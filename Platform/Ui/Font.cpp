@@ -57,7 +57,7 @@ Font::Font(std::string path) : _path(std::move(path)), _info(std::make_unique<In
 Font::~Font() = default;
 
 std::string Font::PathOf(FontFace face) {
-    const std::string folder = "/usr/share/fonts/truetype/dejavu/";
+    const std::string folder = GROVE_FONT_FOLDER "/";
     return folder + (face == FontFace::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
 }
 

@@ -23,7 +23,7 @@ public:
     // The shared DejaVu Sans of that face, loaded on first use; fonts are read-only, so every
     // scene may share them. Raises GameError (and tries again next time) when the file is missing.
     static const Font& Shared(FontFace face);
-    // Where DejaVu Sans lives (the fonts-dejavu-core package).
+    // Where DejaVu Sans lives: the fonts-dejavu-core package's folder, in the browser Assets/Fonts.
     static std::string PathOf(FontFace face);
 
     const std::string& Path() const { return _path; }

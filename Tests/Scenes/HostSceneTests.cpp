@@ -112,7 +112,7 @@ TEST_F(HostSceneTest, AQuitThatCannotSaveSaysSoAndReportsTheSessionLost) {
     EXPECT_TRUE(scene.Player().HasQuit());
     EXPECT_EQ(scene.Player().Host().Result(), Platform::Host::Ending::ProgressLost);
     EXPECT_TRUE(_log.Contains(Platform::LogLevel::Error,
-                              "The progress of this session was NOT saved: the preference store " +
+                              "The progress of this session was NOT saved: the file " +
                                   store->File().string() + " could not be written: database is locked"));
     EXPECT_FALSE(Platform::PreferenceStore::Open(folder.Path())->Has(C::KeyPD));
 }

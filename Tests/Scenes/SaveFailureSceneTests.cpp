@@ -185,8 +185,8 @@ TEST_F(SaveFailureSceneTest, AQuitThatCannotSaveReportsTheStoresReason) {
     EXPECT_EQ(_game->Player().Host().Result(), Platform::Host::Ending::ProgressLost);
     EXPECT_EQ(_game->Player().Host().LostSaveReason(), DiskFull);
     EXPECT_TRUE(_log.Contains(LogLevel::Error,
-                              "The progress of this session was NOT saved: the preference store "
-                              "a store in memory could not be written: database or disk is full"));
+                              "The progress of this session was NOT saved: the store in memory "
+                              "could not be written: database or disk is full"));
 }
 
 // The save file or its whole folder removed while the game runs (a player starting over by hand, a

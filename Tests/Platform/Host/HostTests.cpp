@@ -124,7 +124,7 @@ private:
 };
 
 std::string NotSavedMessage(const PreferenceStore& store, const std::string& reason) {
-    return "The progress of this session was NOT saved: the preference store " + store.File().string() +
+    return "The progress of this session was NOT saved: the file " + store.File().string() +
            " could not be written: " + reason;
 }
 
