@@ -4,8 +4,8 @@ RELEASE_DIR := build/release
 BENCH_DIR := build/bench
 TEST_DIR := build/debug-sanitize
 HEADLESS_ONLY_DIR := build/headless-only
-WASM_HEADLESS_DIR := build/wasm-headless
-WEB_BUILD_DIR := build/web-build
+# One Emscripten build tree for both WebAssembly programs: the libraries are built once.
+WASM_DIR := build/wasm
 WEB_DIR := build/web
 WEB_PORT ?= 8000
 # Debian's emcc runs its optimiser on Node with the modules of Debian's shared folder.
@@ -15,7 +15,7 @@ NODE := node --experimental-wasm-return-call
 TOOLS_DIR := build/tools
 ARGS ?=
 
-.PHONY: run test bench assets setup setup-wasm build-release build-bench build-test build-headless-only wasm-headless \
+.PHONY: run test bench assets setup setup-wasm configure-wasm build-release build-bench build-test build-headless-only wasm-headless \
   test-wasm-headless web serve format clean
 
 setup:
@@ -53,23 +53,24 @@ build-headless-only: setup
 	  -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON --no-warn-unused-cli
 	cmake --build $(HEADLESS_ONLY_DIR) -j $(JOBS) --target grove grove_app_tests
 
-# The headless game as WebAssembly for Node, from the same sources: the headless backend, the
-# preference store in one JSON file, Debian's header-only libraries. The test emulator is plain Node
-# (emcmake's default passes an option that Node 20 refuses; Node 20 fetches the .wasm only without
-# its experimental fetch).
-wasm-headless: setup-wasm
-	NODE_PATH=$(NODE_MODULES) emcmake cmake -S . -B $(WASM_HEADLESS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DGROVE_BACKEND_SDL=OFF -DGROVE_BUILD_TESTS=OFF -DGROVE_BUILD_BENCH=OFF \
-	  "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch"
-	NODE_PATH=$(NODE_MODULES) cmake --build $(WASM_HEADLESS_DIR) -j $(JOBS) --target grove grove_routine_chain_probe
+# The WebAssembly build, from the same sources: the headless backend, the preference store in one
+# JSON file, Debian's header-only libraries, and the browser's backend. The test emulator is plain
+# Node (emcmake's default passes an option that Node 20 refuses; Node 20 fetches the .wasm only
+# without its experimental fetch). Both targets configure the tree alike, so neither rebuilds the
+# other's libraries.
+configure-wasm: setup-wasm
+	NODE_PATH=$(NODE_MODULES) emcmake cmake -S . -B $(WASM_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DGROVE_BACKEND_SDL=OFF -DGROVE_BACKEND_WEB=ON -DGROVE_BUILD_TESTS=OFF -DGROVE_BUILD_BENCH=OFF \
+	  -DGROVE_WEB_DIR=$(CURDIR)/$(WEB_DIR) "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch"
+
+# The headless game under Node.
+wasm-headless: configure-wasm
+	NODE_PATH=$(NODE_MODULES) cmake --build $(WASM_DIR) -j $(JOBS) --target grove grove_routine_chain_probe
 
 # The browser game: the page, grove.js, grove.wasm and grove.data (the assets and the font) in
-# build/web, built in a tree of its own beside it.
-web: setup-wasm
-	NODE_PATH=$(NODE_MODULES) emcmake cmake -S . -B $(WEB_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DGROVE_BACKEND_SDL=OFF -DGROVE_BACKEND_WEB=ON -DGROVE_BUILD_TESTS=OFF -DGROVE_BUILD_BENCH=OFF \
-	  -DGROVE_WEB_DIR=$(CURDIR)/$(WEB_DIR)
-	NODE_PATH=$(NODE_MODULES) cmake --build $(WEB_BUILD_DIR) -j $(JOBS) --target grove_web
+# build/web.
+web: configure-wasm
+	NODE_PATH=$(NODE_MODULES) cmake --build $(WASM_DIR) -j $(JOBS) --target grove_web
 
 # Only on this machine's loopback: the page is for trying out, not for the network.
 serve: web
@@ -78,8 +79,8 @@ serve: web
 
 # The same scripted runs natively and under Node must leave the same state dumps.
 test-wasm-headless: build-headless-only wasm-headless
-	$(NODE) $(WASM_HEADLESS_DIR)/grove_routine_chain_probe.js
-	NODE="$(NODE)" scripts/compare-wasm-runs $(HEADLESS_ONLY_DIR)/grove $(WASM_HEADLESS_DIR)/grove.js
+	$(NODE) $(WASM_DIR)/grove_routine_chain_probe.js
+	NODE="$(NODE)" scripts/compare-wasm-runs $(HEADLESS_ONLY_DIR)/grove $(WASM_DIR)/grove.js
 
 # Any sanitizer report aborts the test process, so it fails the run. Allocations are traced with the
 # fast (frame-pointer) unwinder: the slow one deadlocks in libgcc once llvmpipe has registered the
@@ -101,8 +102,8 @@ test: build-test build-headless-only wasm-headless
 	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 	./$(HEADLESS_ONLY_DIR)/Tests/grove_app_tests --gtest_brief=1
 	ctest --test-dir $(HEADLESS_ONLY_DIR) --output-on-failure -j $(JOBS) -R '^Grove'
-	$(NODE) $(WASM_HEADLESS_DIR)/grove_routine_chain_probe.js
-	NODE="$(NODE)" scripts/compare-wasm-runs $(HEADLESS_ONLY_DIR)/grove $(WASM_HEADLESS_DIR)/grove.js
+	$(NODE) $(WASM_DIR)/grove_routine_chain_probe.js
+	NODE="$(NODE)" scripts/compare-wasm-runs $(HEADLESS_ONLY_DIR)/grove $(WASM_DIR)/grove.js
 
 # Every program runs; one that fails a budget or a self-check fails the whole run at the end.
 bench: build-bench

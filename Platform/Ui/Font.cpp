@@ -2,6 +2,7 @@
 
 #include "Platform/Core/GameError.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -57,8 +58,15 @@ Font::Font(std::string path) : _path(std::move(path)), _info(std::make_unique<In
 Font::~Font() = default;
 
 std::string Font::PathOf(FontFace face) {
-    const std::string folder = GROVE_FONT_FOLDER "/";
-    return folder + (face == FontFace::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+    const std::string name = face == FontFace::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+#ifdef __EMSCRIPTEN__
+    // The page's data file brings the font under the assets; the build for Node reads the system's.
+    const std::string preloaded = "/Assets/Fonts/" + name;
+    if (std::filesystem::exists(preloaded)) {
+        return preloaded;
+    }
+#endif
+    return "/usr/share/fonts/truetype/dejavu/" + name;
 }
 
 const Font& Font::Shared(FontFace face) {
