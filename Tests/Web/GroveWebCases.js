@@ -83,7 +83,9 @@ module.exports = function cases(gameTest) {
     await page_.frames(page, 30);
     const picture = await screenshot(page);
     assert.ok(pictures.brightnessSpread(picture) > 20, "the canvas shows more than one flat colour");
-    compareWithReference(t, picture, "board.png", 0.03);
+    // Seen: up to 1.7% between runs (the gold read-outs move); a blank canvas differs in 73%, the board
+    // drawn 10 pixels lower in 32%.
+    compareWithReference(t, picture, "board.png", 0.05);
   });
 
   gameTest("a touch drag merges the lesson's saplings and the card shows", async ({ t, context, origin }) => {
