@@ -13,10 +13,13 @@ NODE_MODULES := /usr/share/nodejs
 # Tail calls are on by default from Node 20; Debian 12's own Node 18 has them behind this option.
 NODE := node --experimental-wasm-return-call
 TOOLS_DIR := build/tools
+WEB_TESTS_DIR := Tests/Web
+# The whole browser run, Chromium included, stops by itself within this many seconds.
+WEB_TESTS_TIMEOUT ?= 300
 ARGS ?=
 
-.PHONY: run test bench assets setup setup-wasm configure-wasm build-release build-bench build-test build-headless-only wasm-headless \
-  test-wasm-headless web serve format clean
+.PHONY: run test bench bench-web assets setup setup-wasm setup-web configure-wasm build-release build-bench build-test \
+  build-headless-only wasm-headless test-wasm-headless web serve test-web format clean
 
 setup:
 	@bash scripts/setup
@@ -24,6 +27,10 @@ setup:
 # Emscripten only for the WebAssembly build, so that `make run` never waits for it.
 setup-wasm: setup
 	@bash scripts/setup wasm
+
+# Chromium and npm only for the browser tests.
+setup-web: setup
+	@bash scripts/setup web
 
 build-release: setup
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGROVE_BUILD_TESTS=OFF -DGROVE_BUILD_BENCH=OFF
@@ -69,13 +76,23 @@ wasm-headless: configure-wasm
 
 # The browser game: the page, grove.js, grove.wasm and grove.data (the assets and the font) in
 # build/web.
-web: configure-wasm
+web: configure-wasm setup-web $(WEB_TESTS_DIR)/node_modules/.package-lock.json
 	NODE_PATH=$(NODE_MODULES) cmake --build $(WASM_DIR) -j $(JOBS) --target grove_web
 
 # Only on this machine's loopback: the page is for trying out, not for the network.
 serve: web
 	@echo "Grove in the browser: http://127.0.0.1:$(WEB_PORT)/"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_DIR)
+
+# The tests' npm packages, exactly as locked, whenever the lock file is newer than what was installed.
+# playwright-core alone downloads no browser; the tests drive Debian's Chromium.
+$(WEB_TESTS_DIR)/node_modules/.package-lock.json: $(WEB_TESTS_DIR)/package-lock.json | setup-web
+	cd $(WEB_TESTS_DIR) && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
+	touch $@
+
+# The browser game in headless Chromium on a phone-sized touch screen (Tests/Web/run.js).
+test-web: web setup-web $(WEB_TESTS_DIR)/node_modules/.package-lock.json
+	cd $(WEB_TESTS_DIR) && timeout -k 10 $(WEB_TESTS_TIMEOUT) node run.js
 
 # The same scripted runs natively and under Node must leave the same state dumps.
 test-wasm-headless: build-headless-only wasm-headless
@@ -104,6 +121,13 @@ test: build-test build-headless-only wasm-headless
 	ctest --test-dir $(HEADLESS_ONLY_DIR) --output-on-failure -j $(JOBS) -R '^Grove'
 	$(NODE) $(WASM_DIR)/grove_routine_chain_probe.js
 	NODE="$(NODE)" scripts/compare-wasm-runs $(HEADLESS_ONLY_DIR)/grove $(WASM_DIR)/grove.js
+	$(MAKE) --no-print-directory test-web JOBS=$(JOBS)
+
+# The browser game's budgets in headless Chromium (page load to first frame, the game's part of a
+# frame on a full board) beside the native frame of the same board.
+bench-web: web build-bench $(WEB_TESTS_DIR)/node_modules/.package-lock.json
+	./$(BENCH_DIR)/Bench/MainSceneRenderBench
+	node Bench/Web/PageBench.js $(WEB_DIR) $(ARGS)
 
 # Every program runs; one that fails a budget or a self-check fails the whole run at the end.
 bench: build-bench

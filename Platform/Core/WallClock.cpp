@@ -2,21 +2,31 @@
 
 #include <ctime>
 #include <thread>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 namespace Platform {
 
 namespace {
 
-// Where the system keeps it (Linux, Android), the time since boot with the system's sleep included:
-// the steady clock stops while the machine sleeps, and a game left in the background overnight on a
-// sleeping phone or laptop has still been away all night. Elsewhere the steady clock.
+// Real time with the system's sleep included: the steady clock stops while the machine sleeps, and a
+// game left in the background overnight on a sleeping phone or laptop has still been away all night.
+// On Linux (and Android) the time since boot. In the browser the page's wall clock (Date.now), since
+// a browser's monotonic clock also stops while a phone sleeps and Emscripten refuses CLOCK_BOOTTIME;
+// a wall clock put back is what the game's clock already survives. Elsewhere the steady clock.
 WallClock::TimePoint RealNow() {
+#if defined(__EMSCRIPTEN__)
+    return WallClock::TimePoint(std::chrono::duration_cast<WallClock::TimePoint::duration>(
+        std::chrono::duration<double, std::milli>(emscripten_date_now())));
+#else
 #ifdef CLOCK_BOOTTIME
     timespec now{};
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    return WallClock::TimePoint(std::chrono::duration_cast<WallClock::TimePoint::duration>(
-        std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)));
-#else
+    if (clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+        return WallClock::TimePoint(std::chrono::duration_cast<WallClock::TimePoint::duration>(
+            std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)));
+    }
+#endif
     return std::chrono::steady_clock::now();
 #endif
 }

@@ -1,0 +1,243 @@
+"use strict";
+// What a player does with the page, and what must hold after. Cases read the game's state through
+// window.grove where the page has it; the parts that have no other way in are skipped until then.
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const page_ = require("./lib/GrovePage");
+const pictures = require("./lib/PictureCompare");
+
+const ReferenceFolder = path.join(__dirname, "References");
+const UpdateReferences = process.env.UPDATE_REFERENCES === "1";
+const HookMissing = "window.grove.dump is not on the page yet";
+
+// Where the lesson's two saplings stand, in CSS pixels of the 360 x 640 viewport, and the card's
+// Close button.
+const LessonFrom = { x: 130, y: 275 };
+const LessonTo = { x: 180, y: 275 };
+const CardClose = { x: 180, y: 480 };
+// The screenshot's pixels are twice the CSS pixels.
+const Scale = 2;
+const px = (r) => ({ x: r.x * Scale, y: r.y * Scale, width: r.width * Scale, height: r.height * Scale });
+// The card's heading band, cream when the card is up, sky and board otherwise.
+const CardHeading = px({ x: 50, y: 130, width: 260, height: 60 });
+const CardCream = [255, 249, 235];
+// The welcome-back panel's top band, above its text.
+const WelcomePanelTop = px({ x: 30, y: 190, width: 300, height: 30 });
+// The "Next tree" button's label, the one text of the board that changes with the language.
+const NextTreeLabel = px({ x: 26, y: 536, width: 82, height: 22 });
+
+// Every slot filled: no sapling can be planted, so the board looks the same on every run.
+const FullBoard = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 25];
+const SmallForest = [5, 6, 7, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1];
+
+const screenshot = async (page) => pictures.decodePng(await page.screenshot({ type: "png" }));
+
+function compareWithReference(t, picture, name, maxShare) {
+  const file = path.join(ReferenceFolder, name);
+  if (UpdateReferences) {
+    fs.mkdirSync(ReferenceFolder, { recursive: true });
+    fs.writeFileSync(file, require("pngjs").PNG.sync.write(picture));
+    t.diagnostic(`wrote ${file}`);
+    return;
+  }
+  const share = pictures.differingShare(picture, pictures.readPng(file));
+  t.diagnostic(`${name}: ${(share * 100).toFixed(2)}% of the blocks differ`);
+  assert.ok(share <= maxShare, `${name}: ${(share * 100).toFixed(1)}% of the blocks differ (at most ${maxShare * 100}%)`);
+}
+
+async function cardShown(page, hook) {
+  if (hook) {
+    const panels = page_.objectsNamed(await page_.dump(page), "DiscoverPanel");
+    return panels.some(([, state]) => state.active);
+  }
+  return pictures.shareNear(await screenshot(page), CardHeading, CardCream, 24) > 0.5;
+}
+
+// The card grows in over a few frames: looked at every few frames, a bounded number of times.
+async function waitForCard(page, hook) {
+  for (let look = 0; look < 40; ++look) {
+    if (await cardShown(page, hook)) return;
+    await page_.frames(page, 5);
+  }
+  assert.fail("the new tree's card did not show");
+}
+
+const levels = (board) => board.filter((level) => level >= 0).sort((a, b) => a - b);
+
+async function mergeTheLessonsSaplings(page, hook) {
+  await page_.touchDrag(page, LessonFrom, LessonTo);
+  await waitForCard(page, hook);
+}
+
+module.exports = function cases(gameTest) {
+  gameTest("the page loads and draws the board", async ({ t, context, origin }) => {
+    await page_.seedStore(context, page_.savedGame({ board: FullBoard, gold: 5000, savedAtMs: Date.now() }));
+    const page = await context.newPage();
+    await page_.openAndPlay(page, origin);
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      return { width: c.width, height: c.height };
+    });
+    assert.deepEqual(canvas, { width: 720, height: 1280 }, "the canvas has the CSS size times devicePixelRatio");
+    await page_.frames(page, 30);
+    const picture = await screenshot(page);
+    assert.ok(pictures.brightnessSpread(picture) > 20, "the canvas shows more than one flat colour");
+    // Seen: up to 1.7% between runs (the gold read-outs move); a blank canvas differs in 73%, the board
+    // drawn 10 pixels lower in 32%.
+    compareWithReference(t, picture, "board.png", 0.05);
+  });
+
+  gameTest("a touch drag merges the lesson's saplings and the card shows", async ({ t, context, origin }) => {
+    const page = await context.newPage();
+    await page_.openAndPlay(page, origin);
+    const hook = await page_.hasHook(page);
+    if (hook) {
+      assert.deepEqual(levels((await page_.dump(page)).board), [0, 0], "the first run starts with the lesson's two saplings");
+    }
+    assert.equal(await cardShown(page, hook), false, "no card before the merge");
+    await mergeTheLessonsSaplings(page, hook);
+    if (hook) {
+      assert.ok((await page_.dump(page)).board.includes(1), "the merged tree is on the board");
+    }
+    const saved = await page_.hideAndReadSave(page);
+    const board = saved.player.TreeData;
+    assert.equal(board.filter((level) => level === 1).length, 1, `one tree of level 1 in ${JSON.stringify(board)}`);
+    // The countdown may have planted its first sapling since.
+    assert.ok(board.filter((level) => level === 0).length <= 1, `the two saplings are gone from ${JSON.stringify(board)}`);
+    assert.ok("TutShown12345" in saved.values, "the lesson is marked as done");
+  });
+
+  gameTest("a reload keeps the board and the gold", async ({ t, context, origin }) => {
+    const page = await context.newPage();
+    await page_.openAndPlay(page, origin);
+    const hook = await page_.hasHook(page);
+    await mergeTheLessonsSaplings(page, hook);
+    await page_.tap(page, CardClose);
+    await page_.frames(page, 30);
+    const beforeReload = hook ? await page_.dump(page) : null;
+    // The reload leaves the page (which saves as a quit does) and starts the game anew from the store.
+    await page.reload({ waitUntil: "load" });
+    await page_.waitUntilPlaying(page);
+    const left = page_.readStore(await page_.storedText(page));
+    assert.ok(left.player, "leaving the page saved the game");
+    if (hook) {
+      const after = await page_.dump(page);
+      beforeReload.board.forEach((level, slot) => {
+        if (level >= 0) assert.equal(after.board[slot], level, `slot ${slot} keeps its tree`);
+      });
+      assert.ok(after.totalGold >= beforeReload.totalGold, "the gold is kept");
+    }
+    const again = await page_.hideAndReadSave(page);
+    left.player.TreeData.forEach((level, slot) => {
+      if (level >= 0) assert.equal(again.player.TreeData[slot], level, `slot ${slot} keeps its tree after the reload`);
+    });
+    assert.equal(again.player.TreeData.filter((level) => level === 1).length, 1, "the merged tree came back");
+    assert.ok(again.player.TotalGold >= left.player.TotalGold, `the gold is kept: ${again.player.TotalGold} after ${left.player.TotalGold}`);
+    assert.ok(left.player.TotalGold > 0, "gold was earned before the reload");
+    assert.equal(again.values.NumTimesPlayed, 2, "the reload was the game's second launch");
+  });
+
+  gameTest("a hidden page saves, and shown an hour later pays the time away and offers the video", async ({ t, context, origin }) => {
+    await page_.installMovableClock(context);
+    await page_.seedStore(context, page_.savedGame({ board: SmallForest, gold: 1000, savedAtMs: Date.now() }));
+    const page = await context.newPage();
+    await page_.openAndPlay(page, origin);
+    const hook = await page_.hasHook(page);
+    const before = await page_.storedText(page);
+    const atHide = await page_.hideAndReadSave(page);
+    assert.notEqual(await page_.storedText(page), before, "hiding the page wrote the store");
+    assert.ok(atHide.player.TotalGold >= 1000, "the save holds the gold");
+    await page_.moveClockAhead(page, 3600);
+    assert.ok(pictures.shareNear(await screenshot(page), WelcomePanelTop, CardCream, 24) < 0.5, "no welcome-back panel before");
+    await page_.setHidden(page, false);
+    await page_.frames(page, 20);
+    assert.ok(pictures.shareNear(await screenshot(page), WelcomePanelTop, CardCream, 24) > 0.5, "the welcome-back panel is up");
+    if (hook) {
+      const state = await page_.dump(page);
+      const offer = page_.objectsNamed(state, "WatchAdForExraCoinsGo");
+      assert.ok(offer.some(([, s]) => s.active), "the welcome-back offer is up");
+      const texts = Object.values(state.objects).map((s) => s.text || "").join("\n");
+      assert.match(texts, /Welcome back!/);
+    }
+    const afterAway = await page_.hideAndReadSave(page);
+    const hourOfPlay = afterAway.player.TotalGold - atHide.player.TotalGold;
+    t.diagnostic(`gold: ${atHide.player.TotalGold} at the hide, ${afterAway.player.TotalGold} after an hour away`);
+    // These trees earn about 760 gold a second: an hour pays some 2.7 million, the test's few
+    // seconds of play a few thousand.
+    assert.ok(hourOfPlay > 2e6 && hourOfPlay < 3.5e6, `an hour away paid ${hourOfPlay}`);
+  });
+
+  gameTest("?lang=pl shows the page and the game in Polish", async ({ t, context, origin }) => {
+    await page_.seedStore(context, page_.savedGame({ board: FullBoard, gold: 5000, savedAtMs: Date.now() }));
+    const page = await context.newPage();
+    await page_.open(page, origin, "?lang=pl");
+    assert.equal(await page.evaluate(() => document.documentElement.lang), "pl");
+    assert.equal(await page.textContent("#loading-text"), "Wczytywanie…");
+    await page_.waitUntilPlaying(page);
+    if (!(await page_.hasHook(page))) {
+      t.skip(`the game's texts: ${HookMissing} (nor ?lang= in the game)`);
+      return;
+    }
+    const texts = Object.values((await page_.dump(page)).objects).map((s) => s.text || "");
+    assert.ok(texts.includes("Następne drzewo"), "the Next tree button in Polish");
+    assert.ok(texts.includes("Sklep"), "the Shop button in Polish");
+  });
+
+  gameTest("the browser's Polish shows the game in Polish", async ({ t, context, origin }) => {
+    await page_.seedStore(context, page_.savedGame({ board: FullBoard, gold: 5000, savedAtMs: Date.now() }));
+    const page = await context.newPage();
+    await page_.openAndPlay(page, origin);
+    await page_.frames(page, 30);
+    const picture = await screenshot(page);
+    const english = pictures.readPng(path.join(ReferenceFolder, "board.png"));
+    const labelShare = pictures.differingShare(pictures.crop(picture, NextTreeLabel), pictures.crop(english, NextTreeLabel), { block: 4 });
+    t.diagnostic(`the Next tree label: ${(labelShare * 100).toFixed(1)}% of its blocks differ from the English one`);
+    assert.ok(labelShare > 0.2, "the Next tree label is not the English one");
+  }, { locale: "pl-PL" });
+
+  gameTest("a second tab refuses to play and leaves the store alone", async ({ t, context, origin }) => {
+    const first = await context.newPage();
+    await page_.openAndPlay(first, origin);
+    // The first tab's save, made now, is what the second must leave untouched.
+    await page_.hideAndReadSave(first);
+    const stored = await page_.storageEntries(first);
+    const second = await context.newPage();
+    await page_.open(second, origin);
+    await second.waitForSelector("#notice:not([hidden])", { timeout: 30000 });
+    assert.match(await second.textContent("#notice-text"), /^Grove is already open in another tab/);
+    assert.equal(await second.isHidden("#loading"), true, "the loading bar is gone");
+    // Hidden, then left: a tab that plays would save at both.
+    await page_.setHidden(second, true);
+    await page_.frames(second, 5);
+    await second.close({ runBeforeUnload: false });
+    assert.deepEqual(await page_.storageEntries(first), stored, "the second tab wrote nothing");
+  });
+
+  gameTest("a damaged stored set starts afresh and is kept aside", async ({ t, context, origin }) => {
+    const damaged = "{\"Format\":1,\"Values\":{\"PlayerData_01\":";
+    await page_.seedStore(context, damaged);
+    const page = await context.newPage();
+    await page_.openAndPlay(page, origin);
+    const entries = await page_.storageEntries(page);
+    const aside = Object.keys(entries).filter((key) => /^grove\.prefs\.damaged-\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d(-\d+)?$/.test(key));
+    assert.equal(aside.length, 1, `one damaged copy in ${JSON.stringify(Object.keys(entries))}`);
+    assert.equal(entries[aside[0]], damaged, "kept byte for byte");
+    const saved = await page_.hideAndReadSave(page);
+    assert.deepEqual(levels(saved.player.TreeData).filter((level) => level > 0), [], "a fresh board: saplings at most");
+    assert.equal(saved.values.NumTimesPlayed, 1, "a first launch");
+  });
+
+  gameTest("the first touch resumes the audio", async ({ t, context, origin }) => {
+    await page_.recordAudioContexts(context);
+    const page = await context.newPage();
+    await page_.openAndPlay(page, origin);
+    assert.ok((await page_.audioStates(page)).length >= 1, "the game made an AudioContext");
+    // Nothing but a touch may start it: a hundred frames later it is still suspended.
+    await page_.frames(page, 100);
+    const before = await page_.audioStates(page);
+    assert.ok(before.every((state) => state === "suspended"), `suspended before any touch: ${before}`);
+    await page_.tap(page, { x: 300, y: 620 });
+    await page.waitForFunction(() => window.__groveTestAudioContexts.every((c) => c.state === "running"), null, { timeout: 10000 });
+  });
+};
