@@ -16,10 +16,10 @@ std::string OptionRules::WhyNotALanguage(const std::string& text) {
 }
 
 std::string OptionRules::WhyNotASeed(const std::string& text) {
-    return ParseSeed(text) ? std::string()
-                           : "expected a whole number from 0 to " +
-                                 std::to_string(std::numeric_limits<std::uint32_t>::max()) + ", not \"" +
-                                 text + "\"";
+    return ParseSeed(text)
+               ? std::string()
+               : "expected a whole number from 0 to " +
+                     std::to_string(std::numeric_limits<std::uint32_t>::max()) + ", not \"" + text + "\"";
 }
 
 // Decimal digits only: no sign, no 0x, and no leading 0 read as octal.

@@ -78,7 +78,8 @@ PageOptions PageOptions::FromQuery(std::string_view query) {
         }
         const std::size_t equals = pair.find('=');
         const std::string name = Decoded(pair.substr(0, equals));
-        const std::string value = equals == std::string_view::npos ? std::string() : Decoded(pair.substr(equals + 1));
+        const std::string value =
+            equals == std::string_view::npos ? std::string() : Decoded(pair.substr(equals + 1));
         if (!seen.insert(name).second) {
             options.Refusal = name + ": given more than once";
             options.RefusedParameter = name;

@@ -117,8 +117,8 @@ void WebGame::WaitForTheTab() {
 }
 
 void WebGame::Start() {
-    _host.emplace(std::make_unique<Platform::WebBackend>(), HostOptionsForThePage(_options), OpenStore(_storage),
-                  MakeAssetLoader());
+    _host.emplace(std::make_unique<Platform::WebBackend>(), HostOptionsForThePage(_options),
+                  OpenStore(_storage), MakeAssetLoader());
     _host->Device() = Platform::Device::FromSystem(&Platform::WebPage::PreferredLanguages);
     if (_options.Language) {
         _host->Device().SetSystemLanguage(*_options.Language);
@@ -128,8 +128,8 @@ void WebGame::Start() {
     _dump.emplace(*_host, _log);
     _dump->SetGameMembers([](nlohmann::ordered_json& dump) { ScriptedGame::AddMembers(dump); });
     auto& backend = static_cast<Platform::WebBackend&>(_host->Backend());
-    _commands.emplace(*_host, [&backend](const Platform::PlatformEvent& event) { backend.Push(event); },
-                      "grove.run");
+    _commands.emplace(
+        *_host, [&backend](const Platform::PlatformEvent& event) { backend.Push(event); }, "grove.run");
     _commands->Player().SetSlotPoint(
         [&scene = _host->Scene()](int slot) { return ScriptedGame::SlotPoint(scene, slot); });
     _commands->Player().SetScriptedAdsOption("?ads=scripted in the address");

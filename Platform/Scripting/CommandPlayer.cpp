@@ -155,10 +155,11 @@ void CommandPlayer::ExecuteAds(const ScriptCommand& command, long frame) {
 }
 
 void CommandPlayer::CheckAdNetworks(const ScriptCommand& command, long frame) const {
-    if (_host.AdNetworks().ScriptedPrimary() == nullptr || _host.AdNetworks().ScriptedSecondary() == nullptr) {
+    if (_host.AdNetworks().ScriptedPrimary() == nullptr ||
+        _host.AdNetworks().ScriptedSecondary() == nullptr) {
         throw ScriptError(_source, command.Line,
-                          "ads commands need the scripted ad networks (" + _scriptedAdsOption + ") at frame " +
-                              std::to_string(frame));
+                          "ads commands need the scripted ad networks (" + _scriptedAdsOption +
+                              ") at frame " + std::to_string(frame));
     }
 }
 
@@ -187,8 +188,7 @@ void CommandPlayer::StartClick(const ScriptCommand& command, long frame) {
 
 glm::vec2 CommandPlayer::SlotPointOf(const ScriptCommand& command, int slot) const {
     if (!_slotPoint) {
-        throw ScriptError(_source, command.Line,
-                          "drag needs the game's board, which this run does not have");
+        throw ScriptError(_source, command.Line, "drag needs the game's board, which this run does not have");
     }
     const std::optional<glm::vec2> point = _slotPoint(slot);
     if (!point) {

@@ -257,7 +257,8 @@ void Script::CheckThePointerIsFree() const {
         if (!command.UsesThePointer()) {
             continue;
         }
-        if (holder != nullptr && command.Frame <= holder->HeldUntil() && holder->HeldUntil() > holder->Frame) {
+        if (holder != nullptr && command.Frame <= holder->HeldUntil() &&
+            holder->HeldUntil() > holder->Frame) {
             throw ScriptError(_file, command.Line,
                               "the pointer is still held by the " +
                                   std::string(holder->Type == ScriptCommand::Kind::Drag ? "drag" : "click") +

@@ -22,7 +22,8 @@ std::string SignalName(int signal) {
 
 ScriptRunner::ScriptRunner(Host& host, HeadlessBackend& backend, Script script, const LogCapture& log)
     : _host(host), _script(std::move(script)),
-      _player(host, [&backend](const PlatformEvent& event) { backend.Push(event); }, _script.File()),
+      _player(
+          host, [&backend](const PlatformEvent& event) { backend.Push(event); }, _script.File()),
       _dump(host, log) {}
 
 Host::Ending ScriptRunner::Run(long frames) {

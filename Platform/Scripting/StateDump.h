@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <functional>
-#include <string>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace Platform {
 

@@ -21,7 +21,8 @@ std::string CommandLineRefusal(std::vector<std::string> arguments) {
     Options options;
     std::ostringstream out;
     std::ostringstream err;
-    const std::optional<int> code = ParseOptions(static_cast<int>(argv.size()), argv.data(), options, out, err);
+    const std::optional<int> code =
+        ParseOptions(static_cast<int>(argv.size()), argv.data(), options, out, err);
     return code && *code != 0 ? err.str() : std::string();
 }
 
@@ -88,7 +89,8 @@ TEST(PageOptions, AnUnknownRepeatedOrSecretParameterIsRefusedWithoutItsValue) {
         const char* Query;
         const char* Refusal;
     } cases[] = {
-        {"?lang=de&colour=blue", "colour: unknown parameter (the address takes lang, seed, local-time and ads)"},
+        {"?lang=de&colour=blue",
+         "colour: unknown parameter (the address takes lang, seed, local-time and ads)"},
         {"?ad-key=S3CRET-KEY", "ad-key: the ad key is never read from the address"},
         {"?seed=1&seed=2", "seed: given more than once"},
         {"?Lang=de", "Lang: unknown parameter (the address takes lang, seed, local-time and ads)"},
@@ -105,7 +107,8 @@ TEST(PageOptions, AnUnknownRepeatedOrSecretParameterIsRefusedWithoutItsValue) {
 
 TEST(Options, ASeedIsAWholeDecimalNumberOfThirtyTwoBits) {
     const auto seedOf = [](std::string text) -> std::optional<std::uint32_t> {
-        std::vector<std::string> arguments = {"grove", "--headless", "--frames", "1", "--seed", std::move(text)};
+        std::vector<std::string> arguments = {"grove", "--headless", "--frames",
+                                              "1",     "--seed",     std::move(text)};
         std::vector<char*> argv;
         for (std::string& argument : arguments) {
             argv.push_back(argument.data());

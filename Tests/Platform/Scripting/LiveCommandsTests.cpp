@@ -28,7 +28,8 @@ public:
                                      .SaveRetryWait = std::chrono::milliseconds(0),
                                      .AdsMode = Platform::Ads::AdsMode::Local},
                Platform::PreferenceStore::OpenInMemory()),
-          commands(host, [this](const Platform::PlatformEvent& event) { Backend().Push(event); }, "grove.run") {
+          commands(
+              host, [this](const Platform::PlatformEvent& event) { Backend().Push(event); }, "grove.run") {
         commands.Player().SetSlotPoint([](int slot) -> std::optional<glm::vec2> {
             if (slot < 0 || slot >= 25) {
                 return std::nullopt;
@@ -125,8 +126,9 @@ TEST(LiveCommands, ALineThatAScriptWouldRefuseIsRefusedAtOnceWithTheScriptsReaso
 TEST(LiveCommands, APointerCommandWhileADragHoldsThePointerIsRefusedUntilItsRelease) {
     LiveGame game;
     game.commands.Add("drag 0 1");
-    EXPECT_THAT(game.RefusalOf("press 5 5"), HasSubstr("the pointer is still held by an earlier drag or click "
-                                                       "until frame 11"));
+    EXPECT_THAT(game.RefusalOf("press 5 5"),
+                HasSubstr("the pointer is still held by an earlier drag or click "
+                          "until frame 11"));
     // Not the pointer's: it plays beside the drag.
     EXPECT_EQ(game.RefusalOf("clock +60"), "");
     for (int frame = 0; frame < 11; ++frame) {
