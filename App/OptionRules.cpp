@@ -22,7 +22,7 @@ std::string OptionRules::WhyNotASeed(const std::string& text) {
                      std::to_string(std::numeric_limits<std::uint32_t>::max()) + ", not \"" + text + "\"";
 }
 
-// Decimal digits only: no sign, no 0x, and no leading 0 read as octal.
+// Decimal digits only: no sign and no 0x; 010 is ten, not octal eight.
 std::optional<std::uint32_t> OptionRules::ParseSeed(const std::string& text) {
     const std::optional<unsigned long> number = Platform::ParseWhole<unsigned long>(text);
     if (!number || *number > std::numeric_limits<std::uint32_t>::max()) {

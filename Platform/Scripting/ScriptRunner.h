@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Platform/Core/PlatformEvent.h"
 #include "Platform/Host/Host.h"
 #include "Platform/Scripting/CommandPlayer.h"
 #include "Platform/Scripting/Script.h"
@@ -8,10 +7,7 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <functional>
-#include <glm/vec2.hpp>
 #include <optional>
-#include <vector>
 
 namespace Platform {
 
