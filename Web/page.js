@@ -130,6 +130,10 @@
   // Safari's pinch gesture ignores touch-action on the page.
   document.addEventListener("gesturestart", function (event) { event.preventDefault(); });
 
+  // The QA hook is readable from the start; the game puts its own in place once it runs.
+  var notLoaded = function () { throw new Error("grove: the game has not loaded yet"); };
+  window.grove = { ready: false, dump: notLoaded, run: notLoaded };
+
   if (!hasWebGl2()) {
     show("webgl", false);
     return;
