@@ -22,11 +22,11 @@ using ::testing::IsEmpty;
 // hands them on; frames run as the page's animation frames run them.
 class LiveGame {
 public:
-    LiveGame()
+    explicit LiveGame(Platform::Ads::AdsMode ads = Platform::Ads::AdsMode::Local)
         : host(std::make_unique<RecordingBackend>(seen),
                Platform::HostOptions{.LocalTimeTicks = StartTicks,
                                      .SaveRetryWait = std::chrono::milliseconds(0),
-                                     .AdsMode = Platform::Ads::AdsMode::Local},
+                                     .AdsMode = ads},
                Platform::PreferenceStore::OpenInMemory()),
           commands(
               host, [this](const Platform::PlatformEvent& event) { Backend().Push(event); }, "grove.run") {
@@ -155,10 +155,26 @@ TEST(LiveCommands, CommandsPlayWhileTheGameIsPaused) {
     EXPECT_FALSE(game.host.Paused());
 }
 
-TEST(LiveCommands, ACommandThatFailsAtItsFrameEndsWithItsReasonAndTheGameGoesOn) {
+TEST(LiveCommands, ACommandThatCannotBeCarriedOutAtItsFrameEndsWithItsReasonAndTheNextStillPlays) {
+    LiveGame game(Platform::Ads::AdsMode::Scripted);
+    // Taken when added: the networks are there; only the frame finds that no video shows.
+    const int result = game.commands.Add("ads primary result finished");
+    const int ready = game.commands.Add("ads primary ready on");
+    EXPECT_THAT(game.Frame(), ElementsAre(-result, ready));
+    ASSERT_EQ(game.failures.size(), 1u);
+    EXPECT_EQ(game.failures[0],
+              "grove.run: ads primary result: the primary network is showing no video at frame 0");
+    EXPECT_FALSE(game.host.HasQuit());
+}
+
+TEST(LiveCommands, TheAdsOptionNamedIsTheRunsOwn) {
     LiveGame game;
     game.commands.Player().SetScriptedAdsOption("?ads=scripted");
     EXPECT_THAT(game.RefusalOf("ads primary ready on"), HasSubstr("(?ads=scripted)"));
+}
+
+TEST(LiveCommands, OnceTheGameHasEndedNothingIsTakenAndWhatWaitsFailsWithTheReasonGiven) {
+    LiveGame game;
     const int press = game.commands.Add("press 1 1");
     game.host.QuitNow();
     EXPECT_THAT(game.RefusalOf("release 1 1"), HasSubstr("the game has ended"));
