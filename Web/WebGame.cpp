@@ -148,6 +148,7 @@ void WebGame::Play() {
         Platform::PageHook::SetReady();
     }
     if (_host->HasQuit()) {
+        SettleCommands(_commands->Abandon("the game has quit"));
         _stage = Stage::Over;
         emscripten_cancel_main_loop();
     }
