@@ -1,10 +1,10 @@
 #include "App/Options.h"
 
+#include "App/OptionRules.h"
+
 #include "Platform/Ads/SecretText.h"
 #include "Platform/Core/Clock.h"
 #include "Platform/Core/Text.h"
-#include "Platform/Device/LanguageNames.h"
-#include "Platform/Device/Locale.h"
 #include "Platform/Device/Screen.h"
 #include "Platform/Device/WhyNotAFolder.h"
 #include "Platform/Scripting/ScriptError.h"
@@ -39,16 +39,6 @@ std::string CheckIntPref(const std::string& text) {
     const auto assignment = SplitAssignment(text);
     return assignment && ParseInt(assignment->second) ? std::string()
                                                       : "expected KEY=N with a 32-bit integer N";
-}
-
-// A locale name whose language is a language code ("pt", "pt_BR", "fil"); a word such as "german"
-// is none.
-std::string CheckLanguage(const std::string& text) {
-    const std::optional<Platform::Locale> locale = Platform::Locale::Parse(text);
-    if (locale && Platform::LanguageNames::IsLanguageCode(locale->Language())) {
-        return {};
-    }
-    return "not a language code: \"" + text + "\" (expected an ISO 639 code such as en, de or pt)";
 }
 
 // A whole number of frames that the loop can count; CLI11's own range check would take "1.5" and
@@ -201,12 +191,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
                "  109  an unknown option; CLI11's other codes for a command line it cannot read");
     app.add_flag("--headless", options.Headless, "Run without a window (tests and scripted runs)");
     app.add_option("--frames", options.Frames, "Run this many frames, then exit")->check(CheckFrames);
-    app.add_option("--seed", options.Seed,
-                   "Seed of the random number generator, for runs that repeat exactly");
+    // Read as text: the page's address takes the seed by the same rule, and CLI11's own reading
+    // would take 0x10 and read 010 as octal.
+    std::optional<std::string> seed;
+    app.add_option("--seed", seed, "Seed of the random number generator, for runs that repeat exactly")
+        ->type_name("UINT");
     std::string localTime;
     app.add_option("--local-time", localTime, "Local date-time at start, YYYY-MM-DDTHH:MM:SS (default: now)")
-        ->check(
-            [](const std::string& text) { return Platform::Clock::WhyNotALocalDateTime(text).value_or(""); });
+        ->check(OptionRules::WhyNotALocalTime);
     app.add_option("--data-dir", options.DataDir,
                    "Folder of the preference store and the log (default: $XDG_DATA_HOME/grove or "
                    "~/.local/share/grove)")
@@ -218,7 +210,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
     app.add_option("--language", options.Language,
                    "Language code of the system, e.g. en, de or pt_BR; the texts are in en, tr, de, fr, "
                    "es, it, nl or pl, and in English for the others")
-        ->check(CheckLanguage);
+        ->check(OptionRules::WhyNotALanguage);
     app.add_option("--device-model", options.DeviceModel,
                    "Device model name (default: the machine's, or Desktop)")
         ->check(CheckNotEmpty);
@@ -259,15 +251,22 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
     } catch (const CLI::ParseError& error) {
         return app.exit(error, out, err);
     }
+    // A seed of the wrong kind keeps CLI11's code for one (104).
+    if (seed) {
+        if (const std::string problem = OptionRules::WhyNotASeed(*seed); !problem.empty()) {
+            return app.exit(CLI::ConversionError("--seed: " + problem), out, err);
+        }
+        options.Seed = OptionRules::ParseSeed(*seed);
+    }
     if (const std::string problem = CheckDumpFile(options); !problem.empty()) {
         return app.exit(CLI::ValidationError("--dump-state", problem), out, err);
     }
     TakeAdKeyFromVariableUnlessGiven(options.AdKey, environment);
-    if (ads != "local" && ads != "scripted") {
-        err << "grove: --ads takes local or scripted, not \"" << ads << "\"\n";
+    if (const std::string problem = OptionRules::WhyNotAnAdsMode(ads); !problem.empty()) {
+        err << "grove: --ads " << problem << '\n';
         return RefusedOptionsExitCode;
     }
-    options.Ads = ads == "local" ? Platform::Ads::AdsMode::Local : Platform::Ads::AdsMode::Scripted;
+    options.Ads = *OptionRules::ParseAdsMode(ads);
     if (!windowSize.empty()) {
         options.WindowSize = ParseWindowSize(windowSize);
     }

@@ -1,10 +1,12 @@
 #include "Web/WebGame.h"
 
 #include "App/MainScene.h"
+#include "App/ScriptedGame.h"
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Backends/Web/WebBackend.h"
 #include "Platform/Backends/Web/WebPage.h"
 #include "Platform/Core/Clock.h"
+#include "Platform/Core/GameError.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Storage/BrowserStoragePersistence.h"
 #include "Platform/Storage/PreferenceStore.h"
@@ -34,10 +36,11 @@ std::unique_ptr<Platform::AssetLoader> MakeAssetLoader() {
     return assets;
 }
 
-Platform::HostOptions HostOptionsForThePage() {
+Platform::HostOptions HostOptionsForThePage(const PageOptions& page) {
     Platform::HostOptions options;
-    options.Seed = std::random_device{}();
-    options.AdsMode = Platform::Ads::AdsMode::Local;
+    options.Seed = page.Seed.value_or(std::random_device{}());
+    options.LocalTimeTicks = page.LocalTimeTicks;
+    options.AdsMode = page.Ads;
     options.AdText = [](const std::string& key) { return Translator::Translate(key); };
     // A full browser storage stays full for the next moment, and waiting would block the page's
     // one thread: a failed save is told, and tried again at the next one.
@@ -47,7 +50,16 @@ Platform::HostOptions HostOptionsForThePage() {
 
 } // namespace
 
-WebGame::WebGame() = default;
+WebGame::WebGame()
+    : _options(PageOptions::FromQuery(Platform::WebPage::AddressQuery())),
+      _hook({.Run = [this](const std::string& line) { return RunFromThePage(line); },
+             .Dump = [this] { return DumpForThePage(); }}) {
+    if (_options.Refusal.empty()) {
+        _tabLock.emplace();
+    } else {
+        Refuse();
+    }
+}
 
 WebGame::~WebGame() = default;
 
@@ -77,8 +89,14 @@ void WebGame::Step() {
     }
 }
 
+void WebGame::Refuse() {
+    Platform::Log::Error("The game does not start with this address: " + _options.Refusal);
+    Platform::WebPage::RefuseAddress(_options.Refusal, _options.RefusedParameter == "lang");
+    _stage = Stage::Over;
+}
+
 void WebGame::WaitForTheTab() {
-    switch (_tabLock.Current()) {
+    switch (_tabLock->Current()) {
     case Platform::TabLock::State::Waiting:
         return;
     case Platform::TabLock::State::TakenByAnotherTab:
@@ -99,22 +117,38 @@ void WebGame::WaitForTheTab() {
 }
 
 void WebGame::Start() {
-    _host.emplace(std::make_unique<Platform::WebBackend>(), HostOptionsForThePage(), OpenStore(_storage),
-                  MakeAssetLoader());
+    _host.emplace(std::make_unique<Platform::WebBackend>(), HostOptionsForThePage(_options),
+                  OpenStore(_storage), MakeAssetLoader());
     _host->Device() = Platform::Device::FromSystem(&Platform::WebPage::PreferredLanguages);
+    if (_options.Language) {
+        _host->Device().SetSystemLanguage(*_options.Language);
+    }
     _host->Device().SetModelName(Platform::WebPage::DeviceModel());
     MainScene::Build(_host->Scene());
+    _dump.emplace(*_host, _log);
+    _dump->SetGameMembers([](nlohmann::ordered_json& dump) { ScriptedGame::AddMembers(dump); });
+    auto& backend = static_cast<Platform::WebBackend&>(_host->Backend());
+    _commands.emplace(
+        *_host, [&backend](const Platform::PlatformEvent& event) { backend.Push(event); }, "grove.run");
+    _commands->Player().SetSlotPoint(
+        [&scene = _host->Scene()](int slot) { return ScriptedGame::SlotPoint(scene, slot); });
+    _commands->Player().SetScriptedAdsOption("?ads=scripted in the address");
     _host->Start();
     _stage = Stage::Playing;
 }
 
+// The page's commands play at the start of the frame, also while the game is paused.
 void WebGame::Play() {
+    _commands->BeginFrame();
     const bool ran = _host->RunFrame();
+    SettleCommands(_commands->EndFrame());
     if (ran && !_firstFrameShown) {
         _firstFrameShown = true;
         Platform::WebPage::GameStarted();
+        Platform::PageHook::SetReady();
     }
     if (_host->HasQuit()) {
+        SettleCommands(_commands->Abandon("the game has quit"));
         _stage = Stage::Over;
         emscripten_cancel_main_loop();
     }
@@ -123,7 +157,32 @@ void WebGame::Play() {
 // The page says that the game stopped. The host is kept: hiding or leaving the page still saves
 // what the game holds.
 void WebGame::Stop() {
+    if (_commands) {
+        SettleCommands(_commands->Abandon("the game stopped on an error"));
+    }
     Platform::WebPage::ShowNotice(Platform::WebNotice::Stopped);
     _stage = Stage::Over;
     emscripten_cancel_main_loop();
+}
+
+void WebGame::SettleCommands(const std::vector<Platform::LiveCommands::Outcome>& outcomes) {
+    for (const Platform::LiveCommands::Outcome& outcome : outcomes) {
+        Platform::PageHook::Settle(outcome.Id, outcome.Failure);
+    }
+}
+
+int WebGame::RunFromThePage(const std::string& line) {
+    if (_stage != Stage::Playing || !_commands) {
+        throw Platform::GameError(_stage == Stage::Over ? "grove.run: the game is not running"
+                                                        : "grove.run: the game has not started yet");
+    }
+    return _commands->Add(line);
+}
+
+// The frame that begins next, as a script's dump at that frame would say.
+std::string WebGame::DumpForThePage() const {
+    if (!_dump || !_commands) {
+        throw Platform::GameError("grove.dump: the game has not started yet");
+    }
+    return _dump->Text(_commands->Frame());
 }

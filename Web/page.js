@@ -9,49 +9,62 @@
           webgl: "This browser cannot show Grove: it needs WebGL 2. Please try a recent Chrome, Firefox, Safari or Edge.",
           stopped: "Grove stopped because of an error. Reload the page to play again.",
           tab: "Grove is already open in another tab. Play there, or close it and reload this page.",
-          lost: "The graphics were interrupted. Grove is waiting for them to come back…" },
+          lost: "The graphics were interrupted. Grove is waiting for them to come back…",
+          refused: "Grove cannot start with the options in this address:" },
     tr: { loading: "Yükleniyor…", reload: "Yenile",
           webgl: "Bu tarayıcı Grove'u gösteremiyor: WebGL 2 gerekiyor. Lütfen güncel bir Chrome, Firefox, Safari veya Edge deneyin.",
           stopped: "Grove bir hata nedeniyle durdu. Yeniden oynamak için sayfayı yenileyin.",
           tab: "Grove başka bir sekmede zaten açık. Orada oynayın ya da o sekmeyi kapatıp bu sayfayı yenileyin.",
-          lost: "Görüntü kesildi. Grove geri gelmesini bekliyor…" },
+          lost: "Görüntü kesildi. Grove geri gelmesini bekliyor…",
+          refused: "Grove bu adresteki seçeneklerle başlatılamıyor:" },
     de: { loading: "Wird geladen…", reload: "Neu laden",
           webgl: "Dieser Browser kann Grove nicht anzeigen: Es braucht WebGL 2. Bitte versuche einen aktuellen Chrome, Firefox, Safari oder Edge.",
           stopped: "Grove wurde wegen eines Fehlers beendet. Lade die Seite neu, um weiterzuspielen.",
           tab: "Grove ist bereits in einem anderen Tab geöffnet. Spiel dort weiter oder schließe ihn und lade diese Seite neu.",
-          lost: "Die Grafik wurde unterbrochen. Grove wartet, bis sie zurückkommt…" },
+          lost: "Die Grafik wurde unterbrochen. Grove wartet, bis sie zurückkommt…",
+          refused: "Grove kann mit den Optionen in dieser Adresse nicht starten:" },
     fr: { loading: "Chargement…", reload: "Recharger",
           webgl: "Ce navigateur ne peut pas afficher Grove : il faut WebGL 2. Essayez une version récente de Chrome, Firefox, Safari ou Edge.",
           stopped: "Grove s'est arrêté à cause d'une erreur. Rechargez la page pour rejouer.",
           tab: "Grove est déjà ouvert dans un autre onglet. Jouez-y, ou fermez-le et rechargez cette page.",
-          lost: "L'affichage a été interrompu. Grove attend son retour…" },
+          lost: "L'affichage a été interrompu. Grove attend son retour…",
+          refused: "Grove ne peut pas démarrer avec les options de cette adresse :" },
     es: { loading: "Cargando…", reload: "Recargar",
           webgl: "Este navegador no puede mostrar Grove: necesita WebGL 2. Prueba una versión reciente de Chrome, Firefox, Safari o Edge.",
           stopped: "Grove se ha detenido por un error. Recarga la página para volver a jugar.",
           tab: "Grove ya está abierto en otra pestaña. Juega allí, o ciérrala y recarga esta página.",
-          lost: "Los gráficos se han interrumpido. Grove espera a que vuelvan…" },
+          lost: "Los gráficos se han interrumpido. Grove espera a que vuelvan…",
+          refused: "Grove no puede iniciarse con las opciones de esta dirección:" },
     it: { loading: "Caricamento…", reload: "Ricarica",
           webgl: "Questo browser non può mostrare Grove: serve WebGL 2. Prova una versione recente di Chrome, Firefox, Safari o Edge.",
           stopped: "Grove si è fermato a causa di un errore. Ricarica la pagina per giocare di nuovo.",
           tab: "Grove è già aperto in un'altra scheda. Gioca lì, oppure chiudila e ricarica questa pagina.",
-          lost: "La grafica si è interrotta. Grove aspetta che torni…" },
+          lost: "La grafica si è interrotta. Grove aspetta che torni…",
+          refused: "Grove non può avviarsi con le opzioni di questo indirizzo:" },
     nl: { loading: "Laden…", reload: "Opnieuw laden",
           webgl: "Deze browser kan Grove niet tonen: er is WebGL 2 nodig. Probeer een recente versie van Chrome, Firefox, Safari of Edge.",
           stopped: "Grove is gestopt door een fout. Laad de pagina opnieuw om weer te spelen.",
           tab: "Grove is al geopend in een ander tabblad. Speel daar verder, of sluit het en laad deze pagina opnieuw.",
-          lost: "De weergave is onderbroken. Grove wacht tot die terugkomt…" },
+          lost: "De weergave is onderbroken. Grove wacht tot die terugkomt…",
+          refused: "Grove kan niet starten met de opties in dit adres:" },
     pl: { loading: "Wczytywanie…", reload: "Odśwież",
           webgl: "Ta przeglądarka nie może wyświetlić gry Grove: potrzebny jest WebGL 2. Spróbuj aktualnej wersji Chrome, Firefoksa, Safari lub Edge.",
           stopped: "Gra Grove zatrzymała się z powodu błędu. Odśwież stronę, aby zagrać ponownie.",
           tab: "Gra Grove jest już otwarta w innej karcie. Graj tam albo zamknij ją i odśwież tę stronę.",
-          lost: "Wyświetlanie zostało przerwane. Gra czeka na jego powrót…" }
+          lost: "Wyświetlanie zostało przerwane. Gra czeka na jego powrót…",
+          refused: "Gra Grove nie może się uruchomić z opcjami podanymi w tym adresie:" }
   };
 
-  // ?lang=xx first, as the game reads it; else the browser's first language the page speaks.
-  function language() {
+  // ?lang=xx first, as the game reads it: a language code the page lacks is English, as in the game.
+  // A value that is no code at all is refused by the game, and the refusal speaks the browser's.
+  function language(withAddress) {
     var wanted = [];
-    var fromAddress = new URLSearchParams(window.location.search).get("lang");
-    if (fromAddress) wanted.push(fromAddress);
+    var fromAddress = withAddress ? new URLSearchParams(window.location.search).get("lang") : null;
+    if (fromAddress) {
+      var asked = String(fromAddress).toLowerCase().split(/[-_.@]/)[0];
+      if (texts[asked]) return asked;
+      if (/^[a-z]{2,3}$/.test(asked)) return "en";
+    }
     var browser = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
     for (var i = 0; i < browser.length; ++i) wanted.push(browser[i]);
     for (var j = 0; j < wanted.length; ++j) {
@@ -61,15 +74,19 @@
     return "en";
   }
 
-  var lang = language();
-  var say = texts[lang];
-  document.documentElement.lang = lang;
+  var say;
+  function speak(lang) {
+    say = texts[lang];
+    document.documentElement.lang = lang;
+  }
+  speak(language(true));
 
   var loading = document.getElementById("loading");
   var fill = document.getElementById("bar-fill");
   var percent = document.getElementById("loading-percent");
   var notice = document.getElementById("notice");
   var noticeText = document.getElementById("notice-text");
+  var noticeDetail = document.getElementById("notice-detail");
   var reload = document.getElementById("notice-reload");
   document.getElementById("loading-text").textContent = say.loading;
   reload.textContent = say.reload;
@@ -113,6 +130,10 @@
   // Safari's pinch gesture ignores touch-action on the page.
   document.addEventListener("gesturestart", function (event) { event.preventDefault(); });
 
+  // The QA hook is readable from the start; the game puts its own in place once it runs.
+  var notLoaded = function () { throw new Error("grove: the game has not loaded yet"); };
+  window.grove = { ready: false, dump: notLoaded, run: notLoaded };
+
   if (!hasWebGl2()) {
     show("webgl", false);
     return;
@@ -143,6 +164,13 @@
       },
       hideNotice: function () {
         if (!final) notice.hidden = true;
+      },
+      // The option's own words stay as the command line says them, below the page's.
+      refuseAddress: function (reason, languageRefused) {
+        if (languageRefused) speak(language(false));
+        show("refused", false);
+        noticeDetail.textContent = reason;
+        noticeDetail.hidden = false;
       }
     }
   };

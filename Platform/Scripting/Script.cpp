@@ -64,6 +64,12 @@ public:
         return _command;
     }
 
+    // A line's command alone, as it follows "at FRAME".
+    ScriptCommand ReadWithoutFrame() {
+        ReadCommand(NextWord(_rest));
+        return _command;
+    }
+
 private:
     using Kind = ScriptCommand::Kind;
 
@@ -212,6 +218,14 @@ Script Script::Read(const std::filesystem::path& file) {
     return Parse(text, file.string());
 }
 
+ScriptCommand Script::ParseCommand(std::string_view text, const std::string& source) {
+    try {
+        return LineReader(WithoutComment(text), 0).ReadWithoutFrame();
+    } catch (const LineFault& fault) {
+        throw ScriptError(source, 0, fault.Reason);
+    }
+}
+
 Script Script::Parse(std::string_view text, std::string file) {
     Script script;
     script._file = std::move(file);
@@ -236,42 +250,20 @@ Script Script::Parse(std::string_view text, std::string file) {
     return script;
 }
 
-namespace {
-
-bool UsesThePointer(const ScriptCommand& command) {
-    using Kind = ScriptCommand::Kind;
-    return command.Type == Kind::Press || command.Type == Kind::Move || command.Type == Kind::Release ||
-           command.Type == Kind::Drag || command.Type == Kind::Click;
-}
-
-// The last frame at which a command still holds the pointer: a drag until its release, a click
-// until the frame after its press.
-long HeldUntil(const ScriptCommand& command) {
-    switch (command.Type) {
-    case ScriptCommand::Kind::Drag:
-        return command.Frame + Script::DragMoveFrames + 1;
-    case ScriptCommand::Kind::Click:
-        return command.Frame + 1;
-    default:
-        return command.Frame;
-    }
-}
-
-} // namespace
-
 // A pointer command in the middle of a drag or a click would quietly end it: the game has one pointer.
 void Script::CheckThePointerIsFree() const {
     const ScriptCommand* holder = nullptr;
     for (const ScriptCommand& command : _commands) {
-        if (!UsesThePointer(command)) {
+        if (!command.UsesThePointer()) {
             continue;
         }
-        if (holder != nullptr && command.Frame <= HeldUntil(*holder) && HeldUntil(*holder) > holder->Frame) {
+        if (holder != nullptr && command.Frame <= holder->HeldUntil() &&
+            holder->HeldUntil() > holder->Frame) {
             throw ScriptError(_file, command.Line,
                               "the pointer is still held by the " +
                                   std::string(holder->Type == ScriptCommand::Kind::Drag ? "drag" : "click") +
                                   " of line " + std::to_string(holder->Line) + " until frame " +
-                                  std::to_string(HeldUntil(*holder)));
+                                  std::to_string(holder->HeldUntil()));
         }
         holder = &command;
     }

@@ -30,14 +30,16 @@ namespace Platform {
 class Script {
 public:
     static constexpr long MaxFrame = 2147483647;
-    // A drag presses at its frame, moves on each of the next DragMoveFrames and releases after.
-    static constexpr int DragMoveFrames = 10;
+    static constexpr int DragMoveFrames = ScriptCommand::DragMoveFrames;
 
     Script() = default;
     // Raises ScriptError when the file cannot be read or a line is malformed.
     static Script Read(const std::filesystem::path& file);
     // `file` names the text in messages.
     static Script Parse(std::string_view text, std::string file);
+    // One command without its "at FRAME" ("drag 8 13"), at frame 0 and line 0; raises ScriptError
+    // "SOURCE: reason" where a script's line would be refused.
+    static ScriptCommand ParseCommand(std::string_view text, const std::string& source);
 
     const std::string& File() const { return _file; }
     std::span<const ScriptCommand> Commands() const { return _commands; }

@@ -13,6 +13,8 @@ struct ScriptCommand {
     enum class Kind { Press, Move, Release, Drag, Click, Key, Pause, Resume, Clock, Quit, Dump, Ads };
     // What an ads command does to the scripted ad networks.
     enum class AdsAction { PrimaryReady, SecondaryReady, PrimaryResult, SecondaryEvent };
+    // A drag presses at its frame, moves on each of the next DragMoveFrames and releases after.
+    static constexpr int DragMoveFrames = 10;
 
     long Frame = 0;
     Kind Type = Kind::Pause;
@@ -33,6 +35,16 @@ struct ScriptCommand {
     AdsAction Ads = AdsAction::PrimaryReady;
     bool Ready = false;
     Platform::Ads::AdShowResult Result = Platform::Ads::AdShowResult::Finished;
+
+    bool UsesThePointer() const {
+        return Type == Kind::Press || Type == Kind::Move || Type == Kind::Release || Type == Kind::Drag ||
+               Type == Kind::Click;
+    }
+    // The last frame at which it still holds the pointer: a drag until its release, a click until
+    // the frame after its press.
+    long HeldUntil() const {
+        return Type == Kind::Drag ? Frame + DragMoveFrames + 1 : Type == Kind::Click ? Frame + 1 : Frame;
+    }
 };
 
 } // namespace Platform

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "Platform/Core/PlatformEvent.h"
 #include "Platform/Host/Host.h"
+#include "Platform/Scripting/CommandPlayer.h"
 #include "Platform/Scripting/Script.h"
 #include "Platform/Scripting/StateDump.h"
 
 #include <cstddef>
 #include <filesystem>
-#include <functional>
-#include <glm/vec2.hpp>
 #include <optional>
-#include <vector>
 
 namespace Platform {
 
@@ -40,12 +37,12 @@ class LogCapture;
 class ScriptRunner {
 public:
     // The screen point of a board slot, filled by the game; nothing for a slot it does not have.
-    using SlotPoint = std::function<std::optional<glm::vec2>(int slot)>;
+    using SlotPoint = CommandPlayer::SlotPoint;
 
     // `host`, `backend` (the host's) and `log` must outlive the runner.
     ScriptRunner(Host& host, HeadlessBackend& backend, Script script, const LogCapture& log);
 
-    void SetSlotPoint(SlotPoint slotPoint) { _slotPoint = std::move(slotPoint); }
+    void SetSlotPoint(SlotPoint slotPoint) { _player.SetSlotPoint(std::move(slotPoint)); }
     // Where the game adds its members.
     StateDump& Dump() { return _dump; }
     // The file that the last turn dumps to.
@@ -62,29 +59,14 @@ public:
 private:
     void RunDue();
     void Execute(const ScriptCommand& command);
-    glm::vec2 GamePointOf(glm::vec2 screenPoint) const;
-    void ExecuteAds(const ScriptCommand& command);
-    void Schedule(long frame, PlatformEvent::Kind kind, glm::vec2 point);
-    void StartDrag(const ScriptCommand& command);
-    void StartClick(const ScriptCommand& command);
-    glm::vec2 SlotPointOf(const ScriptCommand& command, int slot) const;
-    glm::vec2 ClickPointOf(const ScriptCommand& command) const;
-
-    struct ScheduledEvent {
-        long Frame;
-        PlatformEvent Event;
-    };
 
     Host& _host;
-    HeadlessBackend& _backend;
     Script _script;
+    CommandPlayer _player;
     StateDump _dump;
-    SlotPoint _slotPoint;
     std::optional<std::filesystem::path> _finalDump;
     long _frame = 0;
     std::size_t _nextCommand = 0;
-    // Pointer events of drags and clicks in progress, in frame order.
-    std::vector<ScheduledEvent> _scheduled;
 };
 
 } // namespace Platform

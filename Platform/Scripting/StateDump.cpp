@@ -82,10 +82,14 @@ Json StateDump::Take(long frame) const {
     return dump;
 }
 
+// Prefs, log lines and paths come from outside and need not be UTF-8: a bad byte is shown as
+// U+FFFD rather than lose the whole dump.
+std::string StateDump::Text(long frame) const {
+    return Take(frame).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
 void StateDump::Write(long frame, const std::filesystem::path& file) const {
-    // Prefs, log lines and paths come from outside and need not be UTF-8: a bad byte is shown as
-    // U+FFFD rather than lose the whole dump.
-    const std::string text = Take(frame).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    const std::string text = Text(frame);
     std::ofstream stream(file, std::ios::binary | std::ios::trunc);
     stream << text;
     stream.close();

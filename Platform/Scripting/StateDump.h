@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace Platform {
 
@@ -32,6 +33,8 @@ public:
     void SetGameMembers(GameMembers members) { _gameMembers = std::move(members); }
 
     nlohmann::ordered_json Take(long frame) const;
+    // What Write writes: the dump as indented JSON text.
+    std::string Text(long frame) const;
     // Raises GameError naming the file when it cannot be written. Text that is not UTF-8 is written
     // with each bad byte replaced by U+FFFD.
     void Write(long frame, const std::filesystem::path& file) const;

@@ -56,6 +56,9 @@ public:
     // after a lost context.
     CameraRenderer* OnDemandRenderer() override { return this; }
 
+    // An event for the next frame as if the page had sent it (the QA hook's commands).
+    void Push(const PlatformEvent& event) { _queued.push_back(event); }
+
     glm::ivec2 CanvasPixels() const { return _canvasPixels; }
     bool GraphicsLost() const { return _contextLost; }
 

@@ -19,6 +19,19 @@ EM_JS(void, grove_page_hide_notice, (), {
     if (Module.grovePage) Module.grovePage.hideNotice();
 });
 
+EM_JS(void, grove_page_refuse_address, (const char* reason, int languageRefused), {
+    var text = UTF8ToString(reason);
+    console.error("Grove cannot start with this address: " + text);
+    if (Module.grovePage) Module.grovePage.refuseAddress(text, languageRefused !== 0);
+});
+
+EM_JS(int, grove_page_query, (char* out, int size), {
+    var text = window.location.search || "";
+    var needed = lengthBytesUTF8(text) + 1;
+    if (needed <= size) stringToUTF8(text, out, size);
+    return needed;
+});
+
 EM_JS(int, grove_page_languages, (char* out, int size), {
     var list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
     var text = Array.prototype.join.call(list, "\n");
@@ -45,6 +58,14 @@ void WebPage::ShowNotice(WebNotice notice) {
 
 void WebPage::HideNotice() {
     grove_page_hide_notice();
+}
+
+void WebPage::RefuseAddress(const std::string& reason, bool languageRefused) {
+    grove_page_refuse_address(reason.c_str(), languageRefused ? 1 : 0);
+}
+
+std::string WebPage::AddressQuery() {
+    return JsText::Read(grove_page_query).value_or("");
 }
 
 std::vector<std::string> WebPage::PreferredLanguages() {

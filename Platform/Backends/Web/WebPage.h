@@ -15,6 +15,12 @@ public:
     static void GameStarted();
     static void ShowNotice(WebNotice notice);
     static void HideNotice();
+    // The game does not start with the options of the page's address: the page says why (the
+    // refusal itself as the command line words it) and the console logs it. A refused language is
+    // not the page's either: it speaks the browser's.
+    static void RefuseAddress(const std::string& reason, bool languageRefused);
+    // location.search: "?lang=de&seed=7", or "".
+    static std::string AddressQuery();
     // navigator.languages, most preferred first ("de-DE", "en"); navigator.language alone where
     // the browser has no list.
     static std::vector<std::string> PreferredLanguages();
