@@ -46,7 +46,8 @@ private:
     std::string DumpForThePage() const;
 
     // First: a dump's log holds every line from the start.
-    Platform::LogCapture _log;
+    // The latest lines, for dump(): a tab may stay open for days.
+    Platform::LogCapture _log{2000};
     PageOptions _options;
     // Asked for only when the address's options start the game.
     std::optional<Platform::TabLock> _tabLock;

@@ -123,8 +123,19 @@ void Log::Detach(LogCapture* capture) {
     std::erase(state.Captures, capture);
 }
 
-LogCapture::LogCapture() {
+LogCapture::LogCapture(std::size_t keep) : _keep(keep) {
     Log::Attach(this);
+}
+
+void LogCapture::Record(LogLevel level, std::string_view text) {
+    _entries.push_back({level, std::string(text)});
+    // Lines beyond the latest `keep` go in one sweep once there are twice as many, so that a full
+    // capture moves its lines only now and then.
+    if (_keep != KeepAll && _entries.size() > 2 * _keep) {
+        const auto excess = static_cast<std::ptrdiff_t>(_entries.size() - _keep);
+        _entries.erase(_entries.begin(), _entries.begin() + excess);
+        _dropped += static_cast<std::size_t>(excess);
+    }
 }
 
 LogCapture::~LogCapture() {

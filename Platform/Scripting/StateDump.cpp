@@ -79,6 +79,9 @@ Json StateDump::Take(long frame) const {
     dump["objects"] = Objects();
     dump["sounds"] = Sounds();
     dump["log"] = LogLines();
+    if (_log.Dropped() > 0) {
+        dump["logDropped"] = _log.Dropped();
+    }
     return dump;
 }
 

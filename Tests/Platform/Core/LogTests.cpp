@@ -119,3 +119,23 @@ TEST_F(LogFile, LinesFromSeveralThreadsAreEachWrittenWhole) {
 }
 
 } // namespace
+
+namespace {
+
+// A capture that keeps the latest lines holds at least that many, never more than twice, the newest
+// always last and every line it let go counted.
+TEST(BoundedLogCapture, KeepsTheLatestLinesAndCountsTheDropped) {
+    LogCapture everything;
+    LogCapture latest(3);
+    for (int line = 1; line <= 20; ++line) {
+        Log::Info("line " + std::to_string(line));
+        ASSERT_GE(latest.Entries().size(), std::min<std::size_t>(static_cast<std::size_t>(line), 3));
+        ASSERT_LE(latest.Entries().size(), 6U);
+        EXPECT_EQ(latest.Entries().back().Text, "line " + std::to_string(line));
+        EXPECT_EQ(latest.Dropped() + latest.Entries().size(), static_cast<std::size_t>(line));
+    }
+    EXPECT_EQ(everything.Entries().size(), 20U);
+    EXPECT_EQ(everything.Dropped(), 0U);
+}
+
+} // namespace
