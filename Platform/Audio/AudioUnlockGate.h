@@ -33,8 +33,6 @@ public:
     void Resume() override;
     std::optional<bool> Sounding(Voice voice) const override;
 
-    bool Unlocked() const { return _unlocked; }
-
 protected:
     void ChannelVolumeChanged(AudioChannel channel) override;
 
