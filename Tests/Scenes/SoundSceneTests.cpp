@@ -1,9 +1,12 @@
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Assets/AudioClip.h"
 #include "Platform/Audio/AudioSource.h"
+#include "Platform/Audio/AudioUnlockGate.h"
+#include "Platform/Audio/HeadlessAudioDevice.h"
 #include "Platform/Audio/PlayRecord.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Scene.h"
+#include "Platform/Core/Services.h"
 #include "Source/Single/AudioManager.h"
 #include "Source/Single/MusicManager.h"
 #include "Tests/Scenes/GameAssets.h"
@@ -24,14 +27,19 @@ using SoundSceneTest = GameSceneTest;
 constexpr double Frame = 1.0 / 30.0;
 constexpr double StartDelaySeconds = 66666.0 / 44100.0;
 
-std::vector<Platform::PlayRecord> PlaysFrom(GameScene& game, const std::string& source) {
+std::vector<Platform::PlayRecord> PlaysFrom(const Platform::HeadlessAudioDevice& device,
+                                            const std::string& source) {
     std::vector<Platform::PlayRecord> plays;
-    for (const Platform::PlayRecord& play : game.Player().Host().HeadlessAudio().Plays()) {
+    for (const Platform::PlayRecord& play : device.Plays()) {
         if (play.Source == source) {
             plays.push_back(play);
         }
     }
     return plays;
+}
+
+std::vector<Platform::PlayRecord> PlaysFrom(GameScene& game, const std::string& source) {
+    return PlaysFrom(game.Player().Host().HeadlessAudio(), source);
 }
 
 Platform::AudioSource& CoinSource(int slot) {
@@ -198,6 +206,47 @@ TEST_F(SoundSceneTest, MusicStopsWithItsObjectAndIsNotRestarted) {
     music.GameObject().SetActive(false);
     music.GameObject().SetActive(true);
     EXPECT_EQ(MusicAfter(game, 120.0).size(), 1u);
+}
+
+// The browser's page before its first touch: the game plays on while its sound is locked.
+TEST_F(SoundSceneTest, MusicHeldUntilTheUnlockStartsThenAndThePlaylistGoesOnFromThere) {
+    // Before the game, whose sources still stop their voices as it closes.
+    Platform::HeadlessAudioDevice heard;
+    bool outputRuns = false;
+    Platform::AudioUnlockGate gate(heard, [&outputRuns] { return outputRuns; });
+    GameScene game(*_store);
+    Platform::Services services = game.Scene().Services();
+    services.Audio = &gate;
+    game.Scene().SetServices(services);
+    game.Start();
+    MusicManager& music = *game.Scene().FindObjectOfType<MusicManager>();
+    ASSERT_EQ(music.Clips.size(), 3u);
+
+    game.Step(static_cast<int>(std::ceil(29.0 / Frame)));
+    AudioManager::Instance().PlayGoldSound(7);
+    game.Step(static_cast<int>(std::ceil(1.0 / Frame)));
+    EXPECT_TRUE(heard.Plays().empty()) << "nothing sounds before the unlock";
+    EXPECT_FALSE(CoinSource(7).IsPlaying()) << "a coin of the locked time is let go";
+    EXPECT_TRUE(music.GameObject().GetComponent<Platform::AudioSource>()->IsPlaying())
+        << "the first track waits";
+
+    outputRuns = true;
+    game.Step(1);
+    const double unlocked = game.Scene().Time().GameTime();
+    std::vector<Platform::PlayRecord> plays = PlaysFrom(heard, "MusicManager");
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].Clip, "Music/Music_A");
+    EXPECT_DOUBLE_EQ(plays[0].StartTime, unlocked) << "from its beginning at the unlock";
+
+    const double length = music.Clips[0]->Length();
+    game.Step(static_cast<int>(std::ceil((length - 1.0) / Frame)));
+    EXPECT_EQ(PlaysFrom(heard, "MusicManager").size(), 1u) << "the first track is not cut short";
+    game.Step(static_cast<int>(std::ceil(1.0 / Frame)) + 2);
+    plays = PlaysFrom(heard, "MusicManager");
+    ASSERT_EQ(plays.size(), 2u);
+    EXPECT_EQ(plays[1].Clip, "Music/Music_B");
+    EXPECT_GE(plays[1].GameTime, unlocked + length - 1e-6);
+    EXPECT_LE(plays[1].GameTime, unlocked + length + 2 * Frame);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Platform/Backends/Web/WebBackend.h"
 
+#include "Platform/Audio/AudioUnlockGate.h"
 #include "Platform/Audio/OpenAlAudioDevice.h"
 #include "Platform/Backends/Web/CanvasPointerMapping.h"
 #include "Platform/Backends/Web/CanvasSize.h"
@@ -91,6 +92,9 @@ WebBackend::WebBackend(const WebBackendOptions& options)
         throw;
     }
     _audio = OpenAlAudioDevice::Open();
+    if (_audio) {
+        _audioGate = std::make_unique<AudioUnlockGate>(*_audio, &WebAudioUnlock::Running);
+    }
     WebAudioUnlock::ResumeOnFirstGesture();
     FollowCanvasSize();
     ListenToThePage();
@@ -153,7 +157,7 @@ void WebBackend::Disconnect() {
 }
 
 AudioDevice* WebBackend::Audio() {
-    return _audio.get();
+    return _audioGate.get();
 }
 
 // ---- input ----

@@ -13,13 +13,15 @@
 
 namespace Platform {
 
+class AudioUnlockGate;
 class GlRenderer;
 class OpenAlAudioDevice;
 
 // The browser's platform through Emscripten's html5 API: a WebGL2 context on the page's canvas drawn
 // by the GlRenderer, touch and mouse as the game's pointer, the page's life cycle, OpenAL sound
-// through Web Audio, and frames that last their real time. The browser drives the frames (its
-// animation frame calls the host's RunFrame); the backend only times them.
+// through Web Audio (held until the first gesture lets the page sound), and frames that last their
+// real time. The browser drives the frames (its animation frame calls the host's RunFrame); the
+// backend only times them.
 //
 // The canvas's drawing buffer follows its CSS size times devicePixelRatio on every change. A touch
 // or press that the game takes is prevented, so the browser neither scrolls, zooms nor makes mouse
@@ -92,6 +94,8 @@ private:
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE _context = 0;
     std::unique_ptr<GlRenderer> _renderer;
     std::unique_ptr<OpenAlAudioDevice> _audio;
+    // Before the page's first gesture its sound is suspended: the scene plays through this gate.
+    std::unique_ptr<AudioUnlockGate> _audioGate;
     WebPointerInput _pointer;
     FrameTimer _timer;
     Scene* _scene = nullptr;
