@@ -11,6 +11,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Render/Camera.h"
+#include "Platform/Render/GlErrorCheck.h"
 #include "Platform/Render/GlPicturePresenter.h"
 #include "Platform/Render/GlProgram.h"
 #include "Platform/Render/GlRenderTarget.h"
@@ -71,7 +72,7 @@ public:
           _unlit("bare unlit", Platform::GlSceneShaders::MeshVertex, Platform::GlSceneShaders::UnlitFragment),
           _shadow("bare shadow", Platform::GlSceneShaders::ShadowVertex,
                   Platform::GlSceneShaders::ShadowFragment),
-          _picture(Window.x, Window.y, 24, Samples), _background(camera.Background()) {
+          _picture(Window.x, Window.y, 24, Samples, _errors), _background(camera.Background()) {
         const glm::mat4 view = camera.ViewMatrix();
         _viewProjection = camera.ProjectionMatrix() * view;
         _cameraPosition = camera.GameObject().Position();
@@ -232,6 +233,8 @@ private:
         glEnable(GL_CULL_FACE);
     }
 
+    // Before the render target, which reports into it as it is made.
+    Platform::GlErrorCheck _errors;
     Platform::GlProgram _lit;
     Platform::GlProgram _unlit;
     Platform::GlProgram _shadow;
