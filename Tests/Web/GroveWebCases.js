@@ -228,6 +228,25 @@ module.exports = function cases(gameTest) {
     assert.equal(saved.values.NumTimesPlayed, 1, "a first launch");
   });
 
+  gameTest("graphics taken away are told, and given back the game draws and plays on", async ({ t, context, origin }) => {
+    const page = await context.newPage();
+    const console_ = page_.collectConsole(page);
+    await page_.openAndPlay(page, origin);
+    await page.evaluate(() => {
+      window.__groveTestLoseContext = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context");
+      window.__groveTestLoseContext.loseContext();
+    });
+    await page.waitForSelector("#notice:not([hidden])", { timeout: 10000 });
+    assert.match(await page.textContent("#notice-text"), /^The graphics were interrupted/);
+    await page.evaluate(() => window.__groveTestLoseContext.restoreContext());
+    await page.waitForSelector("#notice", { state: "hidden", timeout: 10000 });
+    await mergeTheLessonsSaplings(page, await page_.hasHook(page));
+    const picture = await screenshot(page);
+    assert.ok(pictures.brightnessSpread(picture) > 20, "the restored canvas draws");
+    // The lost context's objects are let go while it is lost, not deleted on the restored one.
+    assert.deepEqual(console_.filter((line) => /does not belong to this context/.test(line)), []);
+  });
+
   gameTest("the first touch resumes the audio", async ({ t, context, origin }) => {
     await page_.recordAudioContexts(context);
     const page = await context.newPage();

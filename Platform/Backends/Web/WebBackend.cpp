@@ -322,16 +322,18 @@ void WebBackend::LoseGraphics() {
         return;
     }
     _contextLost = true;
+    // Every GL object died with the context. The renderer goes now, while WebGL quietly ignores
+    // calls on a lost context: deleted after the restore, its objects would each draw a console
+    // warning of another context's object. The render textures it gave surfaces fall back to memory
+    // and get new ones when next drawn.
+    _renderer.reset();
     Log::Warning("The browser took the game's WebGL context away; drawing waits for it to come back");
     WebPage::ShowNotice(WebNotice::GraphicsLost);
 }
 
-// Every GL object died with the old context: the renderer is made anew (the render textures it gave
-// surfaces fall back to memory and get new ones when next drawn). Its predecessor's deletes name
-// objects of the lost context, which WebGL ignores or answers with an error that is dropped here.
+// The renderer is made anew on the restored context; the errors that the loss left are dropped.
 void WebBackend::RestoreGraphics() {
     emscripten_webgl_make_context_current(_context);
-    _renderer.reset();
     while (glGetError() != GL_NO_ERROR) {
     }
     try {
