@@ -12,7 +12,7 @@ std::string OptionRules::WhyNotALanguage(const std::string& text) {
     if (locale && Platform::LanguageNames::IsLanguageCode(locale->Language())) {
         return {};
     }
-    return "not a language code: \"" + text + "\" (expected an ISO 639 code such as en, de or pt)";
+    return "not a language code: \"" + text + "\" (expected an ISO 639 code such as en, de or pl)";
 }
 
 std::string OptionRules::WhyNotASeed(const std::string& text) {

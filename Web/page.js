@@ -154,7 +154,12 @@
     },
     onAbort: stopped,
     print: function (text) { console.log(text); },
-    printErr: function (text) { console.warn(text); },
+    // The game's log lines begin with their level: each goes to the console at its own.
+    printErr: function (text) {
+      var level = /^(info|warning|error) /.exec(text);
+      var write = !level ? console.warn : level[1] === "error" ? console.error : level[1] === "warning" ? console.warn : console.info;
+      write.call(console, text);
+    },
     grovePage: {
       gameStarted: function () { loading.hidden = true; },
       showNotice: function (index) {
@@ -174,8 +179,12 @@
       }
     }
   };
-  window.addEventListener("error", stopped);
-  window.addEventListener("unhandledrejection", stopped);
+  // Only the game's own failures stop it: a script of the page's visitor (a rejected
+  // grove.run typed into the console, an extension) leaves the game playing. Emscripten reports an
+  // abort of the game through onAbort; an uncaught error thrown in the game's files lands here.
+  window.addEventListener("error", function (event) {
+    if (/\/(grove|page)\.js$/.test(event.filename || "")) stopped();
+  });
 
   var script = document.createElement("script");
   script.src = "grove.js";

@@ -20,8 +20,8 @@ EM_JS(void, grove_page_hide_notice, (), {
 });
 
 EM_JS(void, grove_page_refuse_address, (const char* reason, int languageRefused), {
+    // The game's log has told the console already.
     var text = UTF8ToString(reason);
-    console.error("Grove cannot start with this address: " + text);
     if (Module.grovePage) Module.grovePage.refuseAddress(text, languageRefused !== 0);
 });
 
