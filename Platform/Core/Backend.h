@@ -8,6 +8,7 @@ namespace Platform {
 
 class AudioDevice;
 class CameraRenderer;
+class DownloadOffer;
 class FrameSource;
 class LifeCycleListener;
 class Scene;
@@ -39,6 +40,8 @@ public:
     virtual CameraRenderer* OnDemandRenderer() { return nullptr; }
     // What reads back the frames drawn, or null when the backend keeps none.
     virtual FrameSource* Frames() { return nullptr; }
+    // Where files for the player are offered, or null when they go into the desktop folder.
+    virtual DownloadOffer* Downloads() { return nullptr; }
 };
 
 } // namespace Platform

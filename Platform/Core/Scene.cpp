@@ -106,6 +106,13 @@ Platform::Device& Scene::Device() const {
     return *_services.Device;
 }
 
+DownloadOffer& Scene::Downloads() const {
+    if (_services.Downloads == nullptr) {
+        throw GameError("The scene has no download offer");
+    }
+    return *_services.Downloads;
+}
+
 AudioDevice& Scene::Audio() const {
     if (_services.Audio == nullptr) {
         throw GameError("The scene has no audio device");

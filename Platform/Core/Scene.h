@@ -124,6 +124,8 @@ public:
     bool HasDevice() const { return _services.Device != nullptr; }
     AudioDevice& Audio() const;
     bool HasAudio() const { return _services.Audio != nullptr; }
+    DownloadOffer& Downloads() const;
+    bool HasDownloads() const { return _services.Downloads != nullptr; }
 
     bool Started() const { return _started; }
 

@@ -11,6 +11,7 @@ class CameraRenderer;
 class PointerPhase;
 class ContactPhase;
 class BetweenFramesPhase;
+class DownloadOffer;
 namespace Ads {
 struct AdServices;
 }
@@ -32,6 +33,9 @@ struct Services {
     Ads::AdServices* Ads = nullptr;
     // Run by the frame loop after the platform events; null when nothing needs it.
     BetweenFramesPhase* BetweenFrames = nullptr;
+    // Where files for the player are offered (a browser's downloads); null where they are written
+    // into the desktop folder.
+    DownloadOffer* Downloads = nullptr;
 };
 
 } // namespace Platform

@@ -80,7 +80,8 @@ Host::Host(std::unique_ptr<Platform::Backend> backend, HostOptions options,
                         .Pointer = &_pointer,
                         .Contacts = &_contacts,
                         .Ads = &_ads->Services(),
-                        .BetweenFrames = _ads.get()});
+                        .BetweenFrames = _ads.get(),
+                        .Downloads = _backend->Downloads()});
     _backend->Connect(_scene, *this);
 }
 

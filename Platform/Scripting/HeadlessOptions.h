@@ -11,6 +11,7 @@
 namespace Platform {
 
 class AssetLoader;
+class DownloadOffer;
 class PreferenceStore;
 
 // How a HeadlessPlayer sets up its host: the fixed frame time, then what HostOptions has.
@@ -24,6 +25,8 @@ struct HeadlessOptions {
     // Lent to the scene; they must outlive the player.
     PreferenceStore* Preferences = nullptr;
     AssetLoader* Assets = nullptr;
+    // Files for the player go here, as a browser's downloads, instead of the desktop folder.
+    DownloadOffer* Downloads = nullptr;
     // A save at pause or quit that fails is tried again at once: tests never wait on the wall clock.
     int SaveRetries = 3;
     // The ad networks (scripted unless a test asks for the local ones) and the secondary one's SDK

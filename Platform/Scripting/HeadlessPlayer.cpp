@@ -28,7 +28,7 @@ HostOptions HostOptionsFor(HeadlessOptions& options) {
 
 HeadlessPlayer::HeadlessPlayer(HeadlessOptions options)
     : _options(std::move(options)),
-      _host(std::make_unique<HeadlessBackend>(_options.FrameSeconds, _options.Pacing),
+      _host(std::make_unique<HeadlessBackend>(_options.FrameSeconds, _options.Pacing, _options.Downloads),
             HostOptionsFor(_options)) {
     Ads::WipeSecret(options.AdSdkKey);
 }

@@ -9,6 +9,7 @@
 #include "Platform/Core/Scene.h"
 #include "Platform/Core/Singleton.h"
 #include "Platform/Device/Device.h"
+#include "Platform/Device/DownloadOffer.h"
 #include "Platform/Device/Screen.h"
 #include "Platform/Device/WhyNotAFolder.h"
 #include "Platform/Render/Camera.h"
@@ -20,6 +21,8 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -92,15 +95,37 @@ Platform::Texture2D Capture::Screenshot() {
 }
 
 void Capture::SaveScreenshot() {
+    const std::string fileName = ScreenshotFileName(Scene().Clock().NowTicks());
+    if (Scene().HasDownloads()) {
+        OfferScreenshot(fileName);
+    } else {
+        WriteScreenshot(fileName);
+    }
+}
+
+void Capture::OfferScreenshot(const std::string& fileName) {
+    try {
+        const std::vector<std::uint8_t> png = Screenshot().EncodePng();
+        Scene().Downloads().Offer(fileName, "image/png", png);
+        Platform::Log::Info("Screenshot offered as the download " + fileName);
+    } catch (const std::exception& failure) {
+        Platform::Log::Error("The screenshot " + fileName + " was not offered: " + failure.what());
+        InfoMessages::ShowTranslated("screenshot_failed");
+        return;
+    }
+    ShowSaved(fileName);
+}
+
+void Capture::WriteScreenshot(const std::string& fileName) {
     const std::filesystem::path& desktop = Scene().Device().DesktopFolder();
-    const std::string name = ScreenshotName(Scene().Clock().NowTicks());
+    const std::string name = std::string(ScreenshotFolder) + "/" + fileName;
     if (desktop.empty()) {
         Platform::Log::Error("The screenshot " + name + " was not saved: no desktop folder is known");
         InfoMessages::ShowTranslated("screenshot_no_desktop");
         return;
     }
     const std::filesystem::path folder = desktop / ScreenshotFolder;
-    const std::filesystem::path file = desktop / name;
+    const std::filesystem::path file = folder / fileName;
     if (const std::optional<std::string> notAFolder = Platform::WhyNotAFolder(folder)) {
         Platform::Log::Error("The screenshot " + file.string() + " was not saved: " + folder.string() + " " +
                              *notAFolder);
@@ -115,16 +140,20 @@ void Capture::SaveScreenshot() {
         InfoMessages::ShowTranslated("screenshot_failed");
         return;
     }
-    // The file's own name on a line of its own: the folder is the one the player made. Appended
-    // rather than joined with +, on which g++ 12 warns falsely (-Wrestrict) in Release.
+    ShowSaved(fileName);
+}
+
+void Capture::ShowSaved(const std::string& fileName) {
+    // The file's own name on a line of its own: the folder is the one the player made, or the
+    // browser's downloads. Appended rather than joined with +, on which g++ 12 warns falsely
+    // (-Wrestrict) in Release.
     std::string detail(1, '\n');
-    detail += file.filename().string();
+    detail += fileName;
     InfoMessages::ShowTranslated("screenshot_saved", detail);
 }
 
-std::string Capture::ScreenshotName(std::int64_t localTicks) {
-    return std::string(ScreenshotFolder) + "/SS-" +
-           Platform::Clock::LocalDateTimeText(localTicks, '.', '.', '.') + ".png";
+std::string Capture::ScreenshotFileName(std::int64_t localTicks) {
+    return "SS-" + Platform::Clock::LocalDateTimeText(localTicks, '.', '.', '.') + ".png";
 }
 
 void Capture::Register(Platform::ComponentRegistry& registry) {

@@ -1,11 +1,13 @@
 #include "Platform/Assets/PngReader.h"
 #include "Platform/Assets/Sprite.h"
 #include "Platform/Core/Clock.h"
+#include "Platform/Core/GameError.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Key.h"
 #include "Platform/Core/LogCapture.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Device/Device.h"
+#include "Platform/Device/DownloadOffer.h"
 #include "Platform/Device/Screen.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/CameraFraming.h"
@@ -24,11 +26,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -239,6 +244,92 @@ TEST_F(ScreenshotToastSceneTest, SaysTheFilesNameOrWhyThereIsNoneInTheGamesLangu
         // Two seconds later it has gone like any toast.
         game.Step(61);
         EXPECT_THAT(ShownToasts(game), ::testing::IsEmpty());
+    }
+}
+
+// Where the platform offers downloads (the browser), the screenshot is offered there and the desktop
+// is left alone, even one with a ScreenShots folder; a refused offer is a failure like any other.
+class RecordedDownloads : public Platform::DownloadOffer {
+public:
+    void Offer(const std::string& fileName, std::string_view mimeType,
+               std::span<const std::uint8_t> bytes) override {
+        if (refuse) {
+            throw Platform::GameError("SecurityError: downloads are blocked");
+        }
+        offers.push_back({fileName, std::string(mimeType), {bytes.begin(), bytes.end()}});
+    }
+
+    struct File {
+        std::string Name;
+        std::string Type;
+        std::vector<std::uint8_t> Bytes;
+    };
+    std::vector<File> offers;
+    bool refuse = false;
+};
+
+TEST_F(ScreenshotToastSceneTest, WhereDownloadsAreOfferedTheScreenshotIsOneAndTheDesktopIsLeftAlone) {
+    enum class Via { F12, SettingsButton };
+    struct Case {
+        const char* Name;
+        Via Taken;
+        bool DesktopKnown;
+        bool Refused;
+        const char* Language;
+    };
+    const std::string name = "SS-2026.03.07.09.05.03.png";
+    const Case cases[] = {
+        {"by the button, no desktop known", Via::SettingsButton, false, false, "en"},
+        {"by F12, beside a desktop with ScreenShots, in German", Via::F12, true, false, "de"},
+        {"the browser refuses it", Via::SettingsButton, false, true, "en"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Translator::ResetForTests();
+        _log.Clear();
+        Desktop desktop;
+        RecordedDownloads downloads;
+        downloads.refuse = c.Refused;
+        GameScene game(*_store, downloads, Ticks("2026-03-07T09:05:03"));
+        game.Player().Device().SetDesktopFolder(c.DesktopKnown ? desktop.folder.Path()
+                                                               : std::filesystem::path{});
+        game.Player().Device().SetSystemLanguage(c.Language);
+        game.Start();
+        game.Step(1);
+        if (c.Taken == Via::F12) {
+            SceneWidgets::PressKey(game, Platform::Key::Screenshot);
+        } else {
+            SceneWidgets::Click(game, "SettingsButton");
+            SceneWidgets::Click(game, "ScreenshotButton");
+        }
+        game.Step(1);
+
+        EXPECT_TRUE(std::filesystem::is_empty(desktop.Shots())) << "nothing on the desktop";
+        if (c.Refused) {
+            EXPECT_THAT(ShownToasts(game),
+                        ::testing::ElementsAre(Translator::Translate("screenshot_failed")));
+            const std::vector<std::string> errors = ErrorsOf(_log);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_THAT(errors[0],
+                        HasSubstr(name + " was not offered: SecurityError: downloads are blocked"));
+            continue;
+        }
+        EXPECT_THAT(ShownToasts(game),
+                    ::testing::ElementsAre(Translator::Translate("screenshot_saved") + "\n" + name));
+        EXPECT_THAT(ErrorsOf(_log), ::testing::IsEmpty());
+        ASSERT_EQ(downloads.offers.size(), 1u);
+        const RecordedDownloads::File& offered = downloads.offers[0];
+        EXPECT_EQ(offered.Name, name) << "a bare name: the browser has no ScreenShots folder";
+        EXPECT_EQ(offered.Type, "image/png");
+        // Decoded whole: four times the lowered 506 x 900, transparent where nothing is drawn.
+        Platform::TempFolder read;
+        const std::filesystem::path file =
+            read.Write("shot.png", std::string_view(reinterpret_cast<const char*>(offered.Bytes.data()),
+                                                    offered.Bytes.size()));
+        const auto picture = Platform::PngReader::Read(file, "shot", "shot.png", true);
+        EXPECT_EQ(picture->Width(), 4 * 506);
+        EXPECT_EQ(picture->Height(), 4 * 900);
+        EXPECT_EQ(picture->Pixel(0, 0), glm::u8vec4(0, 0, 0, 0));
     }
 }
 

@@ -41,6 +41,11 @@ Platform::HeadlessOptions PacedOn(Platform::HeadlessOptions options, GroveTests:
     return options;
 }
 
+Platform::HeadlessOptions OfferingTo(Platform::HeadlessOptions options, Platform::DownloadOffer& downloads) {
+    options.Downloads = &downloads;
+    return options;
+}
+
 } // namespace
 
 std::int64_t GameScene::StartTicks() {
@@ -51,6 +56,13 @@ GameScene::GameScene(Platform::PreferenceStore& store, GroveTests::SteppedWallCl
                      std::int64_t localTicks)
     : _store(store), _assets(GameAssetLoader()),
       _player(PacedOn(OptionsAt(store, localTicks, *_assets), wall)), _wall(&wall) {
+    BuildMainScene();
+}
+
+GameScene::GameScene(Platform::PreferenceStore& store, Platform::DownloadOffer& downloads,
+                     std::int64_t localTicks)
+    : _store(store), _assets(GameAssetLoader()),
+      _player(OfferingTo(OptionsAt(store, localTicks, *_assets), downloads)) {
     BuildMainScene();
 }
 

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace Platform {
+class DownloadOffer;
+}
+
 class Game;
 class GameData;
 class View;
@@ -30,6 +34,9 @@ public:
     // The scene as a player's run keeps time: paced on `wall`, which Step moves on by 1/30 s a turn,
     // and the local date-time following it from `localTicks`, paused time included.
     GameScene(Platform::PreferenceStore& store, GroveTests::SteppedWallClock& wall,
+              std::int64_t localTicks = StartTicks());
+    // The scene as a browser runs it: files for the player are offered to `downloads`.
+    GameScene(Platform::PreferenceStore& store, Platform::DownloadOffer& downloads,
               std::int64_t localTicks = StartTicks());
 
     Platform::HeadlessPlayer& Player() { return _player; }

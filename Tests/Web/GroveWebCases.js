@@ -16,6 +16,9 @@ const HookMissing = "window.grove.dump is not on the page yet";
 const LessonFrom = { x: 130, y: 275 };
 const LessonTo = { x: 180, y: 275 };
 const CardClose = { x: 180, y: 480 };
+// The HUD's gear and the settings panel's Screenshot button, in CSS pixels.
+const Gear = { x: 34, y: 156 };
+const ScreenshotButton = { x: 180, y: 367 };
 // The screenshot's pixels are twice the CSS pixels.
 const Scale = 2;
 const px = (r) => ({ x: r.x * Scale, y: r.y * Scale, width: r.width * Scale, height: r.height * Scale });
@@ -259,4 +262,31 @@ module.exports = function cases(gameTest) {
     await page_.tap(page, { x: 300, y: 620 });
     await page.waitForFunction(() => window.__groveTestAudioContexts.every((c) => c.state === "running"), null, { timeout: 10000 });
   });
+
+  gameTest("a screenshot taken in the settings is offered as a download of the enlarged picture", async ({ t, context, origin }) => {
+    await page_.seedStore(context, page_.savedGame({ board: SmallForest, gold: 1000, savedAtMs: Date.now() }));
+    const page = await context.newPage();
+    const console_ = page_.collectConsole(page);
+    await page_.openAndPlay(page, origin);
+    await page_.tap(page, Gear);
+    await page_.frames(page, 20);
+    const offered = page.waitForEvent("download", { timeout: 30000 });
+    await page_.tap(page, ScreenshotButton);
+    const download = await offered;
+    const name = download.suggestedFilename();
+    assert.match(name, /^SS-\d{4}\.\d\d\.\d\d\.\d\d\.\d\d\.\d\d\.png$/);
+    const picture = pictures.decodePng(fs.readFileSync(await download.path()));
+    // Four times the scene's camera, which draws the phone's 720 x 1280 lowered to 506 x 900.
+    assert.deepEqual([picture.width, picture.height], [4 * 506, 4 * 900]);
+    assert.equal(picture.data[3], 0, "transparent where nothing is drawn");
+    assert.ok(pictures.brightnessSpread(picture) > 20, "the board is in it");
+    assert.deepEqual(console_.filter((line) => /ScreenShots|not saved|not offered/.test(line)), [], "no desktop was looked for");
+    if (!(await page_.hasHook(page))) {
+      t.skip(`the toast: ${HookMissing}`);
+      return;
+    }
+    await page_.frames(page, 2);
+    const texts = Object.values((await page_.dump(page)).objects).map((s) => s.text || "");
+    assert.ok(texts.includes(`Screenshot saved:\n${name}`), "the toast names the download");
+  }, { acceptDownloads: true });
 };

@@ -21,8 +21,11 @@ public:
     enum class Pacing { AsFastAsPossible, TargetFrameRate };
 
     // Raises GameError for a frame time that is not a positive number of seconds (1E-06 or more).
-    explicit HeadlessBackend(double frameSeconds = 1.0 / 30.0, Pacing pacing = Pacing::AsFastAsPossible)
-        : _frameSeconds(CheckedFrameSeconds(frameSeconds)), _pacing(pacing) {}
+    // `downloads`, when given, stands for a browser's downloads (a test's); it must outlive the
+    // backend.
+    explicit HeadlessBackend(double frameSeconds = 1.0 / 30.0, Pacing pacing = Pacing::AsFastAsPossible,
+                             DownloadOffer* downloads = nullptr)
+        : _frameSeconds(CheckedFrameSeconds(frameSeconds)), _pacing(pacing), _downloads(downloads) {}
 
     void Push(const PlatformEvent& event) { _queued.push_back(event); }
 
@@ -36,6 +39,7 @@ public:
     Texture2D LastFrame(Scene& scene) override;
     Platform::FrameSource* Frames() override { return this; }
     Platform::CameraRenderer* OnDemandRenderer() override { return this; }
+    DownloadOffer* Downloads() override { return _downloads; }
 
     double FrameSeconds() const { return _frameSeconds; }
     void SetFrameSeconds(double seconds) { _frameSeconds = CheckedFrameSeconds(seconds); }
@@ -52,6 +56,7 @@ private:
 
     double _frameSeconds;
     Pacing _pacing;
+    DownloadOffer* _downloads;
     std::vector<PlatformEvent> _queued;
     long _framesRendered = 0;
     // Made at the first frame: the screen is the scene's, which the backend does not know before.

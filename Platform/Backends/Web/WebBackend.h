@@ -2,6 +2,7 @@
 
 #include "Platform/Backends/Web/FrameTimer.h"
 #include "Platform/Backends/Web/WebBackendOptions.h"
+#include "Platform/Backends/Web/WebDownloads.h"
 #include "Platform/Backends/Web/WebPointerInput.h"
 #include "Platform/Core/Backend.h"
 #include "Platform/Render/CameraRenderer.h"
@@ -57,6 +58,8 @@ public:
     // The backend itself: the scene keeps this pointer while the renderer behind it is made anew
     // after a lost context.
     CameraRenderer* OnDemandRenderer() override { return this; }
+    // The page has no desktop folder: screenshots are offered as downloads.
+    DownloadOffer* Downloads() override { return &_downloads; }
 
     // An event for the next frame as if the page had sent it (the QA hook's commands).
     void Push(const PlatformEvent& event) { _queued.push_back(event); }
@@ -97,6 +100,7 @@ private:
     // Before the page's first gesture its sound is suspended: the scene plays through this gate.
     std::unique_ptr<AudioUnlockGate> _audioGate;
     WebPointerInput _pointer;
+    WebDownloads _downloads;
     FrameTimer _timer;
     Scene* _scene = nullptr;
     LifeCycleListener* _listener = nullptr;
