@@ -1,5 +1,7 @@
 #include "Platform/Assets/VorbisStream.h"
 
+#include "Platform/Assets/OggVorbisHeaders.h"
+
 #include <algorithm>
 #include <climits>
 #include <limits>
@@ -17,22 +19,33 @@ std::unique_ptr<VorbisStream> VorbisStream::Open(std::span<const std::uint8_t> b
         error = "the file is too large";
         return nullptr;
     }
-    int code = 0;
-    stb_vorbis* decoder =
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, nullptr);
-    if (decoder == nullptr) {
-        error = "the Vorbis stream cannot be opened (decoder error " + std::to_string(code) + ")";
+    const OggVorbisHeaders::Result headers = OggVorbisHeaders::Check(bytes);
+    if (!headers.Error.empty()) {
+        error = headers.Error;
         return nullptr;
     }
-    const stb_vorbis_info info = stb_vorbis_get_info(decoder);
+    auto memory = std::make_unique_for_overwrite<std::byte[]>(MemoryBudget);
+    // With a block of its own, stb_vorbis never calls malloc or free (nor alloca while decoding).
+    const stb_vorbis_alloc block{reinterpret_cast<char*>(memory.get()), static_cast<int>(MemoryBudget)};
+    int code = 0;
+    stb_vorbis* decoder = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, &block);
+    if (decoder == nullptr) {
+        error =
+            code == VORBIS_outofmem
+                ? "the Vorbis stream needs more than " + std::to_string(MemoryBudget >> 20) + " MiB to decode"
+                : "the Vorbis stream cannot be opened (decoder error " + std::to_string(code) + ")";
+        return nullptr;
+    }
     return std::unique_ptr<VorbisStream>(
-        new VorbisStream(decoder, info.channels, static_cast<int>(info.sample_rate)));
+        new VorbisStream(std::move(memory), decoder, headers.Channels, headers.SampleRate));
 }
 
-VorbisStream::VorbisStream(stb_vorbis* decoder, int channels, int sampleRate)
-    : _decoder(decoder), _channels(channels), _sampleRate(sampleRate) {}
+VorbisStream::VorbisStream(std::unique_ptr<std::byte[]> memory, stb_vorbis* decoder, int channels,
+                           int sampleRate)
+    : _memory(std::move(memory)), _decoder(decoder), _channels(channels), _sampleRate(sampleRate) {}
 
 VorbisStream::~VorbisStream() {
+    // Frees nothing itself (its memory is the block), but stays the decoder's own way to end.
     stb_vorbis_close(_decoder);
 }
 
