@@ -28,7 +28,7 @@ std::shared_ptr<AudioClip> OggReader::Read(const std::filesystem::path& file, co
     if (!headers.Error.empty()) {
         throw AssetError(label + ": " + headers.Error);
     }
-    const std::int64_t frames = OggVorbisHeaders::LastGranule(bytes, headers.Serial);
+    const std::int64_t frames = OggVorbisHeaders::LastGranule(bytes, headers);
     if (frames < 0) {
         throw AssetError(label + ": the Ogg stream has no page with an end position");
     }

@@ -1,6 +1,9 @@
 #include "Platform/Assets/OggVorbisHeaders.h"
 
+#include "Platform/Assets/VorbisStream.h"
+
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -117,7 +120,7 @@ std::string CheckIdentification(const Page& first, std::span<const std::uint8_t>
 // The comment and setup packets, as stb_vorbis reads them: pages in a row from the end of the first,
 // each going on with a packet exactly when the page before ended inside one.
 std::string GatherHeaders(std::span<const std::uint8_t> bytes, const Page& first,
-                          std::array<std::vector<std::uint8_t>, 2>& packets) {
+                          std::array<std::vector<std::uint8_t>, 2>& packets, std::size_t& end) {
     std::size_t done = 0;
     bool inPacket = false;
     std::size_t at = first.End;
@@ -158,6 +161,7 @@ std::string GatherHeaders(std::span<const std::uint8_t> bytes, const Page& first
         }
         at = page->End;
     }
+    end = at;
     return {};
 }
 
@@ -202,6 +206,135 @@ std::string CheckComment(std::span<const std::uint8_t> packet) {
     return {};
 }
 
+// The bits of a packet, least significant first, as Vorbis packs them.
+struct PacketBits {
+    std::span<const std::uint8_t> Packet;
+    std::size_t At = 0; // in bits
+
+    // False once the packet has run out.
+    bool Read(int count, std::uint32_t& value) {
+        if (Packet.size() * 8 - At < static_cast<std::size_t>(count)) {
+            return false;
+        }
+        value = 0;
+        for (int bit = 0; bit < count; ++bit, ++At) {
+            value |= std::uint32_t{(Packet[At / 8] >> (At % 8)) & 1u} << bit;
+        }
+        return true;
+    }
+};
+
+// Bits needed for `value` (Vorbis's ilog).
+int BitsFor(std::uint32_t value) {
+    int bits = 0;
+    for (; value != 0; value >>= 1) {
+        ++bits;
+    }
+    return bits;
+}
+
+// The size of a lookup table of type 1 as stb_vorbis works it out, when that stays inside an int (a
+// large dimension makes its float arithmetic leave the range): -1 otherwise.
+std::int64_t LookupOneValues(std::uint32_t entries, std::uint32_t dimensions) {
+    const auto fits = [dimensions](double base) {
+        return std::pow(base, dimensions) <= std::numeric_limits<int>::max();
+    };
+    double root =
+        std::floor(std::exp(std::log(static_cast<float>(entries)) / static_cast<float>(dimensions)));
+    if (!(root >= 0) || !fits(root + 1)) {
+        return -1;
+    }
+    if (std::floor(std::pow(root + 1, dimensions)) <= entries) {
+        ++root;
+    }
+    if (!fits(root + 1) || std::pow(root + 1, dimensions) <= entries ||
+        std::floor(std::pow(root, dimensions)) > entries) {
+        return -1;
+    }
+    return static_cast<std::int64_t>(root);
+}
+
+// The codebook lengths, ordered or listed one by one.
+bool SkipCodewordLengths(PacketBits& bits, std::uint32_t entries) {
+    std::uint32_t ordered = 0;
+    std::uint32_t sparse = 0;
+    if (!bits.Read(1, ordered) || (ordered == 0 && !bits.Read(1, sparse))) {
+        return false;
+    }
+    std::uint32_t value = 0;
+    if (ordered != 0) {
+        if (!bits.Read(5, value)) {
+            return false;
+        }
+        std::uint32_t length = value + 1;
+        for (std::uint32_t entry = 0; entry < entries; ++length) {
+            if (!bits.Read(BitsFor(entries - entry), value) || length >= 32 || value > entries - entry) {
+                return false;
+            }
+            entry += value;
+        }
+        return true;
+    }
+    for (std::uint32_t entry = 0; entry < entries; ++entry) {
+        std::uint32_t present = 1;
+        if ((sparse != 0 && !bits.Read(1, present)) ||
+            (present != 0 && (!bits.Read(5, value) || value == 31))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Each codebook of the setup header, whose sizes stb_vorbis multiplies and converts without looking.
+std::string CheckCodebooks(std::span<const std::uint8_t> packet, std::size_t memoryBudget) {
+    PacketBits bits{packet, 7 * 8};
+    std::uint32_t count = 0;
+    if (!bits.Read(8, count)) {
+        return "the Vorbis setup header is cut short";
+    }
+    for (std::uint32_t book = 0; book <= count; ++book) {
+        const std::string name = "the Vorbis setup header's codebook " + std::to_string(book);
+        std::uint32_t sync = 0;
+        std::uint32_t dimensions = 0;
+        std::uint32_t entries = 0;
+        if (!bits.Read(24, sync) || sync != 0x564342 || !bits.Read(16, dimensions) ||
+            !bits.Read(24, entries) || (dimensions == 0 && entries != 0) ||
+            !SkipCodewordLengths(bits, entries)) {
+            return name + " is damaged";
+        }
+        std::uint32_t lookup = 0;
+        if (!bits.Read(4, lookup) || lookup > 2) {
+            return name + " is damaged";
+        }
+        if (lookup == 0) {
+            continue;
+        }
+        std::uint32_t value = 0;
+        std::uint32_t valueBits = 0;
+        if (!bits.Read(32, value) || !bits.Read(32, value) || !bits.Read(4, valueBits) ||
+            !bits.Read(1, value)) {
+            return name + " is damaged";
+        }
+        // Its table of floats, one for each dimension of each entry, is all in the decoder's memory.
+        if (std::uint64_t{entries} * dimensions * sizeof(float) > memoryBudget) {
+            return name + " (" + std::to_string(entries) + " entries of " + std::to_string(dimensions) +
+                   " dimensions) needs more memory than a stream may take";
+        }
+        const std::int64_t values =
+            lookup == 1 ? LookupOneValues(entries, dimensions) : std::int64_t{entries} * dimensions;
+        if (values <= 0) {
+            return name + " has a lookup table out of range";
+        }
+        // Skipped a value at a time: the count is at most a few million.
+        for (std::int64_t i = 0; i < values; ++i) {
+            if (!bits.Read(static_cast<int>(valueBits) + 1, value)) {
+                return name + " is cut short";
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 OggVorbisHeaders::Result OggVorbisHeaders::Check(std::span<const std::uint8_t> bytes) {
@@ -219,7 +352,7 @@ OggVorbisHeaders::Result OggVorbisHeaders::Check(std::span<const std::uint8_t> b
     std::array<std::vector<std::uint8_t>, 2> packets;
     result.Error = CheckIdentification(*first, identification, result);
     if (result.Error.empty()) {
-        result.Error = GatherHeaders(bytes, *first, packets);
+        result.Error = GatherHeaders(bytes, *first, packets, result.AudioOffset);
     }
     if (result.Error.empty()) {
         result.Error = CheckComment(packets[0]);
@@ -227,16 +360,19 @@ OggVorbisHeaders::Result OggVorbisHeaders::Check(std::span<const std::uint8_t> b
     if (result.Error.empty() && !IsHeader(packets[1], 5)) {
         result.Error = "the third Vorbis header is not the setup header";
     }
+    if (result.Error.empty()) {
+        result.Error = CheckCodebooks(packets[1], VorbisStream::MemoryBudget);
+    }
     return result;
 }
 
-std::int64_t OggVorbisHeaders::LastGranule(std::span<const std::uint8_t> bytes, std::uint32_t serial) {
-    for (std::size_t at = bytes.size(); at-- > 0;) {
+std::int64_t OggVorbisHeaders::LastGranule(std::span<const std::uint8_t> bytes, const Result& headers) {
+    for (std::size_t at = bytes.size(); at-- > headers.AudioOffset;) {
         if (bytes[at] != 'O') {
             continue;
         }
         const std::optional<Page> page = PageAt(bytes, at);
-        if (page && page->Serial == serial && page->Granule != NoGranule &&
+        if (page && page->Serial == headers.Serial && page->Granule != NoGranule &&
             page->Granule <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
             return static_cast<std::int64_t>(page->Granule);
         }

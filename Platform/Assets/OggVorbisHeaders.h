@@ -15,13 +15,14 @@ public:
         int Channels = 0;
         int SampleRate = 0;
         std::uint32_t Serial = 0;
-        std::string Error; // empty when the headers are sound
+        std::size_t AudioOffset = 0; // where the page after the headers begins
+        std::string Error;           // empty when the headers are sound
     };
 
     static Result Check(std::span<const std::uint8_t> bytes);
-    // The frames of the stream: the granule position of the last page of `serial` in `bytes`, or -1
-    // when there is none.
-    static std::int64_t LastGranule(std::span<const std::uint8_t> bytes, std::uint32_t serial);
+    // The frames of the stream: the granule position of its last page after the headers, or -1 when
+    // there is none.
+    static std::int64_t LastGranule(std::span<const std::uint8_t> bytes, const Result& headers);
 
     // What plays: the Vorbis channel layouts go up to eight, and common rates up to 384 kHz.
     static constexpr int MostChannels = 8;

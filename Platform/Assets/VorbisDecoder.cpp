@@ -36,7 +36,7 @@ VorbisDecoder::Result VorbisDecoder::Decode(std::span<const std::uint8_t> bytes)
         result.Error = headers.Error;
         return result;
     }
-    const std::int64_t frames = OggVorbisHeaders::LastGranule(bytes, headers.Serial);
+    const std::int64_t frames = OggVorbisHeaders::LastGranule(bytes, headers);
     if (frames < 0) {
         result.Error = "the Ogg stream has no page with an end position";
         return result;

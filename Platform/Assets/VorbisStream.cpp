@@ -3,7 +3,7 @@
 #include "Platform/Assets/OggVorbisHeaders.h"
 
 #include <algorithm>
-#include <climits>
+#include <cmath>
 #include <limits>
 
 // Declarations only: the decoder itself is compiled once, in VorbisDecoder.cpp.
@@ -37,12 +37,14 @@ std::unique_ptr<VorbisStream> VorbisStream::Open(std::span<const std::uint8_t> b
         return nullptr;
     }
     return std::unique_ptr<VorbisStream>(
-        new VorbisStream(std::move(memory), decoder, headers.Channels, headers.SampleRate));
+        new VorbisStream(std::move(memory), decoder, headers.Channels, headers.SampleRate,
+                         std::make_unique_for_overwrite<float[]>(ScratchSamples)));
 }
 
 VorbisStream::VorbisStream(std::unique_ptr<std::byte[]> memory, stb_vorbis* decoder, int channels,
-                           int sampleRate)
-    : _memory(std::move(memory)), _decoder(decoder), _channels(channels), _sampleRate(sampleRate) {}
+                           int sampleRate, std::unique_ptr<float[]> scratch)
+    : _memory(std::move(memory)), _decoder(decoder), _channels(channels), _sampleRate(sampleRate),
+      _scratch(std::move(scratch)) {}
 
 VorbisStream::~VorbisStream() {
     // Frees nothing itself (its memory is the block), but stays the decoder's own way to end.
@@ -50,19 +52,36 @@ VorbisStream::~VorbisStream() {
 }
 
 std::size_t VorbisStream::Read(std::span<std::int16_t> samples) {
-    const std::size_t whole = samples.size() - samples.size() % static_cast<std::size_t>(_channels);
-    const int room = static_cast<int>(std::min<std::size_t>(whole, INT_MAX - INT_MAX % _channels));
-    if (room == 0) {
+    const auto channels = static_cast<std::size_t>(_channels);
+    const std::size_t piece = ScratchSamples - ScratchSamples % channels;
+    std::size_t frames = 0;
+    while (samples.size() - frames * channels >= channels) {
+        const std::size_t room = std::min(piece, (samples.size() - frames * channels) / channels * channels);
+        const int read = stb_vorbis_get_samples_float_interleaved(_decoder, _channels, _scratch.get(),
+                                                                  static_cast<int>(room));
+        if (read <= 0) {
+            break;
+        }
+        const auto count = static_cast<std::size_t>(read) * channels;
+        std::transform(_scratch.get(), _scratch.get() + count,
+                       samples.begin() + static_cast<std::ptrdiff_t>(frames * channels), ToSample);
+        frames += static_cast<std::size_t>(read);
+    }
+    if (frames == 0) {
+        // The decoder's error is read once (reading clears it).
+        const int last = stb_vorbis_get_error(_decoder);
+        _damaged = last != VORBIS__no_error && last != VORBIS_need_more_data;
+    }
+    return frames;
+}
+
+std::int16_t VorbisStream::ToSample(float value) {
+    // stb_vorbis's own conversion overflows on the wild values of a damaged stream.
+    if (std::isnan(value)) {
         return 0;
     }
-    const int frames = stb_vorbis_get_samples_short_interleaved(_decoder, _channels, samples.data(), room);
-    if (frames > 0) {
-        return static_cast<std::size_t>(frames);
-    }
-    // The decoder's error is read once (reading clears it).
-    const int last = stb_vorbis_get_error(_decoder);
-    _damaged = last != VORBIS__no_error && last != VORBIS_need_more_data;
-    return 0;
+    const float scaled = std::clamp(value * 32768.0f, -32768.0f, 32767.0f);
+    return static_cast<std::int16_t>(std::lrint(scaled));
 }
 
 bool VorbisStream::Rewind() {

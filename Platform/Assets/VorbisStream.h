@@ -39,12 +39,18 @@ public:
     bool Damaged() const { return _damaged; }
 
 private:
-    VorbisStream(std::unique_ptr<std::byte[]> memory, stb_vorbis* decoder, int channels, int sampleRate);
+    // Decoded as floats and made 16-bit here.
+    static constexpr std::size_t ScratchSamples = 4096;
+
+    VorbisStream(std::unique_ptr<std::byte[]> memory, stb_vorbis* decoder, int channels, int sampleRate,
+                 std::unique_ptr<float[]> scratch);
+    static std::int16_t ToSample(float value);
 
     std::unique_ptr<std::byte[]> _memory;
     stb_vorbis* _decoder;
     int _channels;
     int _sampleRate;
+    std::unique_ptr<float[]> _scratch;
     bool _damaged = false;
 };
 
