@@ -244,3 +244,38 @@ TEST(DamagedMedia, RandomDamageIsToldOrSurvived) {
 
 INSTANTIATE_TEST_SUITE_P(BothModes, DamagedMediaTest, ::testing::Values(Mode::Full, Mode::HeaderOnly),
                          [](const auto& info) { return info.param == Mode::Full ? "Full" : "HeaderOnly"; });
+
+// The inputs that once crashed a reader, kept for the fuzzers, go through the loader and the stream
+// too.
+TEST(DamagedMedia, EveryCrasherOfTheFuzzCorpusIsToldOrSurvived) {
+    const std::filesystem::path corpus =
+        std::filesystem::path(GROVE_ASSETS).parent_path() / "Fuzz" / "Corpus";
+    int files = 0;
+    for (const char* kind : {"png", "ogg"}) {
+        TempAssetFolder folder;
+        std::vector<std::string> paths;
+        for (const auto& entry : std::filesystem::directory_iterator(corpus / kind)) {
+            const std::string bytes = ReadFile(entry.path());
+            const std::string path = std::string("C/") + std::to_string(paths.size());
+            folder.Write(path + "." + kind, bytes);
+            paths.push_back(path);
+            std::string error;
+            if (const auto stream = VorbisStream::Open(
+                    std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), error)) {
+                std::vector<std::int16_t> samples(4096);
+                while (stream->Read(samples) > 0) {
+                }
+            }
+        }
+        AssetLoader loader(folder.Root());
+        LogCapture log;
+        for (const std::string& path : paths) {
+            const bool loaded = std::string_view(kind) == "png" ? loader.Load<Sprite>(path) != nullptr
+                                                                : loader.Load<AudioClip>(path) != nullptr;
+            EXPECT_TRUE(loaded || loader.LastError().starts_with(path + "." + kind + ": "))
+                << loader.LastError();
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 0);
+}
