@@ -169,7 +169,11 @@ std::shared_ptr<Sprite> PngReader::Read(const std::filesystem::path& file, const
         const Header header = ReadHeader(AssetFile::ReadRange(file, label, 0, HeaderSize), label);
         return std::make_shared<Sprite>(std::move(path), header.Width, header.Height);
     }
-    const std::vector<std::uint8_t> bytes = AssetFile::ReadBytes(file, label);
+    return Decode(AssetFile::ReadBytes(file, label), label, std::move(path));
+}
+
+std::shared_ptr<Sprite> PngReader::Decode(std::span<const std::uint8_t> bytes, const std::string& label,
+                                          std::string path) {
     const Header header = ReadHeader(bytes, label);
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         throw AssetError(label + ": the PNG file is too large");

@@ -24,6 +24,9 @@ public:
 
     static std::shared_ptr<Sprite> Read(const std::filesystem::path& file, const std::string& label,
                                         std::string path, bool decode);
+    // The picture in `bytes` (a whole file), decoded.
+    static std::shared_ptr<Sprite> Decode(std::span<const std::uint8_t> bytes, const std::string& label,
+                                          std::string path);
     // The size from the first bytes of a PNG file (at least the signature and the IHDR chunk).
     static Header ReadHeader(std::span<const std::uint8_t> bytes, const std::string& label);
 

@@ -24,7 +24,8 @@ std::unique_ptr<VorbisStream> VorbisStream::Open(std::span<const std::uint8_t> b
         error = headers.Error;
         return nullptr;
     }
-    auto memory = std::make_unique_for_overwrite<std::byte[]>(MemoryBudget);
+    // Left as it is: stb_vorbis writes before it reads.
+    std::unique_ptr<std::byte[]> memory(new std::byte[MemoryBudget]);
     // With a block of its own, stb_vorbis never calls malloc or free (nor alloca while decoding).
     const stb_vorbis_alloc block{reinterpret_cast<char*>(memory.get()), static_cast<int>(MemoryBudget)};
     int code = 0;
@@ -38,7 +39,7 @@ std::unique_ptr<VorbisStream> VorbisStream::Open(std::span<const std::uint8_t> b
     }
     return std::unique_ptr<VorbisStream>(
         new VorbisStream(std::move(memory), decoder, headers.Channels, headers.SampleRate,
-                         std::make_unique_for_overwrite<float[]>(ScratchSamples)));
+                         std::unique_ptr<float[]>(new float[ScratchSamples])));
 }
 
 VorbisStream::VorbisStream(std::unique_ptr<std::byte[]> memory, stb_vorbis* decoder, int channels,
