@@ -55,6 +55,9 @@ VorbisStream::~VorbisStream() {
 std::size_t VorbisStream::Read(std::span<std::int16_t> samples) {
     const auto channels = static_cast<std::size_t>(_channels);
     const std::size_t piece = ScratchSamples - ScratchSamples % channels;
+    if (samples.size() < channels) {
+        return 0;
+    }
     std::size_t frames = 0;
     while (samples.size() - frames * channels >= channels) {
         const std::size_t room = std::min(piece, (samples.size() - frames * channels) / channels * channels);
