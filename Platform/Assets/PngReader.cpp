@@ -30,10 +30,10 @@ namespace {
 
 // Wider than any texture a phone's GPU takes. Checked on the header, so both modes agree.
 constexpr std::uint32_t LargestSide = 16384;
-// The largest picture the game ships is 256 x 256 (the tree pictures); 2048 x 2048 (16 MiB decoded)
-// leaves room for 64 times as many pixels and for the full-HD screenshots the tests read back, and
-// keeps a small file from asking for gigabytes.
-constexpr std::uint64_t PixelBudget = std::uint64_t{2048} * 2048;
+// The largest picture the game ships is 256 x 256 (the tree pictures), and the largest it writes
+// (and its tests read back) an enlarged screenshot of 3200 x 2400. 4096 x 4096 (64 MiB decoded)
+// leaves room above both; a small file asking for that much fails on its compressed data instead.
+constexpr std::uint64_t PixelBudget = std::uint64_t{4096} * 4096;
 // PNG's own limit on a chunk's length.
 constexpr std::uint32_t LargestChunk = 0x7FFFFFFF;
 // Deflate makes at most 1032 bytes of one (a 258-byte match coded in two bits).

@@ -117,6 +117,6 @@ TEST_F(DamagedAssetsSceneTest, ADamagedPictureTheSceneNeedsStopsTheStartWithExit
 
     EXPECT_TRUE(Logged(_log, "The main scene needs its part Scenes/"));
     EXPECT_TRUE(Logged(_log, "Sprites/RoundedButton.png: the PNG size 16384 x 16384 is more than the "
-                             "4194304 pixels a picture may have"))
+                             "16777216 pixels a picture may have"))
         << Logged(_log);
 }

@@ -61,7 +61,7 @@ std::vector<DamageCase> PictureCases() {
         {"no IDAT", "S/P.png", PngHeader(1, 1) + PngChunk("IEND", ""),
          "the PNG file has no picture data (no IDAT chunk)", true},
         {"2 GiB asked of 142 bytes", "S/P.png", PngOfTwoGibibytes(),
-         "the PNG size 16384 x 16384 is more than the 4194304 pixels a picture may have"},
+         "the PNG size 16384 x 16384 is more than the 16777216 pixels a picture may have"},
         {"a picture too large for its data", "S/P.png", Png(2048, 2048, someData),
          "the PNG picture of 2048 x 2048 cannot come out of its 22 bytes of compressed data", true},
         {"an unknown bit depth", "S/P.png", Png(1, 1, someData, 3, 6),
