@@ -2,12 +2,15 @@
 
 #include "Platform/Ads/SecretText.h"
 #include "Platform/Core/Clock.h"
+#include "Platform/Core/GameError.h"
 #include "Platform/Core/Text.h"
 #include "Platform/Device/LanguageNames.h"
 #include "Platform/Device/Locale.h"
 #include "Platform/Device/Screen.h"
 #include "Platform/Device/WhyNotAFolder.h"
 #include "Platform/Scripting/ScriptError.h"
+#include "Platform/Storage/DataFolderFiles.h"
+#include "Platform/Storage/PreferenceStore.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -115,6 +118,51 @@ std::string CheckDumpFile(const Options& options) {
         return std::filesystem::is_directory(file, error) ? file.string() + " is a folder" : std::string();
     }
     return CheckFileCanBeMade(file.string());
+}
+
+// The data folder as the parse can know it: the one given, else a player's own. A headless run
+// without --data-dir plays in a fresh folder that no path can name yet.
+std::optional<std::filesystem::path> DataFolderBeforeTheRun(const Options& options) {
+    if (options.DataDir) {
+        return options.DataDir;
+    }
+    if (options.Headless) {
+        return std::nullopt;
+    }
+    try {
+        return Platform::PreferenceStore::DefaultDataDir();
+    } catch (const Platform::GameError&) {
+        // No folder to find: the run says so itself.
+        return std::nullopt;
+    }
+}
+
+// Why an output that the options name would replace one of the data folder's own files.
+std::string CheckOutputIsNotTheGames(const Options& options,
+                                     const std::optional<std::filesystem::path>& file) {
+    const std::optional<std::filesystem::path> folder = DataFolderBeforeTheRun(options);
+    if (!file || !folder) {
+        return {};
+    }
+    return Platform::DataFolderFiles(*folder).WhyNotAnOutput(*file).value_or("");
+}
+
+// Every dump that the script writes, checked as --dump-state is, before anything is written.
+std::optional<std::string> RefusedScriptDump(const Options& options) {
+    const std::optional<std::filesystem::path> folder = DataFolderBeforeTheRun(options);
+    if (!options.Script || !folder) {
+        return std::nullopt;
+    }
+    const Platform::DataFolderFiles files(*folder);
+    for (const Platform::ScriptCommand& command : options.Script->Commands()) {
+        if (command.Type != Platform::ScriptCommand::Kind::Dump) {
+            continue;
+        }
+        if (const std::optional<std::string> refusal = files.WhyNotAnOutput(command.Text)) {
+            return Platform::ScriptError(options.Script->File(), command.Line, "dump: " + *refusal).what();
+        }
+    }
+    return std::nullopt;
 }
 
 // "WIDTHxHEIGHT" in points, each within what a screen can be.
@@ -259,8 +307,16 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
     } catch (const CLI::ParseError& error) {
         return app.exit(error, out, err);
     }
-    if (const std::string problem = CheckDumpFile(options); !problem.empty()) {
-        return app.exit(CLI::ValidationError("--dump-state", problem), out, err);
+    // Checks that involve --data-dir, made once every option is read; the exit codes are those of
+    // the options' own checks.
+    for (std::string problem :
+         {CheckDumpFile(options), CheckOutputIsNotTheGames(options, options.DumpState)}) {
+        if (!problem.empty()) {
+            return app.exit(CLI::ValidationError("--dump-state", problem), out, err);
+        }
+    }
+    if (const std::string problem = CheckOutputIsNotTheGames(options, options.Screenshot); !problem.empty()) {
+        return app.exit(CLI::ValidationError("--screenshot", problem), out, err);
     }
     TakeAdKeyFromVariableUnlessGiven(options.AdKey, environment);
     if (ads != "local" && ads != "scripted") {
@@ -288,6 +344,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
             err << "grove: " << error.what() << '\n';
             return RefusedOptionsExitCode;
         }
+    }
+    if (const std::optional<std::string> refusal = RefusedScriptDump(options)) {
+        err << "grove: " << *refusal << '\n';
+        return RefusedOptionsExitCode;
     }
     if (const std::optional<std::string> refusal = RefusalOf(options)) {
         err << "grove: " << *refusal << '\n';

@@ -17,6 +17,7 @@
 #include "Platform/Host/Host.h"
 #include "Platform/Host/QuitSignals.h"
 #include "Platform/Scripting/ScriptRunner.h"
+#include "Platform/Storage/DataFolderFiles.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Source/Locals/Translator.h"
 
@@ -167,12 +168,18 @@ Platform::Host::Ending RunScripted(Platform::Host& host, const Options& options,
 }
 
 // The last frame as a PNG; a picture that cannot be written fails the run, though the game saved.
-void WriteScreenshot(Platform::Host& host, const std::filesystem::path& file) {
+// The options checked the file against the data folder; it is checked again, since a link may
+// have taken its place meanwhile.
+void WriteScreenshot(Platform::Host& host, const std::filesystem::path& file,
+                     const std::filesystem::path& dataDir) {
+    const std::string failure = "The screenshot could not be written to " + file.string() + ": ";
+    if (const std::optional<std::string> refusal = Platform::DataFolderFiles(dataDir).WhyNotAnOutput(file)) {
+        throw Platform::GameError(failure + *refusal);
+    }
     try {
         host.LastFrame().WritePng(file);
     } catch (const std::exception& error) {
-        throw Platform::GameError("The screenshot could not be written to " + file.string() + ": " +
-                                  error.what());
+        throw Platform::GameError(failure + error.what());
     }
 }
 
@@ -209,7 +216,7 @@ int Run(Options& options) {
         const Platform::Host::Ending ending =
             scriptLog ? RunScripted(host, options, *scriptLog) : host.Run(options.Frames);
         if (options.Screenshot) {
-            WriteScreenshot(host, *options.Screenshot);
+            WriteScreenshot(host, *options.Screenshot, dataDir);
         }
         if (ending == Platform::Host::Ending::Saved) {
             return 0;

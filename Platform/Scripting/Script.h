@@ -2,6 +2,7 @@
 
 #include "Platform/Scripting/ScriptCommand.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -33,8 +34,13 @@ public:
     // A drag presses at its frame, moves on each of the next DragMoveFrames and releases after.
     static constexpr int DragMoveFrames = 10;
 
+    // The largest script file that is read: far more than a script needs (the tests' longest is
+    // about 1 KB), and little enough to hold.
+    static constexpr std::size_t MaxFileBytes = 1024 * 1024;
+
     Script() = default;
-    // Raises ScriptError when the file cannot be read or a line is malformed.
+    // Raises ScriptError when the file cannot be read, is no regular file (a folder, a FIFO, a
+    // device such as /dev/zero) or is larger than MaxFileBytes, or when a line is malformed.
     static Script Read(const std::filesystem::path& file);
     // `file` names the text in messages.
     static Script Parse(std::string_view text, std::string file);

@@ -1,16 +1,17 @@
 #include "Platform/Scripting/StateDump.h"
 
 #include "Platform/Assets/Sprite.h"
+#include "Platform/Core/AtomicFileWriter.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/LogCapture.h"
 #include "Platform/Host/Host.h"
+#include "Platform/Storage/DataFolderFiles.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/Canvas.h"
 #include "Platform/Ui/Image.h"
 #include "Platform/Ui/Text.h"
 
-#include <fstream>
 #include <memory>
 #include <span>
 #include <string>
@@ -83,14 +84,19 @@ Json StateDump::Take(long frame) const {
 }
 
 void StateDump::Write(long frame, const std::filesystem::path& file) const {
+    const std::string failure = "The state dump could not be written to " + file.string() + ": ";
+    if (const PreferenceStore* store = _host.Preferences(); store != nullptr && !store->File().empty()) {
+        if (const std::optional<std::string> refusal =
+                DataFolderFiles(store->File().parent_path()).WhyNotAnOutput(file)) {
+            throw GameError(failure + *refusal);
+        }
+    }
     // Prefs, log lines and paths come from outside and need not be UTF-8: a bad byte is shown as
     // U+FFFD rather than lose the whole dump.
     const std::string text = Take(frame).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    stream << text;
-    stream.close();
-    if (!stream) {
-        throw GameError("The state dump could not be written to " + file.string());
+    // The dump holds the saved record and the log: as private as the data folder.
+    if (const std::optional<std::string> reason = AtomicFileWriter(file).Permissions(0600).Write(text)) {
+        throw GameError(failure + *reason);
     }
 }
 
