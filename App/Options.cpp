@@ -122,7 +122,8 @@ std::string CheckDumpFile(const Options& options) {
 
 // The data folder as the parse can know it: the one given, else a player's own. A headless run
 // without --data-dir plays in a fresh folder that no path can name yet.
-std::optional<std::filesystem::path> DataFolderBeforeTheRun(const Options& options) {
+std::optional<std::filesystem::path> DataFolderBeforeTheRun(const Options& options,
+                                                            const Platform::Environment& environment) {
     if (options.DataDir) {
         return options.DataDir;
     }
@@ -130,7 +131,7 @@ std::optional<std::filesystem::path> DataFolderBeforeTheRun(const Options& optio
         return std::nullopt;
     }
     try {
-        return Platform::PreferenceStore::DefaultDataDir();
+        return Platform::PreferenceStore::DefaultDataDir(environment);
     } catch (const Platform::GameError&) {
         // No folder to find: the run says so itself.
         return std::nullopt;
@@ -138,9 +139,8 @@ std::optional<std::filesystem::path> DataFolderBeforeTheRun(const Options& optio
 }
 
 // Why an output that the options name would replace one of the data folder's own files.
-std::string CheckOutputIsNotTheGames(const Options& options,
+std::string CheckOutputIsNotTheGames(const std::optional<std::filesystem::path>& folder,
                                      const std::optional<std::filesystem::path>& file) {
-    const std::optional<std::filesystem::path> folder = DataFolderBeforeTheRun(options);
     if (!file || !folder) {
         return {};
     }
@@ -148,8 +148,8 @@ std::string CheckOutputIsNotTheGames(const Options& options,
 }
 
 // Every dump that the script writes, checked as --dump-state is, before anything is written.
-std::optional<std::string> RefusedScriptDump(const Options& options) {
-    const std::optional<std::filesystem::path> folder = DataFolderBeforeTheRun(options);
+std::optional<std::string> RefusedScriptDump(const Options& options,
+                                             const std::optional<std::filesystem::path>& folder) {
     if (!options.Script || !folder) {
         return std::nullopt;
     }
@@ -309,13 +309,15 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
     }
     // Checks that involve --data-dir, made once every option is read; the exit codes are those of
     // the options' own checks.
+    const std::optional<std::filesystem::path> dataFolder = DataFolderBeforeTheRun(options, environment);
     for (std::string problem :
-         {CheckDumpFile(options), CheckOutputIsNotTheGames(options, options.DumpState)}) {
+         {CheckDumpFile(options), CheckOutputIsNotTheGames(dataFolder, options.DumpState)}) {
         if (!problem.empty()) {
             return app.exit(CLI::ValidationError("--dump-state", problem), out, err);
         }
     }
-    if (const std::string problem = CheckOutputIsNotTheGames(options, options.Screenshot); !problem.empty()) {
+    if (const std::string problem = CheckOutputIsNotTheGames(dataFolder, options.Screenshot);
+        !problem.empty()) {
         return app.exit(CLI::ValidationError("--screenshot", problem), out, err);
     }
     TakeAdKeyFromVariableUnlessGiven(options.AdKey, environment);
@@ -345,7 +347,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
             return RefusedOptionsExitCode;
         }
     }
-    if (const std::optional<std::string> refusal = RefusedScriptDump(options)) {
+    if (const std::optional<std::string> refusal = RefusedScriptDump(options, dataFolder)) {
         err << "grove: " << *refusal << '\n';
         return RefusedOptionsExitCode;
     }
