@@ -2,7 +2,6 @@
 
 #include "Platform/Ads/SecretText.h"
 #include "Platform/Core/Clock.h"
-#include "Platform/Core/GameError.h"
 #include "Platform/Core/Text.h"
 #include "Platform/Device/LanguageNames.h"
 #include "Platform/Device/Locale.h"
@@ -10,7 +9,6 @@
 #include "Platform/Device/WhyNotAFolder.h"
 #include "Platform/Scripting/ScriptError.h"
 #include "Platform/Storage/DataFolderFiles.h"
-#include "Platform/Storage/PreferenceStore.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -120,40 +118,17 @@ std::string CheckDumpFile(const Options& options) {
     return CheckFileCanBeMade(file.string());
 }
 
-// The data folder as the parse can know it: the one given, else a player's own. A headless run
-// without --data-dir plays in a fresh folder that no path can name yet.
-std::optional<std::filesystem::path> DataFolderBeforeTheRun(const Options& options,
-                                                            const Platform::Environment& environment) {
-    if (options.DataDir) {
-        return options.DataDir;
-    }
-    if (options.Headless) {
-        return std::nullopt;
-    }
-    try {
-        return Platform::PreferenceStore::DefaultDataDir(environment);
-    } catch (const Platform::GameError&) {
-        // No folder to find: the run says so itself.
-        return std::nullopt;
-    }
-}
-
-// Why an output that the options name would replace one of the data folder's own files.
-std::string CheckOutputIsNotTheGames(const std::optional<std::filesystem::path>& folder,
+// Why an output that the options name would replace one of a data folder's own files.
+std::string CheckOutputIsNotTheGames(const Platform::DataFolderFiles& files,
                                      const std::optional<std::filesystem::path>& file) {
-    if (!file || !folder) {
-        return {};
-    }
-    return Platform::DataFolderFiles(*folder).WhyNotAnOutput(*file).value_or("");
+    return file ? files.WhyNotAnOutput(*file).value_or("") : std::string();
 }
 
 // Every dump that the script writes, checked as --dump-state is, before anything is written.
-std::optional<std::string> RefusedScriptDump(const Options& options,
-                                             const std::optional<std::filesystem::path>& folder) {
-    if (!options.Script || !folder) {
+std::optional<std::string> RefusedScriptDump(const Options& options, const Platform::DataFolderFiles& files) {
+    if (!options.Script) {
         return std::nullopt;
     }
-    const Platform::DataFolderFiles files(*folder);
     for (const Platform::ScriptCommand& command : options.Script->Commands()) {
         if (command.Type != Platform::ScriptCommand::Kind::Dump) {
             continue;
@@ -308,8 +283,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
         return app.exit(error, out, err);
     }
     // Checks that involve --data-dir, made once every option is read; the exit codes are those of
-    // the options' own checks.
-    const std::optional<std::filesystem::path> dataFolder = DataFolderBeforeTheRun(options, environment);
+    // the options' own checks. An output may replace neither the files of the run's data folder nor
+    // those of the player's own (a headless run without --data-dir plays in a fresh folder that no
+    // path can name yet).
+    const Platform::DataFolderFiles dataFolder =
+        Platform::DataFolderFiles::OfRunAndPlayer(options.DataDir, environment);
     for (std::string problem :
          {CheckDumpFile(options), CheckOutputIsNotTheGames(dataFolder, options.DumpState)}) {
         if (!problem.empty()) {

@@ -14,6 +14,7 @@
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/LogCapture.h"
+#include "Platform/Device/Environment.h"
 #include "Platform/Host/Host.h"
 #include "Platform/Host/QuitSignals.h"
 #include "Platform/Scripting/ScriptRunner.h"
@@ -173,7 +174,9 @@ Platform::Host::Ending RunScripted(Platform::Host& host, const Options& options,
 void WriteScreenshot(Platform::Host& host, const std::filesystem::path& file,
                      const std::filesystem::path& dataDir) {
     const std::string failure = "The screenshot could not be written to " + file.string() + ": ";
-    if (const std::optional<std::string> refusal = Platform::DataFolderFiles(dataDir).WhyNotAnOutput(file)) {
+    if (const std::optional<std::string> refusal =
+            Platform::DataFolderFiles::OfRunAndPlayer(dataDir, Platform::Environment::Process())
+                .WhyNotAnOutput(file)) {
         throw Platform::GameError(failure + *refusal);
     }
     try {

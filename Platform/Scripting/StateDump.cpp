@@ -5,6 +5,7 @@
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/LogCapture.h"
+#include "Platform/Device/Environment.h"
 #include "Platform/Host/Host.h"
 #include "Platform/Storage/DataFolderFiles.h"
 #include "Platform/Ui/Button.h"
@@ -85,11 +86,13 @@ Json StateDump::Take(long frame) const {
 
 void StateDump::Write(long frame, const std::filesystem::path& file) const {
     const std::string failure = "The state dump could not be written to " + file.string() + ": ";
+    std::optional<std::filesystem::path> dataFolder;
     if (const PreferenceStore* store = _host.Preferences(); store != nullptr && !store->File().empty()) {
-        if (const std::optional<std::string> refusal =
-                DataFolderFiles(store->File().parent_path()).WhyNotAnOutput(file)) {
-            throw GameError(failure + *refusal);
-        }
+        dataFolder = store->File().parent_path();
+    }
+    if (const std::optional<std::string> refusal =
+            DataFolderFiles::OfRunAndPlayer(dataFolder, Environment::Process()).WhyNotAnOutput(file)) {
+        throw GameError(failure + *refusal);
     }
     // Prefs, log lines and paths come from outside and need not be UTF-8: a bad byte is shown as
     // U+FFFD rather than lose the whole dump.

@@ -34,7 +34,8 @@ public:
     nlohmann::ordered_json Take(long frame) const;
     // Writes through a temporary file renamed over `file` (AtomicFileWriter), readable by its owner
     // alone. Raises GameError naming the file and why when it cannot be written, and, writing
-    // nothing, when it is one of the data folder's own files (the store's folder). Text that is not
+    // nothing, when it is one of the data folder's own files (the store's folder's, or the
+    // player's data folder's). Text that is not
     // UTF-8 is written with each bad byte replaced by U+FFFD.
     void Write(long frame, const std::filesystem::path& file) const;
 

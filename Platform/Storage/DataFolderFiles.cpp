@@ -1,7 +1,9 @@
 #include "Platform/Storage/DataFolderFiles.h"
 
+#include "Platform/Core/GameError.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Device/DataFolderLock.h"
+#include "Platform/Device/Environment.h"
 #include "Platform/Storage/PreferenceStore.h"
 
 #include <algorithm>
@@ -39,7 +41,23 @@ std::filesystem::path Resolved(const std::filesystem::path& path) {
 
 } // namespace
 
-DataFolderFiles::DataFolderFiles(std::filesystem::path folder) : _folder(std::move(folder)) {}
+DataFolderFiles::DataFolderFiles(std::filesystem::path folder) : _folders{std::move(folder)} {}
+
+DataFolderFiles::DataFolderFiles(std::vector<std::filesystem::path> folders) : _folders(std::move(folders)) {}
+
+DataFolderFiles DataFolderFiles::OfRunAndPlayer(const std::optional<std::filesystem::path>& runFolder,
+                                                const Environment& environment) {
+    std::vector<std::filesystem::path> folders;
+    if (runFolder) {
+        folders.push_back(*runFolder);
+    }
+    try {
+        folders.push_back(PreferenceStore::DefaultDataDir(environment));
+    } catch (const GameError&) {
+        // No player's folder to find, so none to replace.
+    }
+    return DataFolderFiles(std::move(folders));
+}
 
 bool DataFolderFiles::IsOwnName(std::string_view name) {
     const std::string lowered = Lowered(name);
@@ -49,20 +67,19 @@ bool DataFolderFiles::IsOwnName(std::string_view name) {
     return store || log || lowered == DataFolderLock::FileName;
 }
 
-bool DataFolderFiles::IsTheFolder(const std::filesystem::path& folder) const {
-    std::error_code error;
-    if (std::filesystem::equivalent(folder, _folder, error)) {
-        return true;
-    }
-    // A data folder that the run has yet to make.
-    return Resolved(folder) == Resolved(_folder);
+bool DataFolderFiles::IsOneOfTheFolders(const std::filesystem::path& folder) const {
+    return std::any_of(_folders.begin(), _folders.end(), [&](const std::filesystem::path& own) {
+        std::error_code error;
+        // A data folder that the run has yet to make is matched by its path.
+        return std::filesystem::equivalent(folder, own, error) || Resolved(folder) == Resolved(own);
+    });
 }
 
 std::optional<std::string> DataFolderFiles::WhyNotAnOutput(const std::filesystem::path& file) const {
     // The writer replaces what a link names, so that is what counts.
     const std::filesystem::path target = Resolved(file);
     if (!target.has_filename() || !IsOwnName(target.filename().string()) ||
-        !IsTheFolder(target.parent_path())) {
+        !IsOneOfTheFolders(target.parent_path())) {
         return std::nullopt;
     }
     std::string reason = file.string();
