@@ -217,10 +217,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
                "  0    done\n"
                "  1    a failure while running: a save that could not be written, a data folder that\n"
                "       another grove holds or that cannot be used\n"
-               "  2    options that do not go together, a script line that cannot be read or a\n"
-               "       command of it that cannot be carried out (FILE:LINE: reason)\n"
+               "  2    options that do not go together, a script that is no regular file of at most\n"
+               "       1 MiB, a script line that cannot be read or a command of it that cannot be\n"
+               "       carried out (FILE:LINE: reason)\n"
                "  104  a value of the wrong kind (--seed -5, --seed 1.5)\n"
-               "  105  a value that its option refuses (--frames -3, --language german)\n"
+               "  105  a value that its option refuses (--frames -3, --language german, a\n"
+               "       --dump-state or --screenshot over the data folder's own files)\n"
                "  109  an unknown option; CLI11's other codes for a command line it cannot read");
     app.add_flag("--headless", options.Headless, "Run without a window (tests and scripted runs)");
     app.add_option("--frames", options.Frames, "Run this many frames, then exit")->check(CheckFrames);
