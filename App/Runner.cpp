@@ -14,7 +14,6 @@
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/LogCapture.h"
-#include "Platform/Device/Environment.h"
 #include "Platform/Host/Host.h"
 #include "Platform/Host/QuitSignals.h"
 #include "Platform/Scripting/ScriptRunner.h"
@@ -29,6 +28,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // Tests and scripted runs play on the headless backend: every build has it.
 #ifndef GROVE_HAS_BACKEND_HEADLESS
@@ -147,6 +147,16 @@ void SetUpDevice(const Options& options, Platform::Device& device) {
     }
 }
 
+// The player's own data folder, when one is found: a run in another folder must not replace the
+// player's save with an output either.
+std::optional<std::filesystem::path> PlayersDataFolder() {
+    try {
+        return Platform::PreferenceStore::DefaultDataDir();
+    } catch (const Platform::GameError&) {
+        return std::nullopt;
+    }
+}
+
 // ---- scripted runs ----
 
 bool Scripted(const Options& options) {
@@ -162,6 +172,9 @@ Platform::Host::Ending RunScripted(Platform::Host& host, const Options& options,
     }
     Platform::ScriptRunner runner(host, *backend, options.Script.value_or(Platform::Script{}), log);
     ScriptedGame::Attach(runner, host.Scene());
+    if (const std::optional<std::filesystem::path> players = PlayersDataFolder()) {
+        runner.Dump().KeepOffTheFilesOf(*players);
+    }
     if (options.DumpState) {
         runner.SetFinalDump(*options.DumpState);
     }
@@ -174,9 +187,12 @@ Platform::Host::Ending RunScripted(Platform::Host& host, const Options& options,
 void WriteScreenshot(Platform::Host& host, const std::filesystem::path& file,
                      const std::filesystem::path& dataDir) {
     const std::string failure = "The screenshot could not be written to " + file.string() + ": ";
+    std::vector<std::filesystem::path> ownFolders{dataDir};
+    if (const std::optional<std::filesystem::path> players = PlayersDataFolder()) {
+        ownFolders.push_back(*players);
+    }
     if (const std::optional<std::string> refusal =
-            Platform::DataFolderFiles::OfRunAndPlayer(dataDir, Platform::Environment::Process())
-                .WhyNotAnOutput(file)) {
+            Platform::DataFolderFiles(ownFolders).WhyNotAnOutput(file)) {
         throw Platform::GameError(failure + *refusal);
     }
     try {

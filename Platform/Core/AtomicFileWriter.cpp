@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -89,6 +90,24 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
+// A device or a FIFO that is there already (/dev/stdout, /dev/null, a pipe to a reader) holds no
+// file to tear: it is written as it is, never replaced by a file of that name.
+bool IsAStream(const std::filesystem::path& file) {
+    struct stat status {};
+    return ::stat(file.c_str(), &status) == 0 && (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode));
+}
+
+std::optional<std::string> WriteToStream(const std::filesystem::path& file,
+                                         std::span<const std::uint8_t> bytes) {
+    const int descriptor = ::open(file.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return Failure("cannot open", errno);
+    }
+    const int error = WriteAll(descriptor, bytes);
+    ::close(descriptor);
+    return error == 0 ? std::nullopt : std::optional(Failure("cannot write", error));
+}
+
 } // namespace
 
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path file) : _file(std::move(file)) {}
@@ -117,6 +136,9 @@ std::optional<std::string> AtomicFileWriter::Write(std::string_view text) const 
 }
 
 std::optional<std::string> AtomicFileWriter::Write(std::span<const std::uint8_t> bytes) const {
+    if (IsAStream(_file)) {
+        return WriteToStream(_file, bytes);
+    }
     const std::filesystem::path destination = Destination();
     const auto mode = static_cast<mode_t>(_mode);
     std::optional<Temporary> temporary;

@@ -13,7 +13,8 @@ namespace Platform {
 // beside it, which is synced and then renamed over it. A write that fails (a full disk) removes the
 // temporary file and leaves what was there before, or nothing; a killed process leaves at most a
 // temporary file, never a truncated one. A link at the file's place is followed: the file it names
-// is replaced, as writing through the link would.
+// is replaced, as writing through the link would. A device or a FIFO at its place (/dev/stdout, a
+// pipe) is written as it is, never replaced.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::filesystem::path file);

@@ -5,7 +5,6 @@
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/LogCapture.h"
-#include "Platform/Device/Environment.h"
 #include "Platform/Host/Host.h"
 #include "Platform/Storage/DataFolderFiles.h"
 #include "Platform/Ui/Button.h"
@@ -17,6 +16,7 @@
 #include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace Platform {
 
@@ -86,12 +86,12 @@ Json StateDump::Take(long frame) const {
 
 void StateDump::Write(long frame, const std::filesystem::path& file) const {
     const std::string failure = "The state dump could not be written to " + file.string() + ": ";
-    std::optional<std::filesystem::path> dataFolder;
+    std::vector<std::filesystem::path> ownFolders = _otherDataFolders;
     if (const PreferenceStore* store = _host.Preferences(); store != nullptr && !store->File().empty()) {
-        dataFolder = store->File().parent_path();
+        ownFolders.push_back(store->File().parent_path());
     }
     if (const std::optional<std::string> refusal =
-            DataFolderFiles::OfRunAndPlayer(dataFolder, Environment::Process()).WhyNotAnOutput(file)) {
+            DataFolderFiles(std::move(ownFolders)).WhyNotAnOutput(file)) {
         throw GameError(failure + *refusal);
     }
     // Prefs, log lines and paths come from outside and need not be UTF-8: a bad byte is shown as

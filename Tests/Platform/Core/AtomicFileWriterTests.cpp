@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -89,6 +91,23 @@ TEST(AtomicFileWriter, ALinkIsFollowedToTheFileItNames) {
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "latest.png"));
     EXPECT_EQ(folder.Read("shots/real.png"), "new");
     EXPECT_EQ(folder.FilesStartingWith(".").size(), 0u);
+}
+
+// A FIFO (or a device such as /dev/stdout) holds no file to tear: it gets the bytes and stays what
+// it is, where a rename would put a file in its place.
+TEST(AtomicFileWriter, AFifoIsWrittenAsItIsAndStaysAFifo) {
+    const TempFolder folder;
+    const std::filesystem::path fifo = folder / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(AtomicFileWriter(fifo).Write("through the pipe"), std::nullopt);
+    char received[32] = {};
+    EXPECT_EQ(::read(reader, received, sizeof received), 16);
+    ::close(reader);
+    EXPECT_EQ(std::string(received), "through the pipe");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_THAT(Names(folder), ElementsAre("pipe"));
 }
 
 // A write that fails says why, leaves the old file as it was (or none), and no temporary file.
