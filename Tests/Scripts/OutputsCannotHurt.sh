@@ -34,6 +34,8 @@ expect() {
     esac
 }
 
+# A small disk that a killed run left mounted goes first.
+umount "$work/small-disk" 2>/dev/null
 rm -rf "$work"
 mkdir -p "$work/out" "$work/xdg/grove"
 data=$work/data
@@ -110,6 +112,20 @@ leftovers=$(find "$work/out" -mindepth 1 ! -name state.json ! -name store.png)
 "$grove" "${run[@]}" --data-dir "$work/full" --dump-state "$work/out/state.json" ||
     fail "a run after the failed writes failed"
 grep -q '"NumTimesPlayed": 4' "$work/out/state.json" || fail "the runs with failed outputs did not save"
+
+# A real full disk where this machine lets the test mount one (as root): a 64 KiB tmpfs.
+mkdir -p "$work/small-disk"
+if mount -t tmpfs -o size=64k grove-test "$work/small-disk" 2>/dev/null; then
+    trap 'umount "$work/small-disk"' EXIT
+    echo "the last good dump" >"$work/small-disk/state.json"
+    expect "a final dump on a full tmpfs" 1 \
+        "grove: The state dump could not be written to $work/small-disk/state.json: cannot write: No space left on device" \
+        "$grove" "${run[@]}" --data-dir "$work/full" --dump-state "$work/small-disk/state.json"
+    [ "$(cat "$work/small-disk/state.json")" = "the last good dump" ] || fail "a dump on a full disk changed the old one"
+    [ "$(ls -A "$work/small-disk")" = state.json ] || fail "a dump on a full disk left files: $(ls -A "$work/small-disk")"
+else
+    echo "no tmpfs could be mounted: the full disk is the file size limit's alone"
+fi
 
 [ "$failures" = 0 ] || exit 1
 echo "PASS"
