@@ -3,6 +3,7 @@
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Text.h"
+#include "Platform/Device/PrivateFolder.h"
 #include "Platform/Storage/RenameWithoutReplacing.h"
 #include "Platform/Storage/SqliteError.h"
 
@@ -198,13 +199,7 @@ std::variant<OpenedDatabase, Damage> TryOpen(const std::string& name, std::chron
 // Makes the folder with its parents; true when it did not exist before.
 bool MakeDataFolder(const std::filesystem::path& folder) {
     std::error_code error;
-    const bool made = std::filesystem::create_directories(folder, error);
-    if (!error) {
-        std::error_code statusError;
-        if (!std::filesystem::is_directory(folder, statusError)) {
-            error = statusError ? statusError : std::make_error_code(std::errc::not_a_directory);
-        }
-    }
+    const bool made = MakePrivateFolder(folder, error);
     if (error) {
         throw GameError("Cannot create the data folder " + folder.string() + ": " + error.message());
     }
