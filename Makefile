@@ -13,9 +13,13 @@ NODE_MODULES := /usr/share/nodejs
 # Tail calls are on by default from Node 20; Debian 12's own Node 18 has them behind this option.
 NODE := node --experimental-wasm-return-call
 TOOLS_DIR := build/tools
+SOAK_DIR := build/soak
+SOAK_DAYS ?= 7
+SOAK_KILLS ?= 20
+SOAK_SEED ?=
 ARGS ?=
 
-.PHONY: run test bench assets setup setup-wasm configure-wasm build-release build-bench build-test build-headless-only wasm-headless \
+.PHONY: run test bench soak assets setup setup-wasm configure-wasm build-release build-bench build-test build-headless-only wasm-headless \
   test-wasm-headless web serve format clean
 
 setup:
@@ -110,6 +114,15 @@ bench: build-bench
 	@failed=0; for b in $(BENCH_DIR)/Bench/*; do \
 	  if [ -x "$$b" ] && [ -f "$$b" ]; then echo "== $$b"; "$$b" $(ARGS) || failed=1; fi; \
 	done; exit $$failed
+
+# The soak: SOAK_DAYS of game time (default 7) of the main scene played at random, headless, in
+# SOAK_KILLS + 1 runs on one data folder, each but the last killed with SIGKILL; every frame
+# checked (see Tests/Soak/Supervisor.h). A Release build of its own, with the tests' helpers. The seed
+# is printed; SOAK_SEED=N plays the same runs again. `make test` runs a short one.
+soak: setup
+	cmake -S . -B $(SOAK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGROVE_BUILD_BENCH=OFF
+	cmake --build $(SOAK_DIR) -j $(JOBS) --target grove_soak
+	./$(SOAK_DIR)/Tests/grove_soak --days $(SOAK_DAYS) --kills $(SOAK_KILLS) $(if $(SOAK_SEED),--seed $(SOAK_SEED))
 
 # The generated assets, made again with the generators of Tools/ and written into Assets/: the tree
 # models, their pictures for the card and the store (drawn offscreen through the game's renderer), the
