@@ -16,10 +16,10 @@ namespace Platform {
 // Plays nothing and records the latest plays, so that tests and scripted runs see what sounded and
 // when. The record is bounded, since a headless run may last for weeks of game time: once it holds
 // `recordLimit` plays, the older half is dropped and counted. A clip or object name is stored once,
-// so a play of sounds already heard never allocates.
+// so once the record has grown to its limit a play of sounds already heard allocates nothing.
 class HeadlessAudioDevice : public AudioDevice {
 public:
-    // A long session's coin and merge sounds, a few hundred kilobytes at most.
+    // A long session's coin and merge sounds, under a megabyte.
     static constexpr std::size_t DefaultRecordLimit = 8192;
 
     // At least two plays are kept.
