@@ -16,10 +16,14 @@ TOOLS_DIR := build/tools
 WEB_TESTS_DIR := Tests/Web
 # The whole browser run, Chromium included, stops by itself within this many seconds.
 WEB_TESTS_TIMEOUT ?= 300
+SOAK_DIR := build/soak
+SOAK_DAYS ?= 7
+SOAK_KILLS ?= 20
+SOAK_SEED ?=
 ARGS ?=
 
-.PHONY: run test bench bench-web assets setup setup-wasm setup-web configure-wasm build-release build-bench build-test \
-  build-headless-only wasm-headless test-wasm-headless web serve test-web format clean
+.PHONY: run test bench bench-web soak assets setup setup-wasm setup-web configure-wasm build-release build-bench \
+  build-test build-headless-only wasm-headless test-wasm-headless web serve test-web format clean
 
 setup:
 	@bash scripts/setup
@@ -134,6 +138,15 @@ bench: build-bench
 	@failed=0; for b in $(BENCH_DIR)/Bench/*; do \
 	  if [ -x "$$b" ] && [ -f "$$b" ]; then echo "== $$b"; "$$b" $(ARGS) || failed=1; fi; \
 	done; exit $$failed
+
+# The soak: SOAK_DAYS of game time (default 7) of the main scene played at random, headless, in
+# SOAK_KILLS + 1 runs on one data folder, each but the last killed with SIGKILL; every frame
+# checked (see Tests/Soak/Supervisor.h). A Release build of its own, with the tests' helpers. The seed
+# is printed; SOAK_SEED=N plays the same runs again. `make test` runs a short one.
+soak: setup
+	cmake -S . -B $(SOAK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGROVE_BUILD_BENCH=OFF
+	cmake --build $(SOAK_DIR) -j $(JOBS) --target grove_soak
+	./$(SOAK_DIR)/Tests/grove_soak --days $(SOAK_DAYS) --kills $(SOAK_KILLS) $(if $(SOAK_SEED),--seed $(SOAK_SEED))
 
 # The generated assets, made again with the generators of Tools/ and written into Assets/: the tree
 # models, their pictures for the card and the store (drawn offscreen through the game's renderer), the

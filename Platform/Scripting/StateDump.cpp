@@ -79,6 +79,7 @@ Json StateDump::Take(long frame) const {
     }
     dump["prefs"] = Preferences();
     dump["objects"] = Objects();
+    dump["soundsDropped"] = _host.HeadlessAudio().DroppedPlays();
     dump["sounds"] = Sounds();
     dump["log"] = LogLines();
     if (_log.Dropped() > 0) {

@@ -21,7 +21,8 @@ class LogCapture;
 //             siblings share a name, so that each key finds its object again): "active" (active in
 //             the hierarchy), and "text", "interactable", "sprite" (asset path, null when none)
 //             where it has a Text, a Button, an Image
-//   sounds    every play of the audio device: clip, source object, frame
+//   soundsDropped  the plays of the audio device's record that it no longer keeps, the earliest
+//   sounds    the plays it keeps (the latest few thousand): clip, source object, frame
 //   log       every line of the capture: level, text
 class StateDump {
 public:
