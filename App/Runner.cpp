@@ -219,10 +219,11 @@ int Run(Options& options) {
     // The data folder is locked and its log opened before the store, and both last until after the
     // store is closed and the catch below has logged a failure.
     std::optional<DataFolderSession> session;
-    // A dump's log holds every line since the start.
+    // A dump's log holds the lines since the start, up to the latest 10,000 of a long run (--frames
+    // takes up to 2^31), and says how many it dropped.
     std::optional<Platform::LogCapture> scriptLog;
     if (Scripted(options)) {
-        scriptLog.emplace();
+        scriptLog.emplace(10000);
     }
     try {
         const std::filesystem::path dataDir = DataDirFor(options);
