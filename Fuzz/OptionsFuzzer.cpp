@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Options options;
     std::ostringstream out;
     std::ostringstream err;
-    const std::optional<int> exit = ParseOptions(static_cast<int>(arguments.size()), argv.data(), options, out,
-                                                 err, Platform::Environment::Fixed({}));
+    const std::optional<int> exit = ParseOptions(static_cast<int>(arguments.size()), argv.data(), options,
+                                                 out, err, Platform::Environment::Fixed({}));
     if (exit) {
         Fuzz::Check(*exit == 0 || !err.str().empty(), "a refusal without a message");
         return 0;

@@ -23,7 +23,8 @@ bool BoardOfLevels(const PlayerData& record) {
 
 bool PricesThatCost() {
     const std::vector<double>& prices = S::PurchasePrices();
-    return std::all_of(prices.begin(), prices.end(), [](double price) { return std::isfinite(price) && price > 0; });
+    return std::all_of(prices.begin(), prices.end(),
+                       [](double price) { return std::isfinite(price) && price > 0; });
 }
 
 // What GameData does with a record it could read.

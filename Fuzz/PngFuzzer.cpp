@@ -21,7 +21,7 @@ void LoadIn(Platform::AssetLoader::DecodeMode mode) {
         Fuzz::Check(sprite->Width() > 0 && sprite->Height() > 0, "a sprite without a size");
         Fuzz::Check(mode == Platform::AssetLoader::DecodeMode::HeaderOnly ||
                         sprite->Pixels().size() == static_cast<std::size_t>(sprite->Width()) *
-                                                        static_cast<std::size_t>(sprite->Height()) * 4,
+                                                       static_cast<std::size_t>(sprite->Height()) * 4,
                     "a decoded sprite whose pixels do not fill its size");
     }
 }

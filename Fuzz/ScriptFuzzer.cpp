@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         script.Quits();
         script.UsesAds();
     } catch (const Platform::ScriptError& error) {
-        Fuzz::Check(std::string_view(error.what()).starts_with("Fuzzed.script:"), "a refusal without its file");
+        Fuzz::Check(std::string_view(error.what()).starts_with("Fuzzed.script:"),
+                    "a refusal without its file");
     }
     return 0;
 }

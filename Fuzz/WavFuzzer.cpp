@@ -20,8 +20,9 @@ void LoadIn(Platform::AssetLoader::DecodeMode mode) {
     if (const auto clip = Fuzz::LoadFuzzed<Platform::AudioClip>(loader, "Fuzzed")) {
         Fuzz::Check(clip->Channels() > 0 && clip->SampleRate() > 0 && clip->Frames() >= 0,
                     "a clip without a usable format");
-        Fuzz::Check(!clip->Decoded() || clip->Samples().size() == static_cast<std::size_t>(clip->Frames()) *
-                                                                  static_cast<std::size_t>(clip->Channels()),
+        Fuzz::Check(!clip->Decoded() ||
+                        clip->Samples().size() == static_cast<std::size_t>(clip->Frames()) *
+                                                      static_cast<std::size_t>(clip->Channels()),
                     "a decoded clip whose samples are not its frames");
     }
 }

@@ -15,7 +15,8 @@ void FuzzAssets::Write(const std::string& fileName, std::span<const std::uint8_t
 }
 
 std::unique_ptr<Platform::AssetLoader> FuzzAssets::NewLoader() const {
-    return std::make_unique<Platform::AssetLoader>(_root, _registry, Platform::AssetLoader::DecodeMode::HeaderOnly);
+    return std::make_unique<Platform::AssetLoader>(_root, _registry,
+                                                   Platform::AssetLoader::DecodeMode::HeaderOnly);
 }
 
 } // namespace Fuzz

@@ -13,7 +13,8 @@ namespace Fuzz {
 template <class T>
 std::shared_ptr<T> LoadFuzzed(Platform::AssetLoader& loader, std::string_view path) {
     std::shared_ptr<T> asset = loader.template Load<T>(path);
-    Check((asset != nullptr) != !loader.LastError().empty(), "a load that neither gives an asset nor says why");
+    Check((asset != nullptr) != !loader.LastError().empty(),
+          "a load that neither gives an asset nor says why");
     return asset;
 }
 

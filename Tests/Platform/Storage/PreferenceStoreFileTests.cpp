@@ -75,6 +75,24 @@ std::vector<DamageCase> DamageCases() {
              f.Write(StoreFile, GroveStoreBytes(scratch).substr(0, 100));
          },
          "database disk image is malformed"},
+        {"a header that names a schema format SQLite does not know",
+         [](const TempFolder& f) {
+             const TempFolder scratch;
+             std::string bytes = GroveStoreBytes(scratch);
+             // The schema format number, a big-endian 32-bit integer at offset 44; SQLite knows 1 to 4.
+             bytes.replace(44, 4, std::string("\0\0\0\5", 4));
+             f.Write(StoreFile, bytes);
+         },
+         "unsupported file format"},
+        {"a header that names a write format SQLite does not know",
+         [](const TempFolder& f) {
+             const TempFolder scratch;
+             std::string bytes = GroveStoreBytes(scratch);
+             // The file format's write version at offset 18: SQLite would open the file read-only.
+             bytes[18] = 9;
+             f.Write(StoreFile, bytes);
+         },
+         "the header gives file format versions 9 and 2, which SQLite cannot write"},
         {"a store with a page overwritten",
          [](const TempFolder& f) {
              const TempFolder scratch;
