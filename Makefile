@@ -107,6 +107,7 @@ test-wasm-headless: build-headless-only wasm-headless
 # that draws: the tracer read a dynamic TLS block (of a library loaded with dlopen, as Mesa's driver
 # is) whose recorded bounds were garbage. Those records come from intercepting __tls_get_addr, which
 # is therefore off (intercept_tls_get_addr=0); the stacks, static TLS and heap are still scanned.
+# Last, the fuzzers run a few seconds each (fuzz-smoke), so that a reader that crashes fails CI.
 test: build-test build-headless-only wasm-headless
 	LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0 \
@@ -117,6 +118,7 @@ test: build-test build-headless-only wasm-headless
 	ctest --test-dir $(HEADLESS_ONLY_DIR) --output-on-failure -j $(JOBS) -R '^Grove'
 	$(NODE) $(WASM_DIR)/grove_routine_chain_probe.js
 	NODE="$(NODE)" scripts/compare-wasm-runs $(HEADLESS_ONLY_DIR)/grove $(WASM_DIR)/grove.js
+	$(MAKE) --no-print-directory fuzz-smoke
 
 # The fuzzers' own build: every library once more, with clang, the fuzzer's coverage and the sanitizers;
 # no window, no tests. Only the libraries the harnesses link are built.
