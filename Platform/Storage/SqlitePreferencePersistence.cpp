@@ -70,20 +70,20 @@ Content Inspect(SqliteDatabase& database) {
             tableSql = schema.ColumnText(2);
         }
     }
-    if (applicationId == 0 && version == 0 && objects == 0) {
-        return Content::Empty;
-    }
-    if (applicationId != GroveApplicationId || version != SchemaVersion || objects != 1 ||
-        tableSql != CreateTableSql) {
+    const bool empty = applicationId == 0 && version == 0 && objects == 0;
+    if (!empty && (applicationId != GroveApplicationId || version != SchemaVersion || objects != 1 ||
+                   tableSql != CreateTableSql)) {
         throw Damage{"not a Grove preference store: application id " + ToText(applicationId) + ", version " +
                      ToText(version) + ", tables " + (names.empty() ? "none" : names)};
     }
+    // Also when it holds no table yet: a header that names pages the file lacks would take the
+    // store's writes and fail this check at the next start, with that session's saves in it.
     std::string check = database.QueryText("PRAGMA quick_check");
     if (check != "ok") {
         std::replace(check.begin(), check.end(), '\n', ' ');
         throw Damage{"integrity check: " + check};
     }
-    return Content::GroveStore;
+    return empty ? Content::Empty : Content::GroveStore;
 }
 
 // A write-ahead log with a sync at every commit: a commit is atomic against a killed process and,

@@ -101,6 +101,16 @@ std::vector<DamageCase> DamageCases() {
              f.Write(StoreFile, bytes);
          },
          "integrity check: "},
+        {"a database without tables whose header names a free page it lacks",
+         [](const TempFolder& f) {
+             // Its dropped table's page is free; the header's first free page (offset 32) then
+             // points far past the end. SQLite reads no table, and would take the store's writes.
+             MakeDatabase(f / StoreFile, {"CREATE TABLE scratch (x)", "DROP TABLE scratch"});
+             std::string bytes = f.Read(StoreFile);
+             bytes.replace(32, 4, std::string("\2\0\0\0", 4));
+             f.Write(StoreFile, bytes);
+         },
+         "integrity check: *** in database main *** Main freelist: invalid page number"},
         {"another program's database",
          [](const TempFolder& f) {
              MakeDatabase(f / StoreFile, {"CREATE TABLE scores (player TEXT, points INTEGER)",
