@@ -27,7 +27,8 @@ PreferenceMap ParseValues(const std::string& text) {
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
+        // A parse error, or a number too large for a double (an out-of-range error).
         throw Damage{error.what()};
     }
     if (!document.is_object()) {
