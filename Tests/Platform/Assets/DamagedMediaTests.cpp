@@ -254,7 +254,11 @@ TEST(DamagedMedia, EveryCrasherOfTheFuzzCorpusIsToldOrSurvived) {
     for (const char* kind : {"png", "ogg"}) {
         TempAssetFolder folder;
         std::vector<std::string> paths;
-        for (const auto& entry : std::filesystem::directory_iterator(corpus / kind)) {
+        // The damaged inputs that once crashed the decoders sit in a folder of their own.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus / kind)) {
+            if (!entry.is_regular_file()) {
+                continue;
+            }
             const std::string bytes = ReadFile(entry.path());
             const std::string path = std::string("C/") + std::to_string(paths.size());
             folder.Write(path + "." + kind, bytes);
