@@ -16,10 +16,24 @@ TOOLS_DIR := build/tools
 WEB_TESTS_DIR := Tests/Web
 # The whole browser run, Chromium included, stops by itself within this many seconds.
 WEB_TESTS_TIMEOUT ?= 300
+SOAK_DIR := build/soak
+SOAK_DAYS ?= 7
+SOAK_KILLS ?= 20
+SOAK_SEED ?=
+# The libFuzzer harnesses (README, "Fuzzing"), built with clang: `make fuzz` runs each for FUZZ_SECONDS,
+# `make fuzz-smoke` (part of `make test`) for a few seconds from its seeds. FUZZERS picks some.
+FUZZ_DIR := build/fuzz
+FUZZERS ?= player_data store_sqlite store_json script template data_asset translations png wav ogg vorbis_stream options
+FUZZ_SECONDS ?= 300
+FUZZ_SMOKE_SECONDS ?= 3
+# Harnesses whose smoke run only reads their seeds, unmutated (none today: every reader checks what
+# it hands on).
+FUZZ_SMOKE_SEEDS_ONLY ?=
 ARGS ?=
 
-.PHONY: run test bench bench-web assets setup setup-wasm setup-web configure-wasm build-release build-bench build-test \
-  build-headless-only wasm-headless test-wasm-headless web serve test-web format clean
+.PHONY: run test bench bench-web soak assets setup setup-wasm setup-web setup-fuzz configure-wasm build-release \
+  build-bench build-test build-headless-only wasm-headless test-wasm-headless web serve test-web build-fuzz fuzz \
+  fuzz-smoke format clean
 
 setup:
 	@bash scripts/setup
@@ -31,6 +45,10 @@ setup-wasm: setup
 # Chromium and npm only for the browser tests.
 setup-web: setup
 	@bash scripts/setup web
+
+# clang and libFuzzer only for the fuzzers.
+setup-fuzz: setup
+	@bash scripts/setup fuzz
 
 build-release: setup
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGROVE_BUILD_TESTS=OFF -DGROVE_BUILD_BENCH=OFF
@@ -111,6 +129,7 @@ test-wasm-headless: build-headless-only wasm-headless
 # that draws: the tracer read a dynamic TLS block (of a library loaded with dlopen, as Mesa's driver
 # is) whose recorded bounds were garbage. Those records come from intercepting __tls_get_addr, which
 # is therefore off (intercept_tls_get_addr=0); the stacks, static TLS and heap are still scanned.
+# Last, the fuzzers run a few seconds each (fuzz-smoke), so that a reader that crashes fails CI.
 test: build-test build-headless-only wasm-headless
 	LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true \
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1:intercept_tls_get_addr=0 \
@@ -122,6 +141,23 @@ test: build-test build-headless-only wasm-headless
 	$(NODE) $(WASM_DIR)/grove_routine_chain_probe.js
 	NODE="$(NODE)" scripts/compare-wasm-runs $(HEADLESS_ONLY_DIR)/grove $(WASM_DIR)/grove.js
 	$(MAKE) --no-print-directory test-web JOBS=$(JOBS)
+	$(MAKE) --no-print-directory fuzz-smoke JOBS=$(JOBS)
+
+# The fuzzers' own build: every library once more, with clang, the fuzzer's coverage and the sanitizers;
+# no window, no tests. Only the libraries the harnesses link are built.
+build-fuzz: setup-fuzz
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -G Ninja -DGROVE_BUILD_FUZZ=ON -DGROVE_BACKEND_SDL=OFF \
+	  -DGROVE_BUILD_TESTS=OFF -DGROVE_BUILD_BENCH=OFF -DGROVE_BUILD_APP=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target grove_fuzzers
+
+# Each harness for FUZZ_SECONDS, JOBS at a time; a crash, a leak, a timeout or an allocation over the
+# bound fails it, with the input in build/fuzz/crashes/NAME/.
+fuzz: build-fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_JOBS=$(JOBS) scripts/fuzz $(FUZZ_DIR) long $(FUZZERS)
+
+fuzz-smoke: build-fuzz
+	FUZZ_SECONDS=$(FUZZ_SMOKE_SECONDS) FUZZ_JOBS=$(JOBS) FUZZ_SEEDS_ONLY="$(FUZZ_SMOKE_SEEDS_ONLY)" \
+	  scripts/fuzz $(FUZZ_DIR) smoke $(FUZZERS)
 
 # The browser game's budgets in headless Chromium (page load to first frame, the game's part of a
 # frame on a full board) beside the native frame of the same board.
@@ -134,6 +170,15 @@ bench: build-bench
 	@failed=0; for b in $(BENCH_DIR)/Bench/*; do \
 	  if [ -x "$$b" ] && [ -f "$$b" ]; then echo "== $$b"; "$$b" $(ARGS) || failed=1; fi; \
 	done; exit $$failed
+
+# The soak: SOAK_DAYS of game time (default 7) of the main scene played at random, headless, in
+# SOAK_KILLS + 1 runs on one data folder, each but the last killed with SIGKILL; every frame
+# checked (see Tests/Soak/Supervisor.h). A Release build of its own, with the tests' helpers. The seed
+# is printed; SOAK_SEED=N plays the same runs again. `make test` runs a short one.
+soak: setup
+	cmake -S . -B $(SOAK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGROVE_BUILD_BENCH=OFF
+	cmake --build $(SOAK_DIR) -j $(JOBS) --target grove_soak
+	./$(SOAK_DIR)/Tests/grove_soak --days $(SOAK_DAYS) --kills $(SOAK_KILLS) $(if $(SOAK_SEED),--seed $(SOAK_SEED))
 
 # The generated assets, made again with the generators of Tools/ and written into Assets/: the tree
 # models, their pictures for the card and the store (drawn offscreen through the game's renderer), the

@@ -117,7 +117,10 @@ void AddSceneParts(Platform::Scene& scene, const std::array<std::string_view, Co
         const std::string path = "Scenes/" + std::string(name);
         auto part = assets->Load<Platform::Template>(path);
         if (!part) {
-            throw Platform::GameError("The main scene needs its part " + path + " among the assets");
+            // What was wrong with it, or with a file it needs, when it is there but cannot be read.
+            const std::string& why = assets->LastError();
+            throw Platform::GameError("The main scene needs its part " + path +
+                                      (why.empty() ? " among the assets" : ": " + why));
         }
         scene.Instantiate(part->Root()).SetName(std::string(name));
     }

@@ -8,6 +8,7 @@
 #include "Platform/Device/Screen.h"
 #include "Platform/Device/WhyNotAFolder.h"
 #include "Platform/Scripting/ScriptError.h"
+#include "Platform/Storage/DataFolderFiles.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -107,6 +108,28 @@ std::string CheckDumpFile(const Options& options) {
     return CheckFileCanBeMade(file.string());
 }
 
+// Why an output that the options name would replace one of a data folder's own files.
+std::string CheckOutputIsNotTheGames(const Platform::DataFolderFiles& files,
+                                     const std::optional<std::filesystem::path>& file) {
+    return file ? files.WhyNotAnOutput(*file).value_or("") : std::string();
+}
+
+// Every dump that the script writes, checked as --dump-state is, before anything is written.
+std::optional<std::string> RefusedScriptDump(const Options& options, const Platform::DataFolderFiles& files) {
+    if (!options.Script) {
+        return std::nullopt;
+    }
+    for (const Platform::ScriptCommand& command : options.Script->Commands()) {
+        if (command.Type != Platform::ScriptCommand::Kind::Dump) {
+            continue;
+        }
+        if (const std::optional<std::string> refusal = files.WhyNotAnOutput(command.Text)) {
+            return Platform::ScriptError(options.Script->File(), command.Line, "dump: " + *refusal).what();
+        }
+    }
+    return std::nullopt;
+}
+
 // "WIDTHxHEIGHT" in points, each within what a screen can be.
 std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
     const auto cross = text.find('x');
@@ -184,10 +207,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
                "  0    done\n"
                "  1    a failure while running: a save that could not be written, a data folder that\n"
                "       another grove holds or that cannot be used\n"
-               "  2    options that do not go together, a script line that cannot be read or a\n"
-               "       command of it that cannot be carried out (FILE:LINE: reason)\n"
+               "  2    options that do not go together, a script that is no regular file of at most\n"
+               "       1 MiB, a script line that cannot be read or a command of it that cannot be\n"
+               "       carried out (FILE:LINE: reason)\n"
                "  104  a value of the wrong kind (--seed -5, --seed 1.5)\n"
-               "  105  a value that its option refuses (--frames -3, --language german)\n"
+               "  105  a value that its option refuses (--frames -3, --language german, a\n"
+               "       --dump-state or --screenshot over the data folder's own files)\n"
                "  109  an unknown option; CLI11's other codes for a command line it cannot read");
     app.add_flag("--headless", options.Headless, "Run without a window (tests and scripted runs)");
     app.add_option("--frames", options.Frames, "Run this many frames, then exit")->check(CheckFrames);
@@ -258,8 +283,21 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
         }
         options.Seed = OptionRules::ParseSeed(*seed);
     }
-    if (const std::string problem = CheckDumpFile(options); !problem.empty()) {
-        return app.exit(CLI::ValidationError("--dump-state", problem), out, err);
+    // Checks that involve --data-dir, made once every option is read; the exit codes are those of
+    // the options' own checks. An output may replace neither the files of the run's data folder nor
+    // those of the player's own (a headless run without --data-dir plays in a fresh folder that no
+    // path can name yet).
+    const Platform::DataFolderFiles dataFolder =
+        Platform::DataFolderFiles::OfRunAndPlayer(options.DataDir, environment);
+    for (std::string problem :
+         {CheckDumpFile(options), CheckOutputIsNotTheGames(dataFolder, options.DumpState)}) {
+        if (!problem.empty()) {
+            return app.exit(CLI::ValidationError("--dump-state", problem), out, err);
+        }
+    }
+    if (const std::string problem = CheckOutputIsNotTheGames(dataFolder, options.Screenshot);
+        !problem.empty()) {
+        return app.exit(CLI::ValidationError("--screenshot", problem), out, err);
     }
     TakeAdKeyFromVariableUnlessGiven(options.AdKey, environment);
     if (const std::string problem = OptionRules::WhyNotAnAdsMode(ads); !problem.empty()) {
@@ -287,6 +325,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
             err << "grove: " << error.what() << '\n';
             return RefusedOptionsExitCode;
         }
+    }
+    if (const std::optional<std::string> refusal = RefusedScriptDump(options, dataFolder)) {
+        err << "grove: " << *refusal << '\n';
+        return RefusedOptionsExitCode;
     }
     if (const std::optional<std::string> refusal = RefusalOf(options)) {
         err << "grove: " << *refusal << '\n';

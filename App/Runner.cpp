@@ -17,6 +17,7 @@
 #include "Platform/Host/Host.h"
 #include "Platform/Host/QuitSignals.h"
 #include "Platform/Scripting/ScriptRunner.h"
+#include "Platform/Storage/DataFolderFiles.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Source/Locals/Translator.h"
 
@@ -27,6 +28,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // Tests and scripted runs play on the headless backend: every build has it.
 #ifndef GROVE_HAS_BACKEND_HEADLESS
@@ -145,6 +147,16 @@ void SetUpDevice(const Options& options, Platform::Device& device) {
     }
 }
 
+// The player's own data folder, when one is found: a run in another folder must not replace the
+// player's save with an output either.
+std::optional<std::filesystem::path> PlayersDataFolder() {
+    try {
+        return Platform::PreferenceStore::DefaultDataDir();
+    } catch (const Platform::GameError&) {
+        return std::nullopt;
+    }
+}
+
 // ---- scripted runs ----
 
 bool Scripted(const Options& options) {
@@ -160,6 +172,9 @@ Platform::Host::Ending RunScripted(Platform::Host& host, const Options& options,
     }
     Platform::ScriptRunner runner(host, *backend, options.Script.value_or(Platform::Script{}), log);
     ScriptedGame::Attach(runner, host.Scene());
+    if (const std::optional<std::filesystem::path> players = PlayersDataFolder()) {
+        runner.Dump().KeepOffTheFilesOf(*players);
+    }
     if (options.DumpState) {
         runner.SetFinalDump(*options.DumpState);
     }
@@ -167,12 +182,23 @@ Platform::Host::Ending RunScripted(Platform::Host& host, const Options& options,
 }
 
 // The last frame as a PNG; a picture that cannot be written fails the run, though the game saved.
-void WriteScreenshot(Platform::Host& host, const std::filesystem::path& file) {
+// The options checked the file against the data folder; it is checked again, since a link may
+// have taken its place meanwhile.
+void WriteScreenshot(Platform::Host& host, const std::filesystem::path& file,
+                     const std::filesystem::path& dataDir) {
+    const std::string failure = "The screenshot could not be written to " + file.string() + ": ";
+    std::vector<std::filesystem::path> ownFolders{dataDir};
+    if (const std::optional<std::filesystem::path> players = PlayersDataFolder()) {
+        ownFolders.push_back(*players);
+    }
+    if (const std::optional<std::string> refusal =
+            Platform::DataFolderFiles(ownFolders).WhyNotAnOutput(file)) {
+        throw Platform::GameError(failure + *refusal);
+    }
     try {
         host.LastFrame().WritePng(file);
     } catch (const std::exception& error) {
-        throw Platform::GameError("The screenshot could not be written to " + file.string() + ": " +
-                                  error.what());
+        throw Platform::GameError(failure + error.what());
     }
 }
 
@@ -193,10 +219,11 @@ int Run(Options& options) {
     // The data folder is locked and its log opened before the store, and both last until after the
     // store is closed and the catch below has logged a failure.
     std::optional<DataFolderSession> session;
-    // A dump's log holds every line since the start.
+    // A dump's log holds the lines since the start, up to the latest 10,000 of a long run (--frames
+    // takes up to 2^31), and says how many it dropped.
     std::optional<Platform::LogCapture> scriptLog;
     if (Scripted(options)) {
-        scriptLog.emplace();
+        scriptLog.emplace(10000);
     }
     try {
         const std::filesystem::path dataDir = DataDirFor(options);
@@ -209,7 +236,7 @@ int Run(Options& options) {
         const Platform::Host::Ending ending =
             scriptLog ? RunScripted(host, options, *scriptLog) : host.Run(options.Frames);
         if (options.Screenshot) {
-            WriteScreenshot(host, *options.Screenshot);
+            WriteScreenshot(host, *options.Screenshot, dataDir);
         }
         if (ending == Platform::Host::Ending::Saved) {
             return 0;

@@ -60,6 +60,11 @@ std::shared_ptr<Asset> ValueReader::LoadReferenced(const std::string& path, Asse
     try {
         lookup = _loader.LoadOrThrow(path, kinds);
     } catch (const AssetError& error) {
+        // A damaged sound is told and left out: the game goes on without it, silent there.
+        if (kinds == AssetKindsOf<AudioClip>()) {
+            _loader.Report(_location + ": " + error.what() + " (it stays silent)");
+            return nullptr;
+        }
         // The referenced file's own message, after where it was referenced.
         Fail(error.what());
     }

@@ -60,7 +60,8 @@ public:
     // A value as it stands in the file, shortened for messages.
     static std::string Show(const nlohmann::json& value);
 
-    // "@Path/To/Asset" as an A; null for JSON null. A missing asset or one of another kind fails.
+    // "@Path/To/Asset" as an A; null for JSON null. A missing asset or one of another kind fails; so
+    // does a damaged one, but for an audio clip, which is logged and read as null.
     template <class A>
     std::shared_ptr<A> ReadAsset(const nlohmann::json& value) {
         if (value.is_null()) {
@@ -68,6 +69,9 @@ public:
         }
         const std::string expected = ExpectedKind<A>();
         std::shared_ptr<Asset> asset = LoadReferenced(AssetPathOf(value), AssetKindsOf<A>(), expected);
+        if (asset == nullptr) {
+            return nullptr;
+        }
         auto typed = std::dynamic_pointer_cast<A>(asset);
         if (!typed) {
             Fail(asset->Path() + " is " + WithArticle(asset->KindName()) + ", not " + WithArticle(expected));

@@ -1,7 +1,10 @@
 #include "Platform/Assets/VorbisDecoder.h"
 
+#include "Platform/Assets/OggVorbisHeaders.h"
+#include "Platform/Assets/VorbisStream.h"
+
 #include <algorithm>
-#include <limits>
+#include <cstdint>
 #include <memory>
 
 #pragma GCC diagnostic push
@@ -28,43 +31,46 @@ namespace Platform {
 
 VorbisDecoder::Result VorbisDecoder::Decode(std::span<const std::uint8_t> bytes) {
     Result result;
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        result.Error = "the file is too large";
+    const OggVorbisHeaders::Result headers = OggVorbisHeaders::Check(bytes);
+    if (!headers.Error.empty()) {
+        result.Error = headers.Error;
         return result;
     }
-    int error = 0;
-    // Closed also when a growing sample list throws.
-    const std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> opened(
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr),
-        &stb_vorbis_close);
-    stb_vorbis* stream = opened.get();
-    if (stream == nullptr) {
-        result.Error = "the Vorbis stream cannot be opened (decoder error " + std::to_string(error) + ")";
+    const std::int64_t frames = OggVorbisHeaders::LastGranule(bytes, headers);
+    if (frames < 0) {
+        result.Error = "the Ogg stream has no page with an end position";
         return result;
     }
-    const stb_vorbis_info info = stb_vorbis_get_info(stream);
-    result.Channels = info.channels;
-    result.SampleRate = static_cast<int>(info.sample_rate);
-    // The length comes from the last page's position, which a damaged file may overstate by
-    // gigabytes; it only sizes the first allocation, up to what the file's bytes could plausibly
-    // hold (Vorbis rarely packs more than a dozen samples into a byte).
+    const std::unique_ptr<VorbisStream> stream = VorbisStream::Open(bytes, result.Error);
+    if (!stream) {
+        return result;
+    }
+    result.Channels = headers.Channels;
+    result.SampleRate = headers.SampleRate;
+    const auto channels = static_cast<std::size_t>(headers.Channels);
+    // The stream ends at its last page's position, which also bounds what a damaged one can make.
+    const std::size_t most = static_cast<std::uint64_t>(frames) > SIZE_MAX / channels
+                                 ? SIZE_MAX - SIZE_MAX % channels
+                                 : static_cast<std::size_t>(frames) * channels;
+    // That position may overstate the length by gigabytes; it sizes the first allocation only up to
+    // what the file's bytes could plausibly hold (Vorbis rarely packs more than a dozen samples into a
+    // byte).
     constexpr std::size_t mostSamplesPerByte = 32;
-    const std::size_t claimed = static_cast<std::size_t>(stb_vorbis_stream_length_in_samples(stream)) *
-                                static_cast<std::size_t>(info.channels);
-    result.Samples.reserve(std::min(claimed, bytes.size() * mostSamplesPerByte));
-    std::vector<short> block(4096 * static_cast<std::size_t>(info.channels));
-    while (true) {
-        const int frames = stb_vorbis_get_samples_short_interleaved(stream, info.channels, block.data(),
-                                                                    static_cast<int>(block.size()));
-        if (frames <= 0) {
+    result.Samples.reserve(std::min(most, bytes.size() * mostSamplesPerByte));
+    std::vector<std::int16_t> block(4096 * channels);
+    while (result.Samples.size() < most) {
+        const std::span<std::int16_t> room =
+            std::span(block).first(std::min(block.size(), most - result.Samples.size()));
+        const std::size_t read = stream->Read(room);
+        if (read == 0) {
             break;
         }
         result.Samples.insert(result.Samples.end(), block.begin(),
-                              block.begin() + static_cast<std::ptrdiff_t>(frames) * info.channels);
+                              block.begin() + static_cast<std::ptrdiff_t>(read * channels));
     }
-    const int last = stb_vorbis_get_error(stream);
-    if (last != VORBIS__no_error && last != VORBIS_need_more_data) {
-        result.Error = "the Vorbis stream is damaged (decoder error " + std::to_string(last) + ")";
+    if (stream->Damaged()) {
+        result.Error = "the Vorbis stream is damaged: it stops after " +
+                       std::to_string(result.Samples.size() / channels) + " frames";
     }
     return result;
 }

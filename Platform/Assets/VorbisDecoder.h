@@ -7,8 +7,9 @@
 
 namespace Platform {
 
-// Decodes a whole Ogg Vorbis stream in memory with stb_vorbis (compiled in VorbisDecoder.cpp, the
-// only place that may compile it: its functions are not private to one file).
+// Decodes a whole Ogg Vorbis stream in memory through a VorbisStream, up to the position of its last
+// page (its length). stb_vorbis is compiled in VorbisDecoder.cpp, the only place that may compile it:
+// its functions are not private to one file.
 class VorbisDecoder {
 public:
     struct Result {

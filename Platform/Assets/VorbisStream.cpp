@@ -1,7 +1,9 @@
 #include "Platform/Assets/VorbisStream.h"
 
+#include "Platform/Assets/OggVorbisHeaders.h"
+
 #include <algorithm>
-#include <climits>
+#include <cmath>
 #include <limits>
 
 // Declarations only: the decoder itself is compiled once, in VorbisDecoder.cpp.
@@ -17,39 +19,73 @@ std::unique_ptr<VorbisStream> VorbisStream::Open(std::span<const std::uint8_t> b
         error = "the file is too large";
         return nullptr;
     }
-    int code = 0;
-    stb_vorbis* decoder =
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, nullptr);
-    if (decoder == nullptr) {
-        error = "the Vorbis stream cannot be opened (decoder error " + std::to_string(code) + ")";
+    const OggVorbisHeaders::Result headers = OggVorbisHeaders::Check(bytes);
+    if (!headers.Error.empty()) {
+        error = headers.Error;
         return nullptr;
     }
-    const stb_vorbis_info info = stb_vorbis_get_info(decoder);
+    // Left as it is: stb_vorbis writes before it reads.
+    std::unique_ptr<std::byte[]> memory(new std::byte[MemoryBudget]);
+    // With a block of its own, stb_vorbis never calls malloc or free (nor alloca while decoding).
+    const stb_vorbis_alloc block{reinterpret_cast<char*>(memory.get()), static_cast<int>(MemoryBudget)};
+    int code = 0;
+    stb_vorbis* decoder = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &code, &block);
+    if (decoder == nullptr) {
+        error =
+            code == VORBIS_outofmem
+                ? "the Vorbis stream needs more than " + std::to_string(MemoryBudget >> 20) + " MiB to decode"
+                : "the Vorbis stream cannot be opened (decoder error " + std::to_string(code) + ")";
+        return nullptr;
+    }
     return std::unique_ptr<VorbisStream>(
-        new VorbisStream(decoder, info.channels, static_cast<int>(info.sample_rate)));
+        new VorbisStream(std::move(memory), decoder, headers.Channels, headers.SampleRate,
+                         std::unique_ptr<float[]>(new float[ScratchSamples])));
 }
 
-VorbisStream::VorbisStream(stb_vorbis* decoder, int channels, int sampleRate)
-    : _decoder(decoder), _channels(channels), _sampleRate(sampleRate) {}
+VorbisStream::VorbisStream(std::unique_ptr<std::byte[]> memory, stb_vorbis* decoder, int channels,
+                           int sampleRate, std::unique_ptr<float[]> scratch)
+    : _memory(std::move(memory)), _decoder(decoder), _channels(channels), _sampleRate(sampleRate),
+      _scratch(std::move(scratch)) {}
 
 VorbisStream::~VorbisStream() {
+    // Frees nothing itself (its memory is the block), but stays the decoder's own way to end.
     stb_vorbis_close(_decoder);
 }
 
 std::size_t VorbisStream::Read(std::span<std::int16_t> samples) {
-    const std::size_t whole = samples.size() - samples.size() % static_cast<std::size_t>(_channels);
-    const int room = static_cast<int>(std::min<std::size_t>(whole, INT_MAX - INT_MAX % _channels));
-    if (room == 0) {
+    const auto channels = static_cast<std::size_t>(_channels);
+    const std::size_t piece = ScratchSamples - ScratchSamples % channels;
+    if (samples.size() < channels) {
         return 0;
     }
-    const int frames = stb_vorbis_get_samples_short_interleaved(_decoder, _channels, samples.data(), room);
-    if (frames > 0) {
-        return static_cast<std::size_t>(frames);
+    std::size_t frames = 0;
+    while (samples.size() - frames * channels >= channels) {
+        const std::size_t room = std::min(piece, (samples.size() - frames * channels) / channels * channels);
+        const int read = stb_vorbis_get_samples_float_interleaved(_decoder, _channels, _scratch.get(),
+                                                                  static_cast<int>(room));
+        if (read <= 0) {
+            break;
+        }
+        const auto count = static_cast<std::size_t>(read) * channels;
+        std::transform(_scratch.get(), _scratch.get() + count,
+                       samples.begin() + static_cast<std::ptrdiff_t>(frames * channels), ToSample);
+        frames += static_cast<std::size_t>(read);
     }
-    // The decoder's error is read once (reading clears it).
-    const int last = stb_vorbis_get_error(_decoder);
-    _damaged = last != VORBIS__no_error && last != VORBIS_need_more_data;
-    return 0;
+    if (frames == 0) {
+        // The decoder's error is read once (reading clears it).
+        const int last = stb_vorbis_get_error(_decoder);
+        _damaged = last != VORBIS__no_error && last != VORBIS_need_more_data;
+    }
+    return frames;
+}
+
+std::int16_t VorbisStream::ToSample(float value) {
+    // stb_vorbis's own conversion overflows on the wild values of a damaged stream.
+    if (std::isnan(value)) {
+        return 0;
+    }
+    const float scaled = std::clamp(value * 32768.0f, -32768.0f, 32767.0f);
+    return static_cast<std::int16_t>(std::lrint(scaled));
 }
 
 bool VorbisStream::Rewind() {

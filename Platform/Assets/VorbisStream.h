@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -10,11 +11,17 @@ struct stb_vorbis;
 namespace Platform {
 
 // Decodes an Ogg Vorbis stream in memory a piece at a time (music played as it is decoded). The
-// decoder's memory is taken once, at Open; reading and rewinding take none.
+// headers are checked (OggVorbisHeaders) before stb_vorbis reads them, and the decoder takes all its
+// memory from one block of MemoryBudget bytes taken at Open: whatever a stream says, it can ask for
+// no more, and nothing it takes outlives the stream. Reading and rewinding take none.
 class VorbisStream {
 public:
-    // Null, with the reason in `error`, for bytes that hold no Vorbis stream. The bytes stay where
-    // they are for as long as the stream.
+    // About twelve times what the game's music needs (175 KB), room for stereo at the highest
+    // quality.
+    static constexpr std::size_t MemoryBudget = std::size_t{2} << 20;
+
+    // Null, with the reason in `error`, for bytes that hold no sound Vorbis stream. The bytes stay
+    // where they are for as long as the stream.
     static std::unique_ptr<VorbisStream> Open(std::span<const std::uint8_t> bytes, std::string& error);
     ~VorbisStream();
     VorbisStream(const VorbisStream&) = delete;
@@ -32,11 +39,18 @@ public:
     bool Damaged() const { return _damaged; }
 
 private:
-    VorbisStream(stb_vorbis* decoder, int channels, int sampleRate);
+    // Decoded as floats and made 16-bit here.
+    static constexpr std::size_t ScratchSamples = 4096;
 
+    VorbisStream(std::unique_ptr<std::byte[]> memory, stb_vorbis* decoder, int channels, int sampleRate,
+                 std::unique_ptr<float[]> scratch);
+    static std::int16_t ToSample(float value);
+
+    std::unique_ptr<std::byte[]> _memory;
     stb_vorbis* _decoder;
     int _channels;
     int _sampleRate;
+    std::unique_ptr<float[]> _scratch;
     bool _damaged = false;
 };
 

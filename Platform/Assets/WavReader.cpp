@@ -16,6 +16,8 @@ namespace {
 constexpr std::uint16_t FormatPcm = 1;
 constexpr std::uint16_t FormatFloat = 3;
 constexpr std::uint16_t FormatExtensible = 0xFFFE;
+// Far more than a sound effect of the game's (the longest is about 100 KB): the data is read whole.
+constexpr std::uint64_t LargestData = std::uint64_t{64} << 20;
 
 std::uint16_t Little16(const std::uint8_t* at) {
     return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
@@ -83,6 +85,11 @@ Chunks FindChunks(const std::filesystem::path& file, const std::string& label) {
         const std::vector<std::uint8_t> header = AssetFile::ReadRange(file, label, offset, 8);
         const std::uint64_t chunkSize = Little32(header.data() + 4);
         const std::uint64_t body = offset + 8;
+        const bool data = std::memcmp(header.data(), "data", 4) == 0;
+        if (data && chunkSize > LargestData) {
+            throw AssetError(label + ": the WAV data of " + std::to_string(chunkSize) +
+                             " bytes is larger than " + std::to_string(LargestData >> 20) + " MiB");
+        }
         if (body + chunkSize > size) {
             throw AssetError(label + ": the WAV file is cut short (chunk \"" +
                              std::string(header.begin(), header.begin() + 4) + "\")");
@@ -90,7 +97,7 @@ Chunks FindChunks(const std::filesystem::path& file, const std::string& label) {
         if (std::memcmp(header.data(), "fmt ", 4) == 0) {
             chunks.Fmt = ReadFormat(
                 AssetFile::ReadRange(file, label, body, std::min<std::uint64_t>(chunkSize, 40)), label);
-        } else if (std::memcmp(header.data(), "data", 4) == 0) {
+        } else if (data) {
             chunks.DataOffset = body;
             chunks.DataSize = chunkSize;
             chunks.HasData = true;

@@ -4,6 +4,8 @@
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/GameObject.h"
 
+#include <algorithm>
+
 namespace Platform {
 
 namespace {
@@ -11,11 +13,16 @@ namespace {
 constexpr std::size_t ReservedPlays = 4096;
 } // namespace
 
-HeadlessAudioDevice::HeadlessAudioDevice() {
-    _plays.reserve(ReservedPlays);
+// Dropping keeps the capacity, so the record stops growing once it has reached its limit.
+HeadlessAudioDevice::HeadlessAudioDevice(std::size_t recordLimit)
+    : _limit(std::max<std::size_t>(recordLimit, 2)) {
+    _plays.reserve(std::min(_limit, ReservedPlays));
 }
 
 AudioDevice::Voice HeadlessAudioDevice::Start(const VoiceStart& start) {
+    if (_plays.size() == _limit) {
+        DropOlderHalf();
+    }
     PlayRecord& play = _plays.emplace_back();
     play.ClipAsset = start.Clip;
     play.Clip = start.Clip ? std::string_view(start.Clip->Path()) : std::string_view();
@@ -30,7 +37,7 @@ AudioDevice::Voice HeadlessAudioDevice::Start(const VoiceStart& start) {
     play.OwnVolume = start.Volume;
     play.Volume = EffectiveVolume(start.Channel, start.Volume);
     play.VolumeNow = play.Volume;
-    return _plays.size();
+    return _dropped + _plays.size();
 }
 
 void HeadlessAudioDevice::Stop(Voice voice) {
@@ -55,8 +62,16 @@ void HeadlessAudioDevice::ChannelVolumeChanged(AudioChannel channel) {
     }
 }
 
+// A dropped play can no longer be read, so what it is told changes nothing.
 PlayRecord* HeadlessAudioDevice::Find(Voice voice) {
-    return voice >= 1 && voice <= _plays.size() ? &_plays[voice - 1] : nullptr;
+    return voice > _dropped && voice - _dropped <= _plays.size() ? &_plays[voice - _dropped - 1] : nullptr;
+}
+
+// Half at a time, so that a play moves the record along only now and then.
+void HeadlessAudioDevice::DropOlderHalf() {
+    const std::size_t dropped = _plays.size() / 2;
+    _plays.erase(_plays.begin(), _plays.begin() + static_cast<std::ptrdiff_t>(dropped));
+    _dropped += dropped;
 }
 
 std::string_view HeadlessAudioDevice::Keep(std::string_view text) {

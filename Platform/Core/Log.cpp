@@ -3,10 +3,15 @@
 #include "Platform/Core/LogCapture.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
 #include <mutex>
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Platform {
 
@@ -40,11 +45,57 @@ spdlog::level::level_enum ToSpdlog(LogLevel level) {
     return spdlog::level::err;
 }
 
+// Emscripten's file system refuses flags it does not know.
+#ifdef __EMSCRIPTEN__
+constexpr int NoFollow = 0;
+#else
+constexpr int NoFollow = O_NOFOLLOW;
+#endif
+
+// Only the player may read the log: every save writes the saved record into it.
+constexpr mode_t LogFileMode = 0600;
+
+void MakeOwnersOnly(const std::filesystem::path& file) {
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | NoFollow);
+    if (descriptor >= 0) {
+        ::fchmod(descriptor, LogFileMode);
+        ::close(descriptor);
+    }
+}
+
+// "grove.log" → "grove.2.log", as the rotating sink names its files.
+std::filesystem::path RotatedFile(const std::filesystem::path& file, std::size_t index) {
+    std::filesystem::path rotated = file;
+    rotated.replace_extension();
+    rotated += "." + std::to_string(index);
+    rotated += file.extension();
+    return rotated;
+}
+
+// The file is made owner-only before the sink opens it (and again after, for a file from before),
+// so that no other user can ever open it; the rotations are renamed from it and keep its mode.
+spdlog::file_event_handlers OwnerOnlyFiles() {
+    spdlog::file_event_handlers handlers;
+    handlers.before_open = [](const spdlog::filename_t& name) {
+        const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, LogFileMode);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+    };
+    handlers.after_open = [](const spdlog::filename_t&, std::FILE* stream) {
+        ::fchmod(::fileno(stream), LogFileMode);
+    };
+    return handlers;
+}
+
 std::unique_ptr<spdlog::logger> MakeFileLogger(const std::filesystem::path& file, LogFileLimits limits) {
     // spdlog counts the rotated files besides the one being written.
     const std::size_t rotatedFiles = std::max<std::size_t>(limits.MaxFiles, 1) - 1;
-    auto sink =
-        std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), limits.MaxBytes, rotatedFiles);
+    for (std::size_t index = 1; index <= rotatedFiles; ++index) {
+        MakeOwnersOnly(RotatedFile(file, index));
+    }
+    auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), limits.MaxBytes,
+                                                                       rotatedFiles, false, OwnerOnlyFiles());
     auto logger = std::make_unique<spdlog::logger>("grove-file", std::move(sink));
     logger->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
     // Every line reaches the disk at once: the lines before a crash are the ones worth reading.

@@ -40,7 +40,9 @@ public:
 
     // Every line also goes to `file` (appended to, with a time stamp), which is rotated before it
     // grows past the limits: "grove.log", then "grove.1.log", "grove.2.log"... Replaces a file
-    // opened before. Returns why the file could not be opened; the other sinks go on regardless.
+    // opened before. The file and its rotations are its owner's alone (0600, also when they were
+    // there before): every save writes the saved record into the log. Returns why the file could
+    // not be opened; the other sinks go on regardless.
     static std::optional<std::string> OpenFile(const std::filesystem::path& file, LogFileLimits limits = {});
     static void CloseFile();
 

@@ -1,6 +1,7 @@
 #include "Platform/Device/DataFolderLock.h"
 
 #include "Platform/Core/GameError.h"
+#include "Platform/Device/PrivateFolder.h"
 
 #include <cerrno>
 #include <cstring>
@@ -18,15 +19,27 @@ namespace {
     throw GameError("Can't lock the data folder " + folder.string() + ": " + reason);
 }
 
+// Emscripten's file system refuses flags it does not know (and keeps no locks).
+#ifdef __EMSCRIPTEN__
+constexpr int NoFollow = 0;
+#else
+constexpr int NoFollow = O_NOFOLLOW;
+#endif
+
 int OpenLockFile(const std::filesystem::path& folder) {
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    MakePrivateFolder(folder, error);
     if (error) {
         ThrowCannotLock(folder, error.message());
     }
     const std::filesystem::path file = folder / DataFolderLock::FileName;
     // Close-on-exec: a program the game starts must not keep the folder locked after the game ends.
-    const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A link in the lock's place is refused rather than followed: whoever made it would choose the
+    // file that the game creates, and could hold its lock from anywhere.
+    const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | NoFollow, 0600);
+    if (descriptor < 0 && errno == ELOOP) {
+        ThrowCannotLock(folder, file.string() + " is a symbolic link (remove it; the game makes its own)");
+    }
     if (descriptor < 0) {
         ThrowCannotLock(folder, std::strerror(errno));
     }

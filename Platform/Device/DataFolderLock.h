@@ -12,9 +12,10 @@ class DataFolderLock {
 public:
     static constexpr const char* FileName = "grove.lock";
 
-    // Creates the folder if needed, then takes the lock without waiting. Throws GameError with
-    // "Grove is already running with the data folder DIR" when another process holds it, and with
-    // the reason when the lock file cannot be made.
+    // Creates the folder if needed (its owner's alone: MakePrivateFolder), then takes the lock
+    // without waiting. Throws GameError with "Grove is already running with the data folder DIR"
+    // when another process holds it, and with the reason when the lock file cannot be made or
+    // opened: a symbolic link in its place is refused, never followed.
     explicit DataFolderLock(const std::filesystem::path& folder);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;

@@ -56,7 +56,7 @@ std::unique_ptr<Backend> Checked(std::unique_ptr<Backend> backend) {
 Host::Host(std::unique_ptr<Platform::Backend> backend, HostOptions options,
            std::unique_ptr<PreferenceStore> store, std::unique_ptr<AssetLoader> assets)
     : _options(std::move(options)), _backend(Checked(std::move(backend))), _ownedStore(std::move(store)),
-      _ownedAssets(std::move(assets)), _device(DeviceSources{}),
+      _ownedAssets(std::move(assets)), _device(DeviceSources{}), _audio(_options.SoundRecordLimit),
       _ads(std::make_unique<Ads::AdNetworks>(_options.AdsMode, _options.AdText,
                                              Ads::TakeSecret(_options.AdSdkKey))),
       _player(_scene, *_backend) {

@@ -2,9 +2,11 @@
 
 #include "Platform/Ads/AdTextLookup.h"
 #include "Platform/Ads/AdsMode.h"
+#include "Platform/Audio/HeadlessAudioDevice.h"
 #include "Platform/Core/WallClock.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +42,8 @@ struct HostOptions {
     Ads::AdsMode AdsMode = Ads::AdsMode::Scripted;
     Ads::AdTextLookup AdText{};
     std::string AdSdkKey{};
+    // Plays the headless audio recorder keeps (see HeadlessAudioDevice).
+    std::size_t SoundRecordLimit = HeadlessAudioDevice::DefaultRecordLimit;
 };
 
 } // namespace Platform

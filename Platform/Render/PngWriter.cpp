@@ -1,8 +1,11 @@
 #include "Platform/Render/PngWriter.h"
 
-#include <fstream>
+#include "Platform/Core/AtomicFileWriter.h"
+
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 // The one place that compiles stb_image_write; its functions stay private to this file.
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -43,11 +46,8 @@ std::vector<std::uint8_t> PngWriter::Encode(int width, int height, std::span<con
 void PngWriter::Write(const std::filesystem::path& file, int width, int height,
                       std::span<const std::uint8_t> rgba) {
     const std::vector<std::uint8_t> png = Encode(width, height, rgba);
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    stream.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    stream.close();
-    if (!stream) {
-        throw std::runtime_error("cannot write the picture " + file.string());
+    if (const std::optional<std::string> reason = AtomicFileWriter(file).Write(png)) {
+        throw std::runtime_error(*reason);
     }
 }
 

@@ -3,7 +3,9 @@
 #include "Platform/Ads/AdsMode.h"
 #include "Platform/Backends/Headless/HeadlessBackend.h"
 #include "Platform/Core/WallClock.h"
+#include "Platform/Host/HostOptions.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +40,7 @@ struct HeadlessOptions {
     // date-time follows Clock, paused time included.
     HeadlessBackend::Pacing Pacing = HeadlessBackend::Pacing::AsFastAsPossible;
     WallClock Clock = WallClock::Real();
+    std::size_t SoundRecordLimit = HeadlessAudioDevice::DefaultRecordLimit;
 };
 
 } // namespace Platform

@@ -21,7 +21,8 @@ HostOptions HostOptionsFor(HeadlessOptions& options) {
             .SaveRetryWait = std::chrono::milliseconds(0),
             .Clock = options.Clock,
             .AdsMode = options.AdsMode,
-            .AdSdkKey = Ads::TakeSecret(options.AdSdkKey)};
+            .AdSdkKey = Ads::TakeSecret(options.AdSdkKey),
+            .SoundRecordLimit = options.SoundRecordLimit};
 }
 
 } // namespace

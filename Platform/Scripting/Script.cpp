@@ -4,11 +4,15 @@
 #include "Platform/Scripting/ScriptError.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace Platform {
@@ -203,19 +207,88 @@ std::string_view WithoutComment(std::string_view line) {
     return Trimmed(line.substr(0, line.find('#')));
 }
 
+// What a file that is not a regular one is, for the refusal.
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a folder";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "not a file";
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : _descriptor(descriptor) {}
+    ~Descriptor() { ::close(_descriptor); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return _descriptor; }
+
+private:
+    int _descriptor;
+};
+
+std::string TooLarge(std::uintmax_t bytes) {
+    return "is larger than 1 MiB (" +
+           (bytes > 0 ? std::to_string(bytes) + " bytes" : std::string("and growing")) +
+           "), which no script needs";
+}
+
+// The whole of a regular file of at most Script::MaxFileBytes: a device (/dev/zero) would never
+// end, and a FIFO would wait for a writer for ever.
+std::string ReadScriptText(const std::filesystem::path& file) {
+    const auto refuse = [&](const std::string& reason) { return ScriptError(file.string(), 0, reason); };
+    // Without O_NONBLOCK, opening a FIFO waits for a writer; the file's kind is looked at next.
+    const int opened = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (opened < 0) {
+        throw refuse(std::string("cannot be read: ") + std::strerror(errno));
+    }
+    const Descriptor descriptor(opened);
+    struct stat status {};
+    if (::fstat(descriptor.Get(), &status) != 0) {
+        throw refuse(std::string("cannot be read: ") + std::strerror(errno));
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw refuse("is " + KindOf(status.st_mode) + ", not a regular file");
+    }
+    if (static_cast<std::uintmax_t>(status.st_size) > Script::MaxFileBytes) {
+        throw refuse(TooLarge(static_cast<std::uintmax_t>(status.st_size)));
+    }
+    // One byte more than allowed shows a file that grew since it was looked at.
+    std::string text(Script::MaxFileBytes + 1, '\0');
+    std::size_t length = 0;
+    while (length < text.size()) {
+        const ssize_t count = ::read(descriptor.Get(), text.data() + length, text.size() - length);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            throw refuse(std::string("cannot be read: ") + std::strerror(errno));
+        }
+        if (count == 0) {
+            break;
+        }
+        length += static_cast<std::size_t>(count);
+    }
+    if (length > Script::MaxFileBytes) {
+        throw refuse(TooLarge(0));
+    }
+    text.resize(length);
+    return text;
+}
+
 } // namespace
 
 Script Script::Read(const std::filesystem::path& file) {
-    std::error_code error;
-    std::ifstream stream(file, std::ios::binary);
-    if (std::filesystem::is_directory(file, error) || !stream.is_open()) {
-        throw ScriptError(file.string(), 0, "cannot be read");
-    }
-    const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    if (stream.bad()) {
-        throw ScriptError(file.string(), 0, "cannot be read");
-    }
-    return Parse(text, file.string());
+    return Parse(ReadScriptText(file), file.string());
 }
 
 ScriptCommand Script::ParseCommand(std::string_view text, const std::string& source) {

@@ -2,6 +2,7 @@
 
 #include "Platform/Scripting/ScriptCommand.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -32,8 +33,13 @@ public:
     static constexpr long MaxFrame = 2147483647;
     static constexpr int DragMoveFrames = ScriptCommand::DragMoveFrames;
 
+    // The largest script file that is read: far more than a script needs (the tests' longest is
+    // about 1 KB), and little enough to hold.
+    static constexpr std::size_t MaxFileBytes = 1024 * 1024;
+
     Script() = default;
-    // Raises ScriptError when the file cannot be read or a line is malformed.
+    // Raises ScriptError when the file cannot be read, is no regular file (a folder, a FIFO, a
+    // device such as /dev/zero) or is larger than MaxFileBytes, or when a line is malformed.
     static Script Read(const std::filesystem::path& file);
     // `file` names the text in messages.
     static Script Parse(std::string_view text, std::string file);

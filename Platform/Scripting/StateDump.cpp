@@ -1,20 +1,22 @@
 #include "Platform/Scripting/StateDump.h"
 
 #include "Platform/Assets/Sprite.h"
+#include "Platform/Core/AtomicFileWriter.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/LogCapture.h"
 #include "Platform/Host/Host.h"
+#include "Platform/Storage/DataFolderFiles.h"
 #include "Platform/Ui/Button.h"
 #include "Platform/Ui/Canvas.h"
 #include "Platform/Ui/Image.h"
 #include "Platform/Ui/Text.h"
 
-#include <fstream>
 #include <memory>
 #include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace Platform {
 
@@ -77,6 +79,7 @@ Json StateDump::Take(long frame) const {
     }
     dump["prefs"] = Preferences();
     dump["objects"] = Objects();
+    dump["soundsDropped"] = _host.HeadlessAudio().DroppedPlays();
     dump["sounds"] = Sounds();
     dump["log"] = LogLines();
     if (_log.Dropped() > 0) {
@@ -92,12 +95,19 @@ std::string StateDump::Text(long frame) const {
 }
 
 void StateDump::Write(long frame, const std::filesystem::path& file) const {
+    const std::string failure = "The state dump could not be written to " + file.string() + ": ";
+    std::vector<std::filesystem::path> ownFolders = _otherDataFolders;
+    if (const PreferenceStore* store = _host.Preferences(); store != nullptr && !store->File().empty()) {
+        ownFolders.push_back(store->File().parent_path());
+    }
+    if (const std::optional<std::string> refusal =
+            DataFolderFiles(std::move(ownFolders)).WhyNotAnOutput(file)) {
+        throw GameError(failure + *refusal);
+    }
     const std::string text = Text(frame);
-    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-    stream << text;
-    stream.close();
-    if (!stream) {
-        throw GameError("The state dump could not be written to " + file.string());
+    // The dump holds the saved record and the log: as private as the data folder.
+    if (const std::optional<std::string> reason = AtomicFileWriter(file).Permissions(0600).Write(text)) {
+        throw GameError(failure + *reason);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -20,7 +21,8 @@ class LogCapture;
 //             siblings share a name, so that each key finds its object again): "active" (active in
 //             the hierarchy), and "text", "interactable", "sprite" (asset path, null when none)
 //             where it has a Text, a Button, an Image
-//   sounds    every play of the audio device: clip, source object, frame
+//   soundsDropped  the plays of the audio device's record that it no longer keeps, the earliest
+//   sounds    the plays it keeps (the latest few thousand): clip, source object, frame
 //   log       every line of the capture: level, text
 class StateDump {
 public:
@@ -31,12 +33,18 @@ public:
     StateDump(Host& host, const LogCapture& log) : _host(host), _log(log) {}
 
     void SetGameMembers(GameMembers members) { _gameMembers = std::move(members); }
+    // Another data folder whose own files no dump may replace, besides the store's (the player's
+    // own, for a run in a folder of its own).
+    void KeepOffTheFilesOf(std::filesystem::path folder) { _otherDataFolders.push_back(std::move(folder)); }
 
     nlohmann::ordered_json Take(long frame) const;
     // What Write writes: the dump as indented JSON text.
     std::string Text(long frame) const;
-    // Raises GameError naming the file when it cannot be written. Text that is not UTF-8 is written
-    // with each bad byte replaced by U+FFFD.
+    // Writes through a temporary file renamed over `file` (AtomicFileWriter), readable by its owner
+    // alone. Raises GameError naming the file and why when it cannot be written, and, writing
+    // nothing, when it is one of the data folder's own files (the store's folder's, or those of a
+    // folder given to KeepOffTheFilesOf). Text that is not
+    // UTF-8 is written with each bad byte replaced by U+FFFD.
     void Write(long frame, const std::filesystem::path& file) const;
 
 private:
@@ -48,6 +56,7 @@ private:
     Host& _host;
     const LogCapture& _log;
     GameMembers _gameMembers;
+    std::vector<std::filesystem::path> _otherDataFolders;
 };
 
 } // namespace Platform

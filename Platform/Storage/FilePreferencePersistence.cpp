@@ -1,18 +1,18 @@
 #include "Platform/Storage/FilePreferencePersistence.h"
 
+#include "Platform/Core/AtomicFileWriter.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Log.h"
+#include "Platform/Device/PrivateFolder.h"
 #include "Platform/Storage/RenameWithoutReplacing.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 #include <utility>
 
 namespace Platform {
@@ -27,7 +27,8 @@ PreferenceMap ParseValues(const std::string& text) {
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
+        // A parse error, or a number too large for a double (an out-of-range error).
         throw Damage{error.what()};
     }
     if (!document.is_object()) {
@@ -82,55 +83,12 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
     }
 }
 
-std::string ErrnoText(const char* step) {
-    return std::string(step) + ": " + std::strerror(errno);
-}
-
-// Writes `bytes` to a new file and syncs it; the reason of a failure, else nothing.
-std::optional<std::string> WriteSynced(const std::filesystem::path& file, const std::string& bytes) {
-    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (descriptor < 0) {
-        return ErrnoText("cannot create the temporary file");
-    }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            std::string reason = ErrnoText("cannot write");
-            ::close(descriptor);
-            return reason;
-        }
-        written += static_cast<std::size_t>(count);
-    }
-    if (::fsync(descriptor) != 0) {
-        std::string reason = ErrnoText("cannot sync");
-        ::close(descriptor);
-        return reason;
-    }
-    if (::close(descriptor) != 0) {
-        return ErrnoText("cannot close");
-    }
-    return std::nullopt;
-}
-
-// The rename is made durable by syncing the folder that holds the name.
-void SyncFolder(const std::filesystem::path& folder) {
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
-}
-
 } // namespace
 
 std::unique_ptr<FilePreferencePersistence>
 FilePreferencePersistence::Open(const std::filesystem::path& dataDir) {
     std::error_code error;
-    std::filesystem::create_directories(dataDir, error);
+    MakePrivateFolder(dataDir, error);
     if (error) {
         throw GameError("Cannot create the data folder " + dataDir.string() + ": " + error.message());
     }
@@ -171,19 +129,14 @@ std::optional<std::string> FilePreferencePersistence::Write(std::span<const Pref
         // Text that is not UTF-8 has no JSON form; it stays pending rather than being altered.
         return error.what();
     }
+    // The store alone writes its folder (the game holds the folder's lock), so one temporary name
+    // will do, and a killed write's leftover is replaced by the next.
     std::filesystem::path temporary = _file;
     temporary += ".new";
-    if (std::optional<std::string> failure = WriteSynced(temporary, bytes)) {
-        ::unlink(temporary.c_str());
-        return "cannot write " + temporary.string() + " (" + *failure + ")";
+    if (std::optional<std::string> failure =
+            AtomicFileWriter(_file).Through(temporary).Permissions(0600).Write(bytes)) {
+        return "cannot write " + _file.string() + " (" + *failure + ")";
     }
-    if (::rename(temporary.c_str(), _file.c_str()) != 0) {
-        std::string reason = "cannot rename " + temporary.string() + " to " + _file.string() + " (" +
-                             std::strerror(errno) + ")";
-        ::unlink(temporary.c_str());
-        return reason;
-    }
-    SyncFolder(_file.parent_path());
     _saved = std::move(next);
     return std::nullopt;
 }

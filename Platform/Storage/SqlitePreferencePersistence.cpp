@@ -3,6 +3,7 @@
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Text.h"
+#include "Platform/Device/PrivateFolder.h"
 #include "Platform/Storage/RenameWithoutReplacing.h"
 #include "Platform/Storage/SqliteError.h"
 
@@ -13,7 +14,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <fstream>
 #include <sqlite3.h>
+#include <string_view>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -44,6 +47,13 @@ bool IsDamage(const SqliteError& error) {
     return error.PrimaryCode() == SQLITE_CORRUPT || error.PrimaryCode() == SQLITE_NOTADB;
 }
 
+// While the file is only read: the statements are fixed and valid, so a generic error comes from what
+// the file holds (a header of a schema format SQLite does not know: "unsupported file format"), and
+// so does a value too large to read.
+bool IsDamageWhileReading(const SqliteError& error) {
+    return IsDamage(error) || error.PrimaryCode() == SQLITE_ERROR || error.PrimaryCode() == SQLITE_TOOBIG;
+}
+
 enum class Content { Empty, GroveStore };
 
 // Looks at the file without writing to it, so that a database of another program stays as it was.
@@ -61,20 +71,20 @@ Content Inspect(SqliteDatabase& database) {
             tableSql = schema.ColumnText(2);
         }
     }
-    if (applicationId == 0 && version == 0 && objects == 0) {
-        return Content::Empty;
-    }
-    if (applicationId != GroveApplicationId || version != SchemaVersion || objects != 1 ||
-        tableSql != CreateTableSql) {
+    const bool empty = applicationId == 0 && version == 0 && objects == 0;
+    if (!empty && (applicationId != GroveApplicationId || version != SchemaVersion || objects != 1 ||
+                   tableSql != CreateTableSql)) {
         throw Damage{"not a Grove preference store: application id " + ToText(applicationId) + ", version " +
                      ToText(version) + ", tables " + (names.empty() ? "none" : names)};
     }
+    // Also when it holds no table yet: a header that names pages the file lacks would take the
+    // store's writes and fail this check at the next start, with that session's saves in it.
     std::string check = database.QueryText("PRAGMA quick_check");
     if (check != "ok") {
         std::replace(check.begin(), check.end(), '\n', ' ');
         throw Damage{"integrity check: " + check};
     }
-    return Content::GroveStore;
+    return empty ? Content::Empty : Content::GroveStore;
 }
 
 // A write-ahead log with a sync at every commit: a commit is atomic against a killed process and,
@@ -161,11 +171,31 @@ bool IsEmptyFile(const std::string& name) {
            !error;
 }
 
+// SQLite opens a file whose header gives a format version it does not know (offsets 18 and 19: 1 for a
+// rollback journal, 2 for a write-ahead log) read-only, or not at all: the store could never save.
+std::optional<std::string> WhyTheFormatVersionsAreUnusable(const std::string& name) {
+    std::array<char, 20> header{};
+    std::ifstream file(name, std::ios::binary);
+    if (!file.read(header.data(), header.size()) ||
+        std::string_view(header.data(), 16) != std::string_view("SQLite format 3\0", 16)) {
+        return std::nullopt;
+    }
+    const auto known = [](char version) { return version == 1 || version == 2; };
+    if (known(header[18]) && known(header[19])) {
+        return std::nullopt;
+    }
+    return "the header gives file format versions " + std::to_string(static_cast<unsigned char>(header[18])) +
+           " and " + std::to_string(static_cast<unsigned char>(header[19])) + ", which SQLite cannot write";
+}
+
 // The opened store, or the reason why the file is damaged. Anything else that stops the file from
 // being used raises GameError.
 std::variant<OpenedDatabase, Damage> TryOpen(const std::string& name, std::chrono::milliseconds busyTimeout) {
     if (IsEmptyFile(name)) {
         return Damage{"it is empty: 0 bytes where a store should be"};
+    }
+    if (std::optional<std::string> unusable = WhyTheFormatVersionsAreUnusable(name)) {
+        return Damage{std::move(*unusable)};
     }
     std::optional<SqliteDatabase> database;
     try {
@@ -177,8 +207,17 @@ std::variant<OpenedDatabase, Damage> TryOpen(const std::string& name, std::chron
         if (database->ReadOnly()) {
             throw GameError("The preference store " + name + " cannot be written: it is read-only");
         }
-        const Content content = Inspect(*database);
-        PreferenceMap values = content == Content::Empty ? PreferenceMap{} : ReadValues(*database);
+        Content content = Content::Empty;
+        PreferenceMap values;
+        try {
+            content = Inspect(*database);
+            values = content == Content::Empty ? PreferenceMap{} : ReadValues(*database);
+        } catch (const SqliteError& error) {
+            if (IsDamageWhileReading(error)) {
+                return Damage{error.what()};
+            }
+            throw;
+        }
         database->SetKeepLogOnClose(false);
         UseDurableJournal(*database, name);
         if (content == Content::Empty) {
@@ -198,13 +237,7 @@ std::variant<OpenedDatabase, Damage> TryOpen(const std::string& name, std::chron
 // Makes the folder with its parents; true when it did not exist before.
 bool MakeDataFolder(const std::filesystem::path& folder) {
     std::error_code error;
-    const bool made = std::filesystem::create_directories(folder, error);
-    if (!error) {
-        std::error_code statusError;
-        if (!std::filesystem::is_directory(folder, statusError)) {
-            error = statusError ? statusError : std::make_error_code(std::errc::not_a_directory);
-        }
-    }
+    const bool made = MakePrivateFolder(folder, error);
     if (error) {
         throw GameError("Cannot create the data folder " + folder.string() + ": " + error.message());
     }

@@ -8,6 +8,7 @@
 #include "Source/SC/C.h"
 
 #include <utility>
+#include <vector>
 
 void MusicManager::OnCreate() {
     _audioSource = Platform::Ref<Platform::AudioSource>(GameObject().GetComponent<Platform::AudioSource>());
@@ -28,6 +29,8 @@ Platform::Routine MusicManager::StartMusicLater() {
 
 Platform::Routine MusicManager::PlayMusicRoutine() {
     co_await C::WaitForFrame;
+    // A track that could not be loaded (logged then) is left out.
+    std::erase(Clips, nullptr);
     // An empty playlist plays nothing; neither does a manager without its source.
     if (Clips.empty() || !_audioSource) {
         co_return;

@@ -214,7 +214,11 @@ TEST(Options, AScriptIsReadWhileParsingAndABadLineIsRefusedWithItsPlace) {
     EXPECT_EQ(refused.Err, "grove: " + bad + ":2: unknown command \"jump\"\n");
     const Parsed missing = Parse({"--headless", "--frames", "9", "--script", good + ".gone"});
     EXPECT_EQ(missing.ExitCode, RefusedOptionsExitCode);
-    EXPECT_EQ(missing.Err, "grove: " + good + ".gone: cannot be read\n");
+    EXPECT_EQ(missing.Err, "grove: " + good + ".gone: cannot be read: No such file or directory\n");
+    // Refused without waiting: a FIFO would wait for a writer, /dev/zero would never end.
+    const Parsed device = Parse({"--headless", "--script", "/dev/zero"});
+    EXPECT_EQ(device.ExitCode, RefusedOptionsExitCode);
+    EXPECT_EQ(device.Err, "grove: /dev/zero: is a device, not a regular file\n");
 }
 
 TEST(Options, HelpListsTheOptionsAndEndsWithZero) {
@@ -286,6 +290,58 @@ TEST(Options, AScriptWithAdsCommandsNeedsTheScriptedNetworks) {
     EXPECT_EQ(local.Err, "grove: the script's ads commands need --ads scripted\n");
     const Parsed scripted = ParseWith({"--headless", "--script", script.string(), "--ads", "scripted"}, {});
     EXPECT_EQ(scripted.ExitCode, std::nullopt) << scripted.Err;
+}
+
+} // namespace
+
+namespace {
+
+// An output that would replace the save, its log or its lock is refused before anything runs:
+// --dump-state and --screenshot with the options' code for a refused value, a script's dump with
+// the script's place. The run's data folder (--data-dir) and the player's own (from XDG_DATA_HOME)
+// are both kept.
+TEST(Options, AnOutputOverTheDataFoldersOwnFilesIsRefused) {
+    const Platform::TempFolder folder;
+    const std::string data = (folder / "data").string();
+    folder.Write("data/prefs.sqlite3", "the save");
+    folder.Write("xdg/grove/prefs.sqlite3", "the player's save");
+    std::filesystem::create_symlink(folder / "data" / "prefs.sqlite3", folder / "shot.png");
+    std::filesystem::create_symlink(folder / "xdg" / "grove" / "prefs.sqlite3", folder / "player.png");
+    const std::filesystem::path script = folder.Write(
+        "dumps.script", "at 1 dump out.json\nat 2 dump " + data + "/../data/grove.lock\nat 3 quit\n");
+    const std::string own = " is one of the data folder's own files";
+    struct Case {
+        std::vector<std::string> Arguments;
+        int ExitCode;
+        std::string Message;
+    };
+    const Case cases[] = {
+        {{"--headless", "--frames", "1", "--data-dir", data, "--dump-state", data + "/prefs.sqlite3"},
+         ValueRefused,
+         "--dump-state: " + data + "/prefs.sqlite3" + own},
+        {{"--headless", "--frames", "1", "--data-dir", data + "/", "--dump-state", data + "/GROVE.2.LOG"},
+         ValueRefused,
+         "--dump-state: " + data + "/GROVE.2.LOG" + own},
+        {{"--headless", "--frames", "1", "--data-dir", data, "--screenshot", (folder / "shot.png").string()},
+         ValueRefused,
+         "--screenshot: " + (folder / "shot.png").string() + ", a link to " + data + "/prefs.sqlite3," + own},
+        {{"--screenshot", (folder / "player.png").string()}, ValueRefused, "--screenshot: "},
+        // In a data folder of its own, a run still leaves the player's save alone.
+        {{"--headless", "--frames", "1", "--screenshot", (folder / "player.png").string()},
+         ValueRefused,
+         "--screenshot: "},
+        {{"--headless", "--data-dir", data, "--script", script.string()},
+         RefusedOptionsExitCode,
+         "grove: " + script.string() + ":2: dump: " + data + "/../data/grove.lock" + own},
+    };
+    for (const Case& c : cases) {
+        const Parsed parsed = ParseWith(c.Arguments, {{"XDG_DATA_HOME", (folder / "xdg").string()}});
+        SCOPED_TRACE(c.Message);
+        EXPECT_EQ(parsed.ExitCode, c.ExitCode);
+        EXPECT_NE(parsed.Err.find(c.Message), std::string::npos) << parsed.Err;
+        EXPECT_NE(parsed.Err.find(own), std::string::npos) << parsed.Err;
+    }
+    EXPECT_EQ(folder.Read("data/prefs.sqlite3"), "the save");
 }
 
 } // namespace

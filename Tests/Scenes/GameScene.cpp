@@ -18,9 +18,11 @@
 
 namespace {
 
-Platform::HeadlessOptions OptionsAt(Platform::PreferenceStore& store, std::int64_t localTicks,
-                                    Platform::AssetLoader& assets) {
+Platform::HeadlessOptions
+OptionsAt(Platform::PreferenceStore& store, std::int64_t localTicks, Platform::AssetLoader& assets,
+          std::size_t soundRecordLimit = Platform::HeadlessAudioDevice::DefaultRecordLimit) {
     Platform::HeadlessOptions options;
+    options.SoundRecordLimit = soundRecordLimit;
     options.LocalTimeTicks = localTicks;
     options.Preferences = &store;
     options.Assets = &assets;
@@ -66,8 +68,9 @@ GameScene::GameScene(Platform::PreferenceStore& store, Platform::DownloadOffer& 
     BuildMainScene();
 }
 
-GameScene::GameScene(Platform::PreferenceStore& store, std::int64_t localTicks)
-    : _store(store), _assets(GameAssetLoader()), _player(OptionsAt(store, localTicks, *_assets)) {
+GameScene::GameScene(Platform::PreferenceStore& store, std::int64_t localTicks, std::size_t soundRecordLimit)
+    : _store(store), _assets(GameAssetLoader()),
+      _player(OptionsAt(store, localTicks, *_assets, soundRecordLimit)) {
     BuildMainScene();
 }
 

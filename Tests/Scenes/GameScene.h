@@ -6,6 +6,7 @@
 #include "Platform/Storage/PreferenceStore.h"
 #include "Tests/Support/SteppedWallClock.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -30,7 +31,9 @@ public:
     // 2026-06-01T12:00:00 local time.
     static std::int64_t StartTicks();
 
-    explicit GameScene(Platform::PreferenceStore& store, std::int64_t localTicks = StartTicks());
+    // `soundRecordLimit`: the plays the headless audio recorder keeps (a long run makes it small).
+    explicit GameScene(Platform::PreferenceStore& store, std::int64_t localTicks = StartTicks(),
+                       std::size_t soundRecordLimit = Platform::HeadlessAudioDevice::DefaultRecordLimit);
     // The scene as a player's run keeps time: paced on `wall`, which Step moves on by 1/30 s a turn,
     // and the local date-time following it from `localTicks`, paused time included.
     GameScene(Platform::PreferenceStore& store, GroveTests::SteppedWallClock& wall,

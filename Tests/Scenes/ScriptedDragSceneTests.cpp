@@ -70,7 +70,8 @@ TEST_F(ScriptedDragSceneTest, DumpCarriesTheBoardGoldCountdownAndPricesAfterGame
         keys.push_back(key);
     }
     EXPECT_EQ(keys, (std::vector<std::string>{"frame", "gameTime", "board", "totalGold", "treeTime",
-                                              "purchasePrices", "prefs", "objects", "sounds", "log"}));
+                                              "purchasePrices", "prefs", "objects", "soundsDropped", "sounds",
+                                              "log"}));
     EXPECT_EQ(dump["board"].get<std::vector<int>>(), scene.Board());
     EXPECT_EQ(dump["board"][1], 3);
     EXPECT_EQ(dump["totalGold"].get<double>(), Gold::TotalGold());

@@ -72,11 +72,9 @@ std::vector<ErrorCase> Cases() {
     const std::string ogg = FixtureOgg();
     std::string notVorbis = ogg;
     notVorbis.replace(notVorbis.find("vorbis"), 6, "OpusXX");
-    std::string damagedOgg = ogg;
-    // Past the three header packets, into the audio.
-    for (std::size_t i = damagedOgg.size() / 2; i < damagedOgg.size(); ++i) {
-        damagedOgg[i] = static_cast<char>(damagedOgg[i] ^ 0x5A);
-    }
+    std::string endlessOgg = ogg;
+    // The capture pattern of the last page, the only one after the headers.
+    endlessOgg[endlessOgg.rfind("OggS") + 3] = 'X';
     return {
         // Templates.
         {"invalid JSON",
@@ -298,8 +296,8 @@ std::vector<ErrorCase> Cases() {
         {"PNG data cut short",
          {{"S/P.png", png.substr(0, 40)}},
          Loading<Sprite>("S/P"),
-         "S/P.png: the PNG picture cannot be decoded (",
-         true,
+         "S/P.png: the PNG file is cut short (it ends at byte 40 without an IEND chunk)",
+         false,
          true},
         // Sounds.
         {"not a WAV",
@@ -314,6 +312,10 @@ std::vector<ErrorCase> Cases() {
          {{"S/W.wav", Wav({}, "abcdef").substr(0, 46)}},
          Loading<AudioClip>("S/W"),
          "S/W.wav: the WAV file is cut short (chunk \"data\")"},
+        {"WAV data too large",
+         {{"S/W.wav", Wav({}, "").substr(0, 40) + Little32(100'000'000)}},
+         Loading<AudioClip>("S/W"),
+         "S/W.wav: the WAV data of 100000000 bytes is larger than 64 MiB"},
         {"WAV half a frame",
          {{"S/W.wav", Wav({1, 2, 8000, 16, false}, "ab")}},
          Loading<AudioClip>("S/W"),
@@ -331,12 +333,10 @@ std::vector<ErrorCase> Cases() {
          {{"S/O.ogg", notVorbis}},
          Loading<AudioClip>("S/O"),
          "S/O.ogg: not an Ogg Vorbis stream"},
-        {"Ogg audio damaged",
-         {{"S/O.ogg", damagedOgg}},
+        {"Ogg without an end position",
+         {{"S/O.ogg", endlessOgg}},
          Loading<AudioClip>("S/O"),
-         "S/O.ogg: the Vorbis stream ",
-         true,
-         true},
+         "S/O.ogg: the Ogg stream has no page with an end position"},
     };
 }
 

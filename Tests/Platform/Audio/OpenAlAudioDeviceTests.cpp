@@ -426,8 +426,7 @@ TEST_F(OpenAlStreamTest, StreamThatCannotBeOpenedStaysSilentWithOneWarning) {
     }
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
-    EXPECT_TRUE(log.ContainsText(
-        "audio clip Sounds/Garbage stays silent: the Vorbis stream cannot be opened (decoder error 30)"))
+    EXPECT_TRUE(log.ContainsText("audio clip Sounds/Garbage stays silent: not an Ogg file"))
         << (log.Entries().empty() ? "" : log.Entries().front().Text);
     EXPECT_LT(mix.Peak(0, mix.Seconds()), 1e-4);
 }

@@ -76,6 +76,33 @@ TEST_F(LogFile, RotationKeepsABoundedNumberOfBoundedFiles) {
     EXPECT_NE(_folder.Read("grove.log").find("line 199 "), std::string::npos);
 }
 
+// Every save writes the saved record into the log: the file and its rotations are the player's
+// alone, also those that an earlier version left readable to all.
+TEST_F(LogFile, TheFileAndItsRotationsAreTheOwnersAlone) {
+    const auto modeOf = [&](const char* name) {
+        return std::filesystem::status(_folder / name).permissions() & std::filesystem::perms::all;
+    };
+    using std::filesystem::perms;
+    for (const char* name : {"grove.log", "grove.1.log"}) {
+        _folder.Write(name, "an earlier version's line\n");
+        std::filesystem::permissions(_folder / name, perms::owner_read | perms::owner_write |
+                                                         perms::group_read | perms::others_read);
+    }
+    const Platform::LogFileLimits limits{.MaxBytes = 400, .MaxFiles = 3};
+    ASSERT_EQ(Log::OpenFile(_folder / Log::FileName, limits), std::nullopt);
+    const perms ownerOnly = perms::owner_read | perms::owner_write;
+    EXPECT_EQ(modeOf("grove.log"), ownerOnly);
+    EXPECT_EQ(modeOf("grove.1.log"), ownerOnly);
+    for (int line = 0; line < 40; ++line) {
+        Log::Info("line " + std::to_string(line) + " of a run long enough to rotate twice");
+    }
+    Log::CloseFile();
+    ASSERT_TRUE(std::filesystem::exists(_folder / "grove.2.log"));
+    for (const char* name : {"grove.log", "grove.1.log", "grove.2.log"}) {
+        EXPECT_EQ(modeOf(name), ownerOnly) << name;
+    }
+}
+
 TEST_F(LogFile, FileThatCannotBeOpenedSaysWhyAndTheOtherSinksGoOn) {
     _folder.Write("taken", "a file, not a folder");
     const auto failure = Log::OpenFile(_folder / "taken" / Log::FileName);

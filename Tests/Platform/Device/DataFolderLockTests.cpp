@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -61,6 +62,43 @@ TEST(DataFolderLock, FolderThatCannotBeMadeIsAnErrorThatSaysWhy) {
     ASSERT_TRUE(refusal.has_value());
     EXPECT_TRUE(refusal->starts_with("Can't lock the data folder " + (file / "data").string() + ": "))
         << *refusal;
+}
+
+// The data folder holds the save and a log of every saved record: a folder the game makes is its
+// owner's alone; one that is there already keeps the permissions its owner gave it.
+TEST(DataFolderLock, AFolderItMakesIsTheOwnersAloneAndAnExistingOneIsLeftAsItIs) {
+    using std::filesystem::perms;
+    const auto modeOf = [](const std::filesystem::path& path) {
+        return std::filesystem::status(path).permissions() & perms::all;
+    };
+    const Platform::TempFolder root;
+    const mode_t umask = ::umask(022);
+    {
+        const DataFolderLock made(root / "new" / "data");
+        std::filesystem::create_directory(root / "shared");
+        const DataFolderLock existing(root / "shared");
+    }
+    ::umask(umask);
+    EXPECT_EQ(modeOf(root / "new" / "data"), perms::owner_all);
+    EXPECT_EQ(modeOf(root / "new" / "data" / DataFolderLock::FileName),
+              perms::owner_read | perms::owner_write);
+    EXPECT_EQ(modeOf(root / "new"), perms::owner_all | perms::group_read | perms::group_exec |
+                                        perms::others_read | perms::others_exec)
+        << "a folder on the way is an ordinary one";
+    EXPECT_EQ(modeOf(root / "shared"), perms::owner_all | perms::group_read | perms::group_exec |
+                                           perms::others_read | perms::others_exec);
+}
+
+// A link in the lock's place would let whoever made it choose the file that the game creates and
+// locks: it is refused, and the file it names is neither made nor touched.
+TEST(DataFolderLock, ALinkInTheLocksPlaceIsRefusedWithAMessage) {
+    const Platform::TempFolder root;
+    std::filesystem::create_directory(root / "data");
+    std::filesystem::create_symlink(root / "elsewhere.lock", root / "data" / DataFolderLock::FileName);
+    EXPECT_EQ(RefusalOf(root / "data"), "Can't lock the data folder " + (root / "data").string() + ": " +
+                                            (root / "data" / DataFolderLock::FileName).string() +
+                                            " is a symbolic link (remove it; the game makes its own)");
+    EXPECT_FALSE(std::filesystem::exists(root / "elsewhere.lock"));
 }
 
 } // namespace

@@ -300,13 +300,44 @@ TEST(ScriptRunner, ADumpThatCannotBeWrittenStopsTheRunAtItsLineAfterTheGameHasSa
         run.runner.Run(3);
         ADD_FAILURE() << "the run went on past a dump that could not be written";
     } catch (const Platform::ScriptError& error) {
-        EXPECT_THAT(
-            std::string(error.what()),
-            ::testing::EndsWith(":1: The state dump could not be written to " + file + " at frame 1"));
+        EXPECT_THAT(std::string(error.what()),
+                    ::testing::EndsWith(
+                        ":1: The state dump could not be written to " + file +
+                        ": cannot create a temporary file beside it: No such file or directory at frame 1"));
     }
     EXPECT_EQ(probe.Quits, 1);
     EXPECT_EQ(run.host.Preferences()->GetInt("Updates"), 1);
     EXPECT_FALSE(run.host.Preferences()->HasUnflushedChanges());
+}
+
+// A dump that names the store (here through a link to its folder, in another case) would replace
+// the save: it is refused at its line, the game saves into the store as at any ending, and the
+// final dump is not written over the store either.
+TEST(ScriptRunner, ADumpOverTheSaveIsRefusedAndTheSaveSurvives) {
+    const Platform::TempFolder folder;
+    std::filesystem::create_directory_symlink(folder.Path(), folder / "link");
+    Platform::LogCapture log;
+    std::vector<SeenEvent> seen;
+    Host host(
+        std::make_unique<RecordingBackend>(seen),
+        Platform::HostOptions{.LocalTimeTicks = StartTicks, .SaveRetryWait = std::chrono::milliseconds(0)},
+        Platform::PreferenceStore::Open(folder.Path(), std::chrono::milliseconds(0)));
+    const std::string store = (folder / "link" / "PREFS.sqlite3").string();
+    Platform::ScriptRunner runner(host, static_cast<Platform::HeadlessBackend&>(host.Backend()),
+                                  Platform::Script::Parse("at 2 dump " + store, "test.script"), log);
+    runner.SetFinalDump(folder / "prefs.sqlite3");
+    const Probe& probe = host.Scene().CreateObject("Probe").AddComponent<Probe>();
+    try {
+        runner.Run(5);
+        ADD_FAILURE() << "the dump was written over the store";
+    } catch (const ScriptError& error) {
+        EXPECT_THAT(std::string(error.what()),
+                    ::testing::StartsWith("test.script:1: The state dump could not be written to " + store +
+                                          ": " + store + " is one of the data folder's own files"));
+    }
+    EXPECT_EQ(probe.Quits, 1);
+    EXPECT_THROW(runner.Run(5), Platform::GameError);
+    EXPECT_EQ(Platform::PreferenceStore::Open(folder.Path())->GetInt("Updates"), 2);
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 
 namespace ScriptingTests {
 namespace {
@@ -170,20 +172,36 @@ TEST(Script, PointerCommandsAfterADragOrAClickHasLetGoAreTaken) {
     EXPECT_EQ(script.Commands().size(), 7u);
 }
 
-TEST(Script, AFileThatCannotBeReadIsNamed) {
+// Only a regular file of at most 1 MiB is read: a device such as /dev/zero never ends, and a FIFO
+// would wait for a writer for ever.
+TEST(Script, WhatIsNoRegularFileOfAtMostOneMebibyteIsRefusedWithTheReason) {
     const Platform::TempFolder folder;
-    EXPECT_THROW(
-        {
-            try {
-                Script::Read(folder.Path() / "missing.script");
-            } catch (const ScriptError& error) {
-                EXPECT_EQ(std::string(error.what()),
-                          (folder.Path() / "missing.script").string() + ": cannot be read");
-                throw;
-            }
-        },
-        ScriptError);
-    EXPECT_THROW(Script::Read(folder.Path()), ScriptError);
+    ASSERT_EQ(::mkfifo((folder / "fifo.script").c_str(), 0600), 0);
+    const std::string comment = "# " + std::string(Script::MaxFileBytes, '-') + "\n";
+    folder.Write("2MiB.script", comment + comment);
+    folder.Write("over.script", std::string(Script::MaxFileBytes + 1, '\n'));
+    struct Case {
+        std::filesystem::path File;
+        std::string Reason;
+    };
+    const Case cases[] = {
+        {folder / "missing.script", "cannot be read: No such file or directory"},
+        {folder.Path(), "is a folder, not a regular file"},
+        {folder / "fifo.script", "is a FIFO, not a regular file"},
+        {"/dev/zero", "is a device, not a regular file"},
+        {folder / "2MiB.script", "is larger than 1 MiB (2097158 bytes), which no script needs"},
+        {folder / "over.script", "is larger than 1 MiB (1048577 bytes), which no script needs"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Script::Read(c.File);
+            ADD_FAILURE() << c.File << " was read";
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(std::string(error.what()), c.File.string() + ": " + c.Reason);
+        }
+    }
+    folder.Write("full.script", std::string(Script::MaxFileBytes - 10, '\n') + "at 3 quit\n");
+    EXPECT_TRUE(Script::Read(folder / "full.script").Quits());
     std::ofstream(folder.Path() / "empty.script") << "# nothing yet\n";
     EXPECT_TRUE(Script::Read(folder.Path() / "empty.script").Commands().empty());
 }

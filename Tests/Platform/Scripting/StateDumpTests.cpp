@@ -48,8 +48,8 @@ TEST(StateDump, HoldsThePlatformsMembersInOrderWithTheGamesAfterTheTime) {
     });
     run.host.Step(3);
     const Json state = dump.Take(7);
-    EXPECT_THAT(KeysOf(state),
-                ElementsAre("frame", "gameTime", "board", "totalGold", "prefs", "objects", "sounds", "log"));
+    EXPECT_THAT(KeysOf(state), ElementsAre("frame", "gameTime", "board", "totalGold", "prefs", "objects",
+                                           "soundsDropped", "sounds", "log"));
     EXPECT_EQ(state["frame"], 7);
     EXPECT_DOUBLE_EQ(state["gameTime"].get<double>(), 3.0 / 30.0);
     EXPECT_EQ(state["board"], Json::array({-1, 2}));

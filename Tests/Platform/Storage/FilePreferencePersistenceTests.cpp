@@ -65,6 +65,8 @@ TEST(FilePreferencePersistence, AFileThatIsNotAStoreIsMovedAsideWithAnErrorAndTh
         {"a fraction", R"({"NumTimesPlayed": 2.5})", "the value of \"NumTimesPlayed\" is neither text nor"},
         {"beyond 32 bits", R"({"NumTimesPlayed": 2147483648})", "the value of \"NumTimesPlayed\" is neither"},
         {"a flag", R"({"TutShown12345": true})", "the value of \"TutShown12345\" is neither"},
+        // Valid JSON, but a number no double holds: the reader raises another kind of error for it.
+        {"a number beyond any double", R"({"NumTimesPlayed": 1e400})", "number overflow"},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -75,6 +75,24 @@ std::vector<DamageCase> DamageCases() {
              f.Write(StoreFile, GroveStoreBytes(scratch).substr(0, 100));
          },
          "database disk image is malformed"},
+        {"a header that names a schema format SQLite does not know",
+         [](const TempFolder& f) {
+             const TempFolder scratch;
+             std::string bytes = GroveStoreBytes(scratch);
+             // The schema format number, a big-endian 32-bit integer at offset 44; SQLite knows 1 to 4.
+             bytes.replace(44, 4, std::string("\0\0\0\5", 4));
+             f.Write(StoreFile, bytes);
+         },
+         "unsupported file format"},
+        {"a header that names a write format SQLite does not know",
+         [](const TempFolder& f) {
+             const TempFolder scratch;
+             std::string bytes = GroveStoreBytes(scratch);
+             // The file format's write version at offset 18: SQLite would open the file read-only.
+             bytes[18] = 9;
+             f.Write(StoreFile, bytes);
+         },
+         "the header gives file format versions 9 and 2, which SQLite cannot write"},
         {"a store with a page overwritten",
          [](const TempFolder& f) {
              const TempFolder scratch;
@@ -83,6 +101,16 @@ std::vector<DamageCase> DamageCases() {
              f.Write(StoreFile, bytes);
          },
          "integrity check: "},
+        {"a database without tables whose header names a free page it lacks",
+         [](const TempFolder& f) {
+             // Its dropped table's page is free; the header's first free page (offset 32) then
+             // points far past the end. SQLite reads no table, and would take the store's writes.
+             MakeDatabase(f / StoreFile, {"CREATE TABLE scratch (x)", "DROP TABLE scratch"});
+             std::string bytes = f.Read(StoreFile);
+             bytes.replace(32, 4, std::string("\2\0\0\0", 4));
+             f.Write(StoreFile, bytes);
+         },
+         "integrity check: *** in database main *** Main freelist: invalid page number"},
         {"another program's database",
          [](const TempFolder& f) {
              MakeDatabase(f / StoreFile, {"CREATE TABLE scores (player TEXT, points INTEGER)",
