@@ -13,8 +13,10 @@ namespace {
 
 constexpr int WaveHeight = 120;
 constexpr int SpectrumHeight = 180;
-constexpr int SeamHeight = 120;
-constexpr double SeamSeconds = 0.02;
+constexpr int EdgesHeight = 120;
+constexpr double EdgesSeconds = 6.0;
+constexpr double EdgeMarkSeconds = 0.05;
+constexpr double EdgesFloorDecibels = -100.0;
 
 // In place, radix 2; the size is a power of two.
 void Fourier(std::vector<std::complex<double>>& values) {
@@ -134,32 +136,39 @@ void ClipPlot::DrawSpectrum(int top, int height) {
     }
 }
 
-void ClipPlot::AddSeam() {
-    const int top = AddPanel(SeamHeight, {245, 250, 250});
-    const auto half = static_cast<std::size_t>(SeamSeconds * Signal::Rate);
-    const std::size_t size = _sound.Size();
-    std::vector<double> joined;
-    for (std::size_t i = size - half; i < size; ++i) {
-        joined.push_back(_sound[i]);
-    }
-    for (std::size_t i = 0; i < half; ++i) {
-        joined.push_back(_sound[i]);
-    }
-    // Scaled to its own loudest sample, so that a jump at the seam stands out.
-    double peak = 1e-6;
-    for (double sample : joined) {
-        peak = std::max(peak, std::abs(sample));
-    }
-    VerticalLine(Width / 2, top, top + SeamHeight - 1, {230, 120, 120});
-    int lastRow = RowOf(joined.front() / peak, top, SeamHeight);
-    for (int x = 0; x < Width; ++x) {
-        const std::size_t from = joined.size() * static_cast<std::size_t>(x) / Width;
-        const std::size_t to = std::max(from + 1, joined.size() * static_cast<std::size_t>(x + 1) / Width);
-        for (std::size_t i = from; i < to; ++i) {
-            const int row = RowOf(joined[i] / peak, top, SeamHeight);
-            VerticalLine(x, lastRow, row, {40, 90, 160});
-            lastRow = row;
+void ClipPlot::AddEdges() {
+    const int top = AddPanel(EdgesHeight, {245, 250, 250});
+    const auto rowOfDecibels = [&](double decibels) {
+        const double fraction = std::clamp(-decibels / -EdgesFloorDecibels, 0.0, 1.0);
+        return top + static_cast<int>(std::lround(fraction * (EdgesHeight - 1)));
+    };
+    for (double guide = -20; guide > EdgesFloorDecibels; guide -= 20) {
+        for (int x = 0; x < Width; ++x) {
+            Put(x, rowOfDecibels(guide), {215, 220, 220});
         }
+    }
+    // The join, and the 50 ms either side of it that must be quiet.
+    const int mark = static_cast<int>(std::lround(EdgeMarkSeconds / (2 * EdgesSeconds) * Width));
+    VerticalLine(Width / 2, top, top + EdgesHeight - 1, {230, 120, 120});
+    VerticalLine(Width / 2 - mark, top, top + EdgesHeight - 1, {240, 200, 200});
+    VerticalLine(Width / 2 + mark, top, top + EdgesHeight - 1, {240, 200, 200});
+
+    const auto half = std::min(_sound.Size(), static_cast<std::size_t>(EdgesSeconds * Signal::Rate));
+    const std::size_t size = _sound.Size();
+    const auto heardAt = [&](std::size_t i) { return i < half ? _sound[size - half + i] : _sound[i - half]; };
+    const std::size_t joined = 2 * half;
+    int lastRow = -1;
+    for (int x = 0; x < Width; ++x) {
+        const std::size_t from = joined * static_cast<std::size_t>(x) / Width;
+        const std::size_t to = std::max(from + 1, joined * static_cast<std::size_t>(x + 1) / Width);
+        double power = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            power += heardAt(i) * heardAt(i);
+        }
+        const double rms = std::sqrt(power / static_cast<double>(to - from));
+        const int row = rowOfDecibels(20 * std::log10(std::max(rms, 1e-9)));
+        VerticalLine(x, lastRow < 0 ? row : lastRow, row, {40, 90, 160});
+        lastRow = row;
     }
 }
 

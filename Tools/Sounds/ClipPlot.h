@@ -9,13 +9,14 @@
 namespace GroveTools {
 
 // A picture of a clip, to judge it by eye: its waveform (with the -6 dBFS lines), its spectrum over
-// time (40 Hz to 16 kHz, log scale), and for a loop the last 20 ms joined to the first 20 ms.
+// time (40 Hz to 16 kHz, log scale), and for music its level (0 to -100 dBFS, lines every 20 dB)
+// over its last and first 6 seconds joined, as the end of one track and the start of the next.
 class ClipPlot {
 public:
     static constexpr int Width = 720;
 
     explicit ClipPlot(const Signal& sound);
-    void AddSeam();
+    void AddEdges();
     // Raises std::runtime_error naming the file when it cannot be written.
     void Write(const std::filesystem::path& file) const;
 

@@ -14,6 +14,10 @@ namespace {
 constexpr int BeatsPerBar = 4;
 constexpr int BarsPerChord = 2;
 constexpr int BarsPerPhrase = 4;
+// The game plays each track once, with silence between: it swells in over its first two beats and
+// fades away over its last two bars, so that it never starts mid-sound nor stops on one.
+constexpr double FadeInBeats = 2;
+constexpr double FadeOutBeats = 2 * BeatsPerBar;
 
 // Rhythms of one bar in eighths: the slots that may sound.
 constexpr std::array<std::array<bool, 8>, 6> Rhythms{{
@@ -99,6 +103,7 @@ Signal MusicComposer::Compose() {
         AddArpeggio(music);
     }
     music.Mix(Melody(), 0, 1.0, true);
+    music.FadeEdges(Seconds(FadeInBeats), Seconds(FadeOutBeats));
     return music;
 }
 

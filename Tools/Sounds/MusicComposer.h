@@ -11,7 +11,8 @@ namespace GroveTools {
 
 // The calm music loops: pads holding a chord for two bars each, a soft bass, and a plucked
 // pentatonic melody with a light echo. Everything is written around a circle of the loop's
-// length, so that what rings past the end sounds again at the start and the loop joins seamlessly.
+// length, so that what rings past the end sounds again at the start and the loop joins seamlessly;
+// the finished track then fades in and out, since the game plays it once and pauses before the next.
 class MusicComposer {
 public:
     struct Style {

@@ -12,6 +12,7 @@
 #include "Tools/Sounds/VorbisFile.h"
 #include "Tools/Sounds/WavFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -29,6 +30,7 @@ constexpr double MusicLoudness = -18.0;
 // Small files: mono at a modest quality is plenty for soft pads and plucks.
 constexpr float MusicQuality = 0.2f;
 constexpr int SerialBase = 0x47'52'56'00; // "GRV" and the track's number
+constexpr double EdgeSeconds = 0.05;
 
 Signal FromPcm(const std::vector<std::int16_t>& pcm) {
     Signal sound(pcm.size());
@@ -38,12 +40,16 @@ Signal FromPcm(const std::vector<std::int16_t>& pcm) {
     return sound;
 }
 
-double LargestStep(const Signal& sound) {
-    double largest = 0;
-    for (std::size_t i = 1; i < sound.Size(); ++i) {
-        largest = std::max(largest, std::abs(sound[i] - sound[i - 1]));
+// The level where one track ends and the next begins, in dBFS.
+double EdgeLevel(const Signal& sound, bool atEnd) {
+    const auto frames = std::min(sound.Size(), static_cast<std::size_t>(EdgeSeconds * Signal::Rate));
+    const std::size_t from = atEnd ? sound.Size() - frames : 0;
+    double power = 0;
+    for (std::size_t i = from; i < from + frames; ++i) {
+        power += sound[i] * sound[i];
     }
-    return largest;
+    const double rms = std::sqrt(power / static_cast<double>(std::max<std::size_t>(frames, 1)));
+    return LoudnessMeter::Decibels(std::max(rms, 1e-9));
 }
 
 void Report(const std::string& name, const Signal& sound, std::uintmax_t bytes) {
@@ -82,12 +88,11 @@ void MakeMusic(const std::filesystem::path& assets, const std::filesystem::path&
         }
         const Signal heard = FromPcm(decoded.Samples);
         ClipPlot plot(heard);
-        plot.AddSeam();
+        plot.AddEdges();
         plot.Write(plots / (style.Name + ".png"));
         Report("Music/" + style.Name, heard, bytes.size());
-        std::printf("%-16s %.0f bpm, %d bars; seam step %.4f, largest step inside %.4f\n", "",
-                    style.BeatsPerMinute, style.Bars, std::abs(heard[0] - heard[heard.Size() - 1]),
-                    LargestStep(heard));
+        std::printf("%-16s %.0f bpm, %d bars; first 50 ms %6.1f dBFS, last 50 ms %6.1f dBFS\n", "",
+                    style.BeatsPerMinute, style.Bars, EdgeLevel(heard, false), EdgeLevel(heard, true));
     }
 }
 

@@ -1,6 +1,7 @@
 // The game's own clips, as committed under Assets/ (made by Tools/Sounds, `make assets`): they load
-// through the real loader with the format, lengths and levels they were made for, the music loops
-// join without a click, and a streamed track sounds as its decoded samples do.
+// through the real loader with the format, lengths and levels they were made for, the music fades in
+// and out (no click where a track starts or stops), and a streamed track sounds as its decoded
+// samples do.
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Assets/AudioClip.h"
 #include "Platform/Assets/VorbisDecoder.h"
@@ -146,20 +147,54 @@ TEST_F(GameMusicTest, TracksAreStreamedMonoLoopsOfAMinuteOrMoreWellUnderTheEffec
     }
 }
 
-TEST_F(GameMusicTest, LoopEndJoinsItsStartWithoutAClick) {
+// A stretch of a track and how loud it may or must be: the game plays each track once and pauses
+// before the next, so each fades in and out.
+struct Stretch {
+    const char* What;
+    bool FromEnd; // `Start` counts back from the track's end to the stretch's end
+    double Start; // seconds
+    double Seconds;
+    double MostDecibels; // absolute, dBFS
+    double FewestUnder;  // decibels under the track's own level, at least
+    double MostUnder;    // decibels under the track's own level, at most
+};
+
+constexpr double Anything = 1000;
+
+constexpr Stretch Edges[] = {
+    // Where one track stops and the next begins: at rest, with no step to click on.
+    {"first 50 ms", false, 0.0, 0.05, -60, 40, Anything},
+    {"last 50 ms", true, 0.0, 0.05, -60, 40, Anything},
+    // A fade, not a cut just after the start or just before the end.
+    {"50 to 300 ms", false, 0.05, 0.25, 0, 10, Anything},
+    {"the half second before the last 50 ms", true, 0.05, 0.5, 0, 10, Anything},
+    // The tune itself is not swallowed by the fades.
+    {"the fourth second", false, 3.0, 1.0, 0, -Anything, 4},
+    {"the eighth second before the end", true, 7.0, 1.0, 0, -Anything, 4},
+};
+
+TEST_F(GameMusicTest, TracksFadeInAndOutSoThatNoneStartsOrStopsMidSound) {
     for (const Track& track : Playlist) {
         SCOPED_TRACE(track.Path);
         const auto clip = Load(track.Path);
         ASSERT_NE(clip, nullptr);
         const std::vector<std::int16_t> samples = Decoded(*clip);
-        ASSERT_GT(samples.size(), 2u * Rate);
-        const int seam = std::abs(samples.front() - samples.back());
-        EXPECT_LE(seam, LargestStep(samples));
-        // Also against the sound around the seam, the last and first 20 ms, which is quiet at times.
-        const std::size_t near = Rate / 50;
+        ASSERT_GT(samples.size(), 20u * Rate);
         const std::span<const std::int16_t> all(samples);
-        const int around = std::max(LargestStep(all.first(near)), LargestStep(all.last(near)));
-        EXPECT_LE(seam, around);
+        const double level = Decibels(RmsOf(all));
+        for (const Stretch& stretch : Edges) {
+            SCOPED_TRACE(stretch.What);
+            const auto frames = static_cast<std::size_t>(std::lround(stretch.Seconds * Rate));
+            const auto start = static_cast<std::size_t>(std::lround(stretch.Start * Rate));
+            const std::size_t from = stretch.FromEnd ? samples.size() - start - frames : start;
+            const double heard = Decibels(std::max(RmsOf(all.subspan(from, frames)), 1e-9));
+            EXPECT_LE(heard, stretch.MostDecibels);
+            EXPECT_GE(level - heard, stretch.FewestUnder) << heard << " dBFS against " << level;
+            EXPECT_LE(level - heard, stretch.MostUnder) << heard << " dBFS against " << level;
+        }
+        // Not even one sample's step at the very ends.
+        EXPECT_LE(std::abs(samples.front()), 8);
+        EXPECT_LE(std::abs(samples.back()), 8);
     }
 }
 
