@@ -33,17 +33,39 @@ const SmallForest = [5, 6, 7, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1
 
 const screenshot = async (page) => pictures.decodePng(await page.screenshot({ type: "png" }));
 
-function compareWithReference(t, picture, name, maxShare) {
+// The board and its trees, without the read-outs above it and the buttons below.
+const BoardRegion = px({ x: 16, y: 208, width: 328, height: 264 });
+// The gold labels wait at least this long after the board is laid out before they first pop.
+const FirstGoldLabelSeconds = 0.75;
+const OutputFolder = path.resolve(__dirname, process.env.GROVE_WEB_TEST_OUTPUT || "../../build/web-test-output");
+
+// With the clock stopped the board is drawn alike to the pixel on every run (seen: no block off at
+// all). A tree missing moves blocks of 8 x 8 CSS pixels far: the smallest one (the level-0 sapling
+// in the front corner) 5 blocks beyond 16 (the farthest 72 of 255), the tree in the middle 17
+// (101), three trees 30 (107). One block off is let pass as the renderer's rounding.
+const BoardBlocksAllowed = 1;
+
+function compareBoardWithReference(t, picture, name) {
   const file = path.join(ReferenceFolder, name);
   if (UpdateReferences) {
     fs.mkdirSync(ReferenceFolder, { recursive: true });
     fs.writeFileSync(file, require("pngjs").PNG.sync.write(picture));
-    t.diagnostic(`wrote ${file}`);
+    t.diagnostic(`wrote ${file}: look at it before committing it`);
     return;
   }
-  const share = pictures.differingShare(picture, pictures.readPng(file));
-  t.diagnostic(`${name}: ${(share * 100).toFixed(2)}% of the blocks differ`);
-  assert.ok(share <= maxShare, `${name}: ${(share * 100).toFixed(1)}% of the blocks differ (at most ${maxShare * 100}%)`);
+  const reference = pictures.readPng(file);
+  const far = pictures.farBlocks(picture, reference, BoardRegion);
+  const worst = far.length ? far[0].far.toFixed(1) : "0";
+  t.diagnostic(`${name}: ${far.length} blocks of the board differ (the farthest by ${worst})`);
+  if (far.length <= BoardBlocksAllowed) return;
+  fs.mkdirSync(OutputFolder, { recursive: true });
+  const drawn = path.join(OutputFolder, name.replace(/\.png$/, "-drawn.png"));
+  const difference = path.join(OutputFolder, name.replace(/\.png$/, "-difference.png"));
+  fs.writeFileSync(drawn, require("pngjs").PNG.sync.write(picture));
+  fs.writeFileSync(difference, require("pngjs").PNG.sync.write(pictures.differencePicture(picture, reference, far)));
+  const where = far.slice(0, 5).map((b) => `(${b.x / Scale},${b.y / Scale}) by ${b.far.toFixed(0)}`).join(", ");
+  assert.fail(`${name}: ${far.length} blocks of the board differ (at most ${BoardBlocksAllowed}), at CSS ${where}; ` +
+    `the picture drawn is ${drawn}, the difference ${difference}`);
 }
 
 async function cardShown(page, hook) {
@@ -72,9 +94,12 @@ async function mergeTheLessonsSaplings(page, hook) {
 
 module.exports = function cases(gameTest) {
   gameTest("the page loads and draws the board", async ({ t, context, origin }) => {
+    await page_.installStoppableClock(context);
     await page_.seedStore(context, page_.savedGame({ board: FullBoard, gold: 5000, savedAtMs: Date.now() }));
     const page = await context.newPage();
     await page_.openAndPlay(page, origin);
+    // Stopped before the first gold label pops: the board is drawn the same at every frame after.
+    await page_.stopClock(page);
     const canvas = await page.evaluate(() => {
       const c = document.getElementById("canvas");
       return { width: c.width, height: c.height };
@@ -82,10 +107,10 @@ module.exports = function cases(gameTest) {
     assert.deepEqual(canvas, { width: 720, height: 1280 }, "the canvas has the CSS size times devicePixelRatio");
     await page_.frames(page, 30);
     const picture = await screenshot(page);
+    const { gameTime } = await page_.dump(page);
+    assert.ok(gameTime < FirstGoldLabelSeconds, `the clock stopped at ${gameTime} s, after the first gold label could pop`);
     assert.ok(pictures.brightnessSpread(picture) > 20, "the canvas shows more than one flat colour");
-    // Seen: up to 1.7% between runs (the gold read-outs move); a blank canvas differs in 73%, the board
-    // drawn 10 pixels lower in 32%.
-    compareWithReference(t, picture, "board.png", 0.05);
+    compareBoardWithReference(t, picture, "board.png");
   });
 
   gameTest("a touch drag merges the lesson's saplings and the card shows", async ({ t, context, origin }) => {
