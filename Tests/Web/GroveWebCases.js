@@ -86,12 +86,13 @@ async function waitForCard(page, hook) {
   assert.fail(`the new tree's card did not show${hook ? ` on the board ${await boardText(page)}` : ""}`);
 }
 
-// The board as the game has it, five slots a row (-1 an empty slot), for a failure's message.
+// The board as the game has it (-1 an empty slot), for a failure's message: five slots a group,
+// each group one column of the board from front to back, the columns from left to right.
 async function boardText(page) {
   const { board } = await page_.dump(page);
-  const rows = [];
-  for (let row = 0; row < board.length; row += 5) rows.push(board.slice(row, row + 5).join(","));
-  return `[${rows.join(" | ")}]`;
+  const columns = [];
+  for (let first = 0; first < board.length; first += 5) columns.push(board.slice(first, first + 5).join(","));
+  return `[${columns.join(" | ")}]`;
 }
 
 const levels = (board) => board.filter((level) => level >= 0).sort((a, b) => a - b);
@@ -101,22 +102,25 @@ async function mergeTheLessonsSaplings(page, hook) {
   await waitForCard(page, hook);
 }
 
-// Addresses the game refuses, each with the start of the reason it gives below the notice.
+// Addresses the game refuses, each with the start of the reason it gives below the notice. A
+// language refused leaves the notice in the browser's language.
+const RefusedInEnglish = "Grove cannot start with the options in this address:";
 const RefusedAddresses = [
   { query: "?seed=abc", reason: /^seed: expected a whole number/ },
-  { query: "?lang=german", reason: /^lang: not a language code: "german"/ },
+  { query: "?lang=german", reason: /^lang: not a language code: "german"/, locale: "de-DE",
+    notice: "Grove kann mit den Optionen in dieser Adresse nicht starten:" },
   { query: "?foo=1", reason: /^foo: unknown parameter/ },
   { query: "?ad-key=secret", reason: /^ad-key: the ad key is never read from the address$/, secret: "secret" },
 ];
 
 function refusedAddressCases(gameTest) {
-  for (const { query, reason, secret } of RefusedAddresses) {
+  for (const { query, reason, secret, locale = "en-US", notice = RefusedInEnglish } of RefusedAddresses) {
     gameTest(`the address ${query} is refused with its reason and the game never starts`, async ({ t, context, origin }) => {
       const page = await context.newPage();
       const console_ = page_.collectConsole(page);
       await page_.open(page, origin, query);
       await page.waitForSelector("#notice:not([hidden])", { timeout: 30000 });
-      assert.equal(await page.textContent("#notice-text"), "Grove cannot start with the options in this address:");
+      assert.equal(await page.textContent("#notice-text"), notice);
       assert.match(await page.textContent("#notice-detail"), reason);
       assert.equal(await page.isVisible("#notice-detail"), true, "the reason shows");
       assert.equal(await page.isHidden("#notice-reload"), true, "a reload would only be refused again");
@@ -129,7 +133,7 @@ function refusedAddressCases(gameTest) {
         assert.ok(!(await page.evaluate(() => document.documentElement.outerHTML)).includes(secret), "the key is not on the page");
         assert.deepEqual(console_.filter((line) => line.includes(secret)), [], "the key is not in the console");
       }
-    });
+    }, { locale });
   }
 }
 
