@@ -225,6 +225,7 @@ module.exports = function cases(gameTest) {
     await page_.frames(page, 30);
     const picture = await screenshot(page);
     const { gameTime } = await page_.dump(page);
+    t.diagnostic(`the clock stopped at ${gameTime.toFixed(3)} s of game time`);
     assert.ok(gameTime < FirstGoldLabelSeconds, `the clock stopped at ${gameTime} s, after the first gold label could pop`);
     assert.ok(pictures.brightnessSpread(picture) > 20, "the canvas shows more than one flat colour");
     compareBoardWithReference(t, picture, "board.png");
