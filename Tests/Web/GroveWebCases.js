@@ -36,17 +36,40 @@ const SmallForest = [5, 6, 7, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1
 
 const screenshot = async (page) => pictures.decodePng(await page.screenshot({ type: "png" }));
 
-function compareWithReference(t, picture, name, maxShare) {
+// The board and its trees, without the read-outs above it and the buttons below.
+const BoardRegion = px({ x: 16, y: 208, width: 328, height: 264 });
+// The gold labels wait at least this long after the board is laid out before they first pop.
+const FirstGoldLabelSeconds = 0.75;
+const OutputFolder = path.resolve(__dirname, process.env.GROVE_WEB_TEST_OUTPUT || "../../build/web-test-output");
+
+// With the clock stopped the board is drawn alike to the pixel on every run (seen: no block of
+// 8 x 8 CSS pixels off at all, against 3.8% of the whole picture's blocks with the clock running).
+// A tree missing moves blocks far (beyond 16 of 255): the smallest one (the level-0 sapling in the
+// front corner) 5 blocks (the farthest by 78), the tree in the middle 18 (by 100), three trees 34
+// (by 104). One block off is let pass as the renderer's rounding.
+const BoardBlocksAllowed = 1;
+
+function compareBoardWithReference(t, picture, name) {
   const file = path.join(ReferenceFolder, name);
   if (UpdateReferences) {
     fs.mkdirSync(ReferenceFolder, { recursive: true });
     fs.writeFileSync(file, require("pngjs").PNG.sync.write(picture));
-    t.diagnostic(`wrote ${file}`);
+    t.diagnostic(`wrote ${file}: look at it before committing it`);
     return;
   }
-  const share = pictures.differingShare(picture, pictures.readPng(file));
-  t.diagnostic(`${name}: ${(share * 100).toFixed(2)}% of the blocks differ`);
-  assert.ok(share <= maxShare, `${name}: ${(share * 100).toFixed(1)}% of the blocks differ (at most ${maxShare * 100}%)`);
+  const reference = pictures.readPng(file);
+  const far = pictures.farBlocks(picture, reference, BoardRegion);
+  const worst = far.length ? far[0].far.toFixed(1) : "0";
+  t.diagnostic(`${name}: ${far.length} blocks of the board differ (the farthest by ${worst})`);
+  if (far.length <= BoardBlocksAllowed) return;
+  fs.mkdirSync(OutputFolder, { recursive: true });
+  const drawn = path.join(OutputFolder, name.replace(/\.png$/, "-drawn.png"));
+  const difference = path.join(OutputFolder, name.replace(/\.png$/, "-difference.png"));
+  fs.writeFileSync(drawn, require("pngjs").PNG.sync.write(picture));
+  fs.writeFileSync(difference, require("pngjs").PNG.sync.write(pictures.differencePicture(picture, reference, far)));
+  const where = far.slice(0, 5).map((b) => `(${b.x / Scale},${b.y / Scale}) by ${b.far.toFixed(0)}`).join(", ");
+  assert.fail(`${name}: ${far.length} blocks of the board differ (at most ${BoardBlocksAllowed}), at CSS ${where}; ` +
+    `the picture drawn is ${drawn}, the difference ${difference}`);
 }
 
 async function cardShown(page, hook) {
@@ -63,7 +86,16 @@ async function waitForCard(page, hook) {
     if (await cardShown(page, hook)) return;
     await page_.frames(page, 5);
   }
-  assert.fail("the new tree's card did not show");
+  assert.fail(`the new tree's card did not show${hook ? ` on the board ${await boardText(page)}` : ""}`);
+}
+
+// The board as the game has it (-1 an empty slot), for a failure's message: five slots a group,
+// each group one column of the board from front to back, the columns from left to right.
+async function boardText(page) {
+  const { board } = await page_.dump(page);
+  const columns = [];
+  for (let first = 0; first < board.length; first += 5) columns.push(board.slice(first, first + 5).join(","));
+  return `[${columns.join(" | ")}]`;
 }
 
 const levels = (board) => board.filter((level) => level >= 0).sort((a, b) => a - b);
@@ -73,11 +105,121 @@ async function mergeTheLessonsSaplings(page, hook) {
   await waitForCard(page, hook);
 }
 
+// Addresses the game refuses, each with the start of the reason it gives below the notice. A
+// language refused leaves the notice in the browser's language.
+const RefusedInEnglish = "Grove cannot start with the options in this address:";
+const RefusedAddresses = [
+  { query: "?seed=abc", reason: /^seed: expected a whole number/ },
+  { query: "?lang=german", reason: /^lang: not a language code: "german"/, locale: "de-DE",
+    notice: "Grove kann mit den Optionen in dieser Adresse nicht starten:" },
+  { query: "?foo=1", reason: /^foo: unknown parameter/ },
+  { query: "?ad-key=secret", reason: /^ad-key: the ad key is never read from the address$/, secret: "secret" },
+];
+
+function refusedAddressCases(gameTest) {
+  for (const { query, reason, secret, locale = "en-US", notice = RefusedInEnglish } of RefusedAddresses) {
+    gameTest(`the address ${query} is refused with its reason and the game never starts`, async ({ t, context, origin }) => {
+      const page = await context.newPage();
+      const console_ = page_.collectConsole(page);
+      await page_.open(page, origin, query);
+      await page.waitForSelector("#notice:not([hidden])", { timeout: 30000 });
+      assert.equal(await page.textContent("#notice-text"), notice);
+      assert.match(await page.textContent("#notice-detail"), reason);
+      assert.equal(await page.isVisible("#notice-detail"), true, "the reason shows");
+      assert.equal(await page.isHidden("#notice-reload"), true, "a reload would only be refused again");
+      assert.equal(await page.isHidden("#loading"), true, "the loading bar is gone");
+      // Frames later the game has still not started, nor kept a save.
+      await page_.frames(page, 30);
+      assert.equal(await page.evaluate(() => window.grove.ready), false, "the game never started");
+      assert.equal(await page_.storedText(page), null, "nothing was saved");
+      if (secret) {
+        assert.ok(!(await page.evaluate(() => document.documentElement.outerHTML)).includes(secret), "the key is not on the page");
+        assert.deepEqual(console_.filter((line) => line.includes(secret)), [], "the key is not in the console");
+      }
+    }, { locale });
+  }
+}
+
+// Where saplings stand, in CSS pixels, on the 640 x 360 landscape page and the 360 x 640 portrait
+// one: the board's front left corner (slot 0), front right (20), back left (4) and back right (24).
+const Landscape = { width: 640, height: 360 };
+const Portrait = { width: 360, height: 640 };
+const LandscapeFrontLeft = { x: 243, y: 237 };
+const LandscapeFrontRight = { x: 397, y: 236 };
+const PortraitBackLeft = { x: 85, y: 240 };
+const PortraitBackRight = { x: 275, y: 235 };
+
+const canvasSize = (page) => page.evaluate(() => {
+  const c = document.getElementById("canvas");
+  return { width: c.width, height: c.height, cssTimesRatio: { width: Math.round(c.clientWidth * devicePixelRatio), height: Math.round(c.clientHeight * devicePixelRatio) } };
+});
+
+// The canvas takes the page's new size at a later frame: looked at every few frames, a bounded
+// number of times.
+async function waitForCanvasOf(page, { width, height }) {
+  let size = null;
+  for (let look = 0; look < 40; ++look) {
+    size = await canvasSize(page);
+    if (size.width === width * Scale && size.height === height * Scale &&
+      size.cssTimesRatio.width === size.width && size.cssTimesRatio.height === size.height) return;
+    await page_.frames(page, 3);
+  }
+  assert.fail(`the canvas is ${size.width} x ${size.height} on a ${width} x ${height} page (CSS size times ratio: ` +
+    `${size.cssTimesRatio.width} x ${size.cssTimesRatio.height})`);
+}
+
+async function waitForLevelAt(page, slot, level, what) {
+  for (let look = 0; look < 20; ++look) {
+    if ((await page_.dump(page)).board[slot] === level) return;
+    await page_.frames(page, 5);
+  }
+  assert.fail(`${what}: no tree of level ${level} in slot ${slot} of the board ${await boardText(page)}`);
+}
+
+// The new tree's card, closed through the game's own click: where its button stands in landscape is
+// not what this case is about.
+async function closeTheCard(page) {
+  await waitForCard(page, true);
+  await page_.run(page, "click Card/DiscoverPanel/CardFace/CloseButton");
+  for (let look = 0; look < 20 && (await cardShown(page, true)); ++look) await page_.frames(page, 5);
+  assert.equal(await cardShown(page, true), false, "the card closed");
+}
+
+function resizeCases(gameTest) {
+  gameTest("turned to landscape and back, the canvas follows the page and a drag merges where the trees are", async ({ t, context, origin }) => {
+    // Saplings in the four corners.
+    const board = Array(25).fill(-1);
+    for (const slot of [0, 4, 20, 24]) board[slot] = 0;
+    await page_.seedStore(context, page_.savedGame({ board, gold: 100, savedAtMs: Date.now() }));
+    const page = await context.newPage();
+    await page_.openAndPlay(page, origin);
+    if (!(await page_.hasHook(page))) {
+      t.skip(`the board: ${HookMissing}`);
+      return;
+    }
+    await waitForCanvasOf(page, Portrait);
+    await page.setViewportSize(Landscape);
+    await waitForCanvasOf(page, Landscape);
+    await page_.touchDrag(page, LandscapeFrontLeft, LandscapeFrontRight);
+    await waitForLevelAt(page, 20, 1, "the drag in landscape");
+    await closeTheCard(page);
+    await page.setViewportSize(Portrait);
+    await waitForCanvasOf(page, Portrait);
+    await page_.touchDrag(page, PortraitBackLeft, PortraitBackRight);
+    await waitForLevelAt(page, 24, 1, "the drag back in portrait");
+  });
+}
+
 module.exports = function cases(gameTest) {
+  refusedAddressCases(gameTest);
+  resizeCases(gameTest);
   gameTest("the page loads and draws the board", async ({ t, context, origin }) => {
+    await page_.installStoppableClock(context);
     await page_.seedStore(context, page_.savedGame({ board: FullBoard, gold: 5000, savedAtMs: Date.now() }));
     const page = await context.newPage();
     await page_.openAndPlay(page, origin);
+    // Stopped before the first gold label pops: the board is drawn the same at every frame after.
+    await page_.stopClock(page);
     const canvas = await page.evaluate(() => {
       const c = document.getElementById("canvas");
       return { width: c.width, height: c.height };
@@ -85,10 +227,11 @@ module.exports = function cases(gameTest) {
     assert.deepEqual(canvas, { width: 720, height: 1280 }, "the canvas has the CSS size times devicePixelRatio");
     await page_.frames(page, 30);
     const picture = await screenshot(page);
+    const { gameTime } = await page_.dump(page);
+    t.diagnostic(`the clock stopped at ${gameTime.toFixed(3)} s of game time`);
+    assert.ok(gameTime < FirstGoldLabelSeconds, `the clock stopped at ${gameTime} s, after the first gold label could pop`);
     assert.ok(pictures.brightnessSpread(picture) > 20, "the canvas shows more than one flat colour");
-    // Seen: up to 1.7% between runs (the gold read-outs move); a blank canvas differs in 73%, the board
-    // drawn 10 pixels lower in 32%.
-    compareWithReference(t, picture, "board.png", 0.05);
+    compareBoardWithReference(t, picture, "board.png");
   });
 
   gameTest("a touch drag merges the lesson's saplings and the card shows", async ({ t, context, origin }) => {
@@ -210,6 +353,8 @@ module.exports = function cases(gameTest) {
     await second.waitForSelector("#notice:not([hidden])", { timeout: 30000 });
     assert.match(await second.textContent("#notice-text"), /^Grove is already open in another tab/);
     assert.equal(await second.isHidden("#loading"), true, "the loading bar is gone");
+    assert.equal(await second.isVisible("#notice-reload"), true, "the notice offers the reload");
+    assert.equal((await second.textContent("#notice-reload")).trim(), "Reload");
     // Hidden, then left: a tab that plays would save at both.
     await page_.setHidden(second, true);
     await page_.frames(second, 5);

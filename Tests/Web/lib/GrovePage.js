@@ -59,6 +59,21 @@ async function moveClockAhead(page, seconds) {
   await page.evaluate((ms) => { window.__groveTestClockAheadMs += ms; }, seconds * 1000);
 }
 
+// The page's clocks, stopped when the test says: the game's time stands, so nothing timed moves
+// (gold labels, read-outs, countdowns) and the picture drawn is the same at every frame after.
+async function installStoppableClock(context) {
+  await context.addInitScript(() => {
+    const realDate = Date.now.bind(Date);
+    const realPerformance = performance.now.bind(performance);
+    let stopped = null;
+    Date.now = () => (stopped ? stopped.date : realDate());
+    performance.now = () => (stopped ? stopped.performance : realPerformance());
+    window.__groveTestStopClock = () => { stopped = { date: realDate(), performance: realPerformance() }; };
+  });
+}
+
+const stopClock = (page) => page.evaluate(() => window.__groveTestStopClock());
+
 // Every AudioContext the page makes, kept so that the test can read their states. Each starts
 // suspended, as a phone's browser starts it before the first touch: headless Chromium counts the
 // page as touched already and would let it play at once.
@@ -192,7 +207,7 @@ function objectsNamed(state, name) {
 }
 
 module.exports = {
-  PrefsKey, savedGame, ticksAt, seedStore, installMovableClock, moveClockAhead, recordAudioContexts, audioStates,
+  PrefsKey, savedGame, ticksAt, seedStore, installMovableClock, moveClockAhead, installStoppableClock, stopClock, recordAudioContexts, audioStates,
   collectConsole, open, waitUntilPlaying, openAndPlay, frames, hasHook, dump, run, storedText, storageEntries,
   readStore, waitForStoreChange, setHidden, hideAndReadSave, touchDrag, tap, objectsNamed,
 };

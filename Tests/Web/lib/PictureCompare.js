@@ -90,3 +90,57 @@ function crop(picture, { x, y, width, height }) {
 }
 
 module.exports.crop = crop;
+
+// The blocks of a rectangle whose mean colour is further than `colourTolerance` from the
+// reference's, each as { x, y, size, far } in the picture's pixels: one tree missing from the board
+// moves a few blocks of this size a long way, where a difference spread thinly over the whole
+// picture would hide it.
+function farBlocks(actual, reference, region, { block = 16, colourTolerance = 16 } = {}) {
+  if (actual.width !== reference.width || actual.height !== reference.height) {
+    return [{ x: region.x, y: region.y, size: Math.max(region.width, region.height), far: 255 }];
+  }
+  const a = blockMeans(crop(actual, region), block);
+  const b = blockMeans(crop(reference, region), block);
+  const columns = Math.floor(region.width / block);
+  const far = [];
+  for (let i = 0; i < a.length; i += 3) {
+    const distance = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
+    if (distance > colourTolerance) {
+      const index = i / 3;
+      far.push({ x: region.x + (index % columns) * block, y: region.y + Math.floor(index / columns) * block, size: block, far: distance });
+    }
+  }
+  return far.sort((p, q) => q.far - p.far);
+}
+
+// The two pictures' difference, brightened, with the far blocks framed in red: what a failing
+// comparison leaves for a person to look at.
+function differencePicture(actual, reference, blocks) {
+  const out = new PNG({ width: actual.width, height: actual.height });
+  const sameSize = actual.width === reference.width && actual.height === reference.height;
+  for (let i = 0; i < actual.data.length; i += 4) {
+    for (let k = 0; k < 3; ++k) {
+      out.data[i + k] = sameSize ? Math.min(255, 4 * Math.abs(actual.data[i + k] - reference.data[i + k])) : actual.data[i + k];
+    }
+    out.data[i + 3] = 255;
+  }
+  const red = (x, y) => {
+    if (x < 0 || y < 0 || x >= out.width || y >= out.height) return;
+    const at = (y * out.width + x) * 4;
+    out.data[at] = 255;
+    out.data[at + 1] = 0;
+    out.data[at + 2] = 0;
+  };
+  for (const { x, y, size } of blocks) {
+    for (let d = 0; d < size; ++d) {
+      red(x + d, y);
+      red(x + d, y + size - 1);
+      red(x, y + d);
+      red(x + size - 1, y + d);
+    }
+  }
+  return out;
+}
+
+module.exports.farBlocks = farBlocks;
+module.exports.differencePicture = differencePicture;
