@@ -11,9 +11,6 @@
 
 namespace {
 
-// Colours closer than this (in RGB, 0..1 a channel) read as one on a phone.
-constexpr float Distinct = 0.16f;
-
 struct WeighedColour {
     glm::vec4 Colour;
     float Weight;
@@ -55,7 +52,7 @@ void WeighTriangles(std::vector<WeighedColour>& colours, const Platform::MeshRen
 
 bool FarFromAll(const glm::vec4& colour, const std::vector<glm::vec4>& chosen) {
     return std::all_of(chosen.begin(), chosen.end(), [&colour](const glm::vec4& other) {
-        return glm::distance(glm::vec3(colour), glm::vec3(other)) >= Distinct;
+        return glm::distance(glm::vec3(colour), glm::vec3(other)) >= TreeColours::Distinct;
     });
 }
 
@@ -74,10 +71,14 @@ std::vector<glm::vec4> TreeColours::Of(const Platform::GameObject& tree) {
     for (const Platform::MeshRenderer* renderer : renderers) {
         WeighTriangles(colours, *renderer, top);
     }
+    if (colours.empty()) {
+        return chosen;
+    }
     std::stable_sort(colours.begin(), colours.end(),
                      [](const WeighedColour& a, const WeighedColour& b) { return a.Weight > b.Weight; });
+    const float least = colours.front().Weight * MinShare;
     for (const WeighedColour& colour : colours) {
-        if (static_cast<int>(chosen.size()) < MaxColours && colour.Weight > 0.0f &&
+        if (static_cast<int>(chosen.size()) < MaxColours && colour.Weight > 0.0f && colour.Weight >= least &&
             FarFromAll(colour.Colour, chosen)) {
             chosen.push_back(colour.Colour);
         }

@@ -14,6 +14,10 @@ class GameObject;
 class TreeColours {
 public:
     static constexpr int MaxColours = 4;
+    // Colours closer than this (in RGB, 0..1 a channel) read as one on a phone.
+    static constexpr float Distinct = 0.11f;
+    // A colour weighing less than this share of the heaviest is a detail (a trunk under a crown).
+    static constexpr float MinShare = 0.1f;
 
     // At most MaxColours, opaque; empty when nothing under `tree` draws a mesh.
     static std::vector<glm::vec4> Of(const Platform::GameObject& tree);

@@ -153,8 +153,8 @@ TEST_F(MergeCelebration, TheBurstTakesTheNewTreesOwnColours) {
     }
 }
 
-// Two colours of the model that a player would take for one are one colour of the burst; a
-// renderer without a mesh gives none.
+// Two colours of the model that a player would take for one are one colour of the burst; an object
+// without a mesh gives none.
 TEST_F(MergeCelebration, TreeColoursAreDistinctAndNoneWithoutAModel) {
     std::optional<GameScene> scene;
     GameScene& game = OpenWith(scene, 4, 25);
@@ -167,7 +167,7 @@ TEST_F(MergeCelebration, TreeColoursAreDistinctAndNoneWithoutAModel) {
         for (std::size_t a = 0; a < colours.size(); ++a) {
             EXPECT_EQ(colours[a].w, 1.0f);
             for (std::size_t b = a + 1; b < colours.size(); ++b) {
-                EXPECT_GE(glm::distance(glm::vec3(colours[a]), glm::vec3(colours[b])), 0.15f)
+                EXPECT_GE(glm::distance(glm::vec3(colours[a]), glm::vec3(colours[b])), TreeColours::Distinct)
                     << a << " " << b;
             }
         }
