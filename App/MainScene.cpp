@@ -24,6 +24,7 @@
 #include "Source/Comps/MergeLightPulse.h"
 #include "Source/Comps/OpenPanelUi.h"
 #include "Source/Comps/PlayWithParentComp.h"
+#include "Source/Comps/PopInUi.h"
 #include "Source/Comps/RainbowComp.h"
 #include "Source/Comps/ScalerComp.h"
 #include "Source/Comps/StoreTreeComp.h"
@@ -68,6 +69,7 @@ void MainScene::RegisterTypes(Platform::ComponentRegistry& registry) {
     PlayWithParentComp::Register(registry);
     ScalerComp::Register(registry);
     Discover::Register(registry);
+    PopInUi::Register(registry);
     ClosePanelUi::Register(registry);
     OpenPanelUi::Register(registry);
     Translate::Register(registry);

@@ -27,27 +27,48 @@ uniform vec3 uUp;
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCentreAndSize;
 layout(location = 2) in vec4 aColour;
+layout(location = 3) in float aShape;
 out vec2 vOffset;
 out vec4 vColour;
+flat out int vShape;
 void main() {
     vec3 world = aCentreAndSize.xyz + (uRight * aCorner.x + uUp * aCorner.y) * aCentreAndSize.w;
     gl_Position = uViewProjection * vec4(world, 1.0);
     vOffset = aCorner * 2.0;
     vColour = aColour;
+    vShape = int(aShape + 0.5);
 }
 )";
 
-// A soft round spot: full colour at the centre, fading to nothing at the quad's inscribed circle.
-// Premultiplied; additive systems add their light without covering what lies behind.
+// Each shape's coverage of the quad, from its centre (0) to the inscribed circle (1): a soft spot
+// fading out; a disc, a ring and a four-pointed star with edges a pixel or so wide, so that they
+// stay crisp at any size. Premultiplied; additive systems add their light without covering what
+// lies behind.
 constexpr const char* FragmentShader = R"(#version 300 es
 precision mediump float;
 uniform float uAdditive;
 in vec2 vOffset;
 in vec4 vColour;
+flat in int vShape;
 out vec4 fragColour;
+float Inside(float distance, float edge) {
+    float width = max(fwidth(distance), 1e-3);
+    return 1.0 - smoothstep(edge - width, edge + width, distance);
+}
 void main() {
-    float falloff = clamp(1.0 - dot(vOffset, vOffset), 0.0, 1.0);
-    float alpha = vColour.a * falloff * falloff;
+    float r = length(vOffset);
+    float coverage;
+    if (vShape == 1) {
+        coverage = Inside(r, 0.92);
+    } else if (vShape == 2) {
+        coverage = Inside(r, 0.94) * (1.0 - Inside(r, 0.74));
+    } else if (vShape == 3) {
+        coverage = Inside(r + 8.0 * abs(vOffset.x * vOffset.y), 0.96) + 0.45 * clamp(1.0 - r * 1.6, 0.0, 1.0);
+    } else {
+        float falloff = clamp(1.0 - dot(vOffset, vOffset), 0.0, 1.0);
+        coverage = falloff * falloff;
+    }
+    float alpha = vColour.a * clamp(coverage, 0.0, 1.0);
     fragColour = vec4(vColour.rgb * alpha, alpha * (1.0 - uAdditive));
 }
 )";
@@ -56,6 +77,7 @@ struct Instance {
     glm::vec3 Centre;
     float Size;
     glm::u8vec4 Colour;
+    float Shape;
 };
 
 constexpr float Corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
@@ -116,6 +138,10 @@ GlParticleRenderer::State::State() {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(Instance, Colour)));
     glVertexAttribDivisor(2, 1);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Instance, Shape)));
+    glVertexAttribDivisor(3, 1);
     glBindVertexArray(0);
 }
 
@@ -131,10 +157,11 @@ std::size_t GlParticleRenderer::State::Gather(const Scene& scene, ParticleBlend 
         if (system->Blend != blend || !system->IsPlaying()) {
             continue;
         }
+        const auto shape = static_cast<float>(system->Shape);
         for (const Particle& particle : system->Particles()) {
             if (particle.Size > 0.0f && particle.Colour.w > 0.0f) {
                 Instances.push_back(
-                    {system->WorldPosition(particle), particle.Size, ColourBytes(particle.Colour)});
+                    {system->WorldPosition(particle), particle.Size, ColourBytes(particle.Colour), shape});
             }
         }
     }
@@ -172,6 +199,8 @@ void GlParticleRenderer::State::DrawRange(std::size_t first, std::size_t count, 
                           reinterpret_cast<const void*>(offset + offsetof(Instance, Centre)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offset + offsetof(Instance, Colour)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset + offsetof(Instance, Shape)));
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
     ++stats.DrawCalls;
     stats.Triangles += static_cast<std::int64_t>(count) * 2;

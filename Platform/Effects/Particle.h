@@ -12,6 +12,8 @@ struct Particle {
     glm::vec3 Position{0.0f};
     glm::vec3 Velocity{0.0f};
     glm::vec4 Colour{1.0f};
+    // Its own colour at birth, which its system's colour over life multiplies.
+    glm::vec4 Tint{1.0f};
     float Size = 0.0f;
     float StartSize = 0.0f;
     float Age = 0.0f;

@@ -9,6 +9,7 @@
 #include "Platform/Effects/ParticleBlendCodec.h"
 #include "Platform/Effects/ParticleBurstCodec.h"
 #include "Platform/Effects/ParticleRangeCodec.h"
+#include "Platform/Effects/ParticleShapeCodec.h"
 #include "Platform/Effects/ParticleSpaceCodec.h"
 
 #include <algorithm>
@@ -157,12 +158,17 @@ void ParticleSystem::Emit(int count) {
         if (particle == nullptr) {
             return;
         }
-        Spawn(*particle, origin, turn);
+        Spawn(*particle, origin, turn, i);
     }
 }
 
-void ParticleSystem::Spawn(Particle& particle, const glm::vec3& origin, const glm::mat3& turn) {
+void ParticleSystem::Spawn(Particle& particle, const glm::vec3& origin, const glm::mat3& turn, int ordinal) {
     Random& random = Scene().Random();
+    // Colours go round without a draw: a palette leaves the scene's random sequence as it was.
+    particle.Tint = StartColour;
+    if (!StartColours.empty()) {
+        particle.Tint *= StartColours[static_cast<std::size_t>(ordinal) % StartColours.size()];
+    }
     // One fixed order of draws, so that a seed gives the same particles.
     particle.Lifetime = Lifetime.Pick(random);
     const float speed = StartSpeed.Pick(random);
@@ -190,7 +196,7 @@ glm::vec3 ParticleSystem::RandomDirection() const {
 void ParticleSystem::ApplyAge(Particle& particle) const {
     const float life = particle.Age / particle.Lifetime;
     particle.Size = particle.StartSize * SizeOverLife.Evaluate(life);
-    particle.Colour = StartColour * ColourOverLife.Evaluate(life);
+    particle.Colour = particle.Tint * ColourOverLife.Evaluate(life);
 }
 
 glm::vec3 ParticleSystem::SimulationGravity() const {
@@ -224,10 +230,12 @@ void ParticleSystem::Register(ComponentRegistry& registry) {
         .Field("Gravity", &ParticleSystem::Gravity)
         .Field("StartSize", &ParticleSystem::StartSize)
         .Field("StartColour", &ParticleSystem::StartColour)
+        .Field("StartColours", &ParticleSystem::StartColours)
         .Field("SizeOverLife", &ParticleSystem::SizeOverLife)
         .Field("ColourOverLife", &ParticleSystem::ColourOverLife)
         .Field("Space", &ParticleSystem::Space)
         .Field("Blend", &ParticleSystem::Blend)
+        .Field("Shape", &ParticleSystem::Shape)
         .Field("MaxParticles", &ParticleSystem::_maxParticles);
 }
 

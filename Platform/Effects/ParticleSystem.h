@@ -7,6 +7,7 @@
 #include "Platform/Effects/ParticleBurst.h"
 #include "Platform/Effects/ParticlePool.h"
 #include "Platform/Effects/ParticleRange.h"
+#include "Platform/Effects/ParticleShape.h"
 #include "Platform/Effects/ParticleSpace.h"
 
 #include <glm/mat4x4.hpp>
@@ -43,12 +44,16 @@ public:
     // The side of a particle's quad at birth, in world units, >= 0; SizeOverLife scales it.
     ParticleRange StartSize{0.1f, 0.1f};
     glm::vec4 StartColour{1.0f};
+    // When not empty, the particles of a burst take these colours in turn (the first particle the
+    // first colour, and so on round), each multiplied by StartColour: a burst in several colours.
+    std::vector<glm::vec4> StartColours;
     // Over each particle's life, from 0 at birth to 1 at death.
     FloatGradient SizeOverLife{1.0f};
     // Multiplies StartColour.
     ColourGradient ColourOverLife{glm::vec4(1.0f)};
     ParticleSpace Space = ParticleSpace::World;
     ParticleBlend Blend = ParticleBlend::Alpha;
+    ParticleShape Shape = ParticleShape::Soft;
 
     static constexpr int MaxCapacity = 65536;
     int MaxParticles() const { return _maxParticles; }
@@ -89,7 +94,7 @@ private:
     // Bursts timed after `from` and up to `to` (both in seconds since Play).
     void EmitBursts(float from, float to);
     void Emit(int count);
-    void Spawn(Particle& particle, const glm::vec3& origin, const glm::mat3& turn);
+    void Spawn(Particle& particle, const glm::vec3& origin, const glm::mat3& turn, int ordinal);
     glm::vec3 RandomDirection() const;
     void ApplyAge(Particle& particle) const;
     glm::vec3 SimulationGravity() const;

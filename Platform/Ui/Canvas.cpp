@@ -170,11 +170,12 @@ void Canvas::LayOut() {
         own->_parentRect = root;
         own->_laidOutBy = Ref<Canvas>(this);
     }
-    LayOutChildren(GameObject(), root, root, false, nullptr);
+    LayOutChildren(GameObject(), root, root, false, nullptr, ItemLook{});
 }
 
 void Canvas::LayOutChildren(const Platform::GameObject& parent, const Ui::Rect& parentRect,
-                            const Ui::Rect& clip, bool clipped, PointerTarget* receiver) {
+                            const Ui::Rect& clip, bool clipped, PointerTarget* receiver,
+                            const ItemLook& look) {
     for (const auto& child : parent.Children()) {
         if (!child->ActiveInHierarchy() || child->BeingDestroyed()) {
             continue;
@@ -216,13 +217,14 @@ void Canvas::LayOutChildren(const Platform::GameObject& parent, const Ui::Rect& 
         item.FirstTarget = firstTarget;
         item.TargetCount = static_cast<std::uint32_t>(_targets.size()) - firstTarget;
         item.Receiver = ownReceiver != nullptr ? ownReceiver : receiver;
+        item.Look = transform.LookIn(look, transform._rect);
         _items.push_back(item);
         if (parts.Scroll != nullptr) {
             parts.Scroll->FitContent(*child, transform._rect);
             const Ui::Rect viewport = clipped ? clip.Intersection(transform._rect) : transform._rect;
-            LayOutChildren(*child, transform._rect, viewport, true, item.Receiver);
+            LayOutChildren(*child, transform._rect, viewport, true, item.Receiver, item.Look);
         } else {
-            LayOutChildren(*child, transform._rect, clip, clipped, item.Receiver);
+            LayOutChildren(*child, transform._rect, clip, clipped, item.Receiver, item.Look);
         }
     }
 }

@@ -104,7 +104,7 @@ private:
     float ComputeScale(glm::ivec2 screen) const;
     void LayOut();
     void LayOutChildren(const Platform::GameObject& parent, const Ui::Rect& parentRect, const Ui::Rect& clip,
-                        bool clipped, PointerTarget* receiver);
+                        bool clipped, PointerTarget* receiver, const ItemLook& look);
 
     CanvasSpace _space = CanvasSpace::Screen;
     float _match = 0.5f;

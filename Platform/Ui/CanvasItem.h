@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Ui/ItemLook.h"
 #include "Platform/Ui/Rect.h"
 
 #include <cstdint>
@@ -23,6 +24,8 @@ struct CanvasItem {
     std::uint32_t TargetCount = 0;
     // What a press on it goes to: its own or its nearest ancestor's button or scroll view.
     PointerTarget* Receiver = nullptr;
+    // Where and how opaque it is drawn: its rect transform's and its ancestors' scales and alphas.
+    ItemLook Look;
 
     // Whether any of it shows through its clip.
     bool Visible() const { return !Clipped || Rect.Overlaps(Clip); }

@@ -37,9 +37,21 @@ struct CanvasFrame {
     // From units to the plane in which the batch tells overlapping quads: window pixels on the
     // screen, the canvas's own units in the world.
     glm::vec2 BoundsScale{1.0f};
+    glm::vec2 BoundsOffset{0.0f};
 
     glm::vec3 At(const glm::vec2& point) const { return Origin + AxisX * point.x + AxisY * point.y; }
+
+    // The frame in which a widget of that look is drawn: its points scaled and moved first.
+    CanvasFrame With(const ItemLook& look) const {
+        return {At(look.Offset), AxisX * look.Scale, AxisY * look.Scale, BoundsScale * look.Scale,
+                BoundsOffset + look.Offset * BoundsScale};
+    }
 };
+
+glm::vec4 Faded(glm::vec4 colour, float alpha) {
+    colour.w *= alpha;
+    return colour;
+}
 
 // A quad's rect in canvas units with the part of the texture it shows.
 struct UnitQuad {
@@ -138,10 +150,11 @@ struct GlCanvasRenderer::State {
     void AddQuad(UnitQuad quad, const CanvasFrame& frame, const std::optional<Ui::Rect>& clip, Quad& style);
     void AddImage(Image& image, const glm::vec4& tint, const Ui::Rect& rect, const CanvasFrame& frame,
                   const std::optional<Ui::Rect>& clip);
+    void AddItem(const CanvasItem& item, const CanvasFrame& frame, const std::optional<Ui::Rect>& cut);
     // Nine quads of one element: corners, edges and centre.
     void AddSliced(const Image& image, const Ui::Rect& rect, const CanvasFrame& frame,
                    const std::optional<Ui::Rect>& clip, Quad& style);
-    void AddText(Text& text, const Ui::Rect& rect, const CanvasFrame& frame,
+    void AddText(Text& text, float alpha, const Ui::Rect& rect, const CanvasFrame& frame,
                  const std::optional<Ui::Rect>& clip);
 };
 
@@ -170,7 +183,8 @@ void GlCanvasRenderer::State::AddQuad(UnitQuad quad, const CanvasFrame& frame,
                      frame.At(r.Max)};
     style.UvMin = quad.UvMin;
     style.UvMax = quad.UvMax;
-    Batch.Add(style, {r.Min * frame.BoundsScale, r.Max * frame.BoundsScale});
+    Batch.Add(style, {r.Min * frame.BoundsScale + frame.BoundsOffset,
+                      r.Max * frame.BoundsScale + frame.BoundsOffset});
 }
 
 void GlCanvasRenderer::State::AddImage(Image& image, const glm::vec4& tint, const Ui::Rect& rect,
@@ -209,7 +223,7 @@ void GlCanvasRenderer::State::AddSliced(const Image& image, const Ui::Rect& rect
     }
 }
 
-void GlCanvasRenderer::State::AddText(Text& text, const Ui::Rect& rect, const CanvasFrame& frame,
+void GlCanvasRenderer::State::AddText(Text& text, float alpha, const Ui::Rect& rect, const CanvasFrame& frame,
                                       const std::optional<Ui::Rect>& clip) {
     const FontFace face = text.Bold() ? FontFace::Bold : FontFace::Regular;
     const GlyphAtlas& atlas = Glyphs.Atlas(face);
@@ -217,9 +231,9 @@ void GlCanvasRenderer::State::AddText(Text& text, const Ui::Rect& rect, const Ca
     const float unitsPerTexel = GlyphAtlas::ScaleFor(text.FontSize());
     Quad style;
     style.Fill = QuadFill::Glyph;
-    style.Colour = ColourBytes(text.Colour());
+    style.Colour = ColourBytes(Faded(text.Colour(), alpha));
     if (text.OutlineWidth() > 0.0f) {
-        style.OutlineColour = ColourBytes(text.OutlineColour());
+        style.OutlineColour = ColourBytes(Faded(text.OutlineColour(), alpha));
         // The field reaches Padding texels out; a texel short of that keeps the outline's edge smooth.
         style.OutlineWidth =
             std::min(text.OutlineWidth() / unitsPerTexel, static_cast<float>(GlyphAtlas::Padding) - 1.0f);
@@ -261,18 +275,28 @@ void GlCanvasRenderer::State::AddCanvas(Canvas& canvas, const CanvasFrame& frame
         } else if (item.Clipped) {
             cut = item.Clip;
         }
-        const GameObject& object = item.Transform->GameObject();
-        Image* image = object.GetComponent<Image>();
-        if (image != nullptr && image->Enabled()) {
-            // A button shows its state by tinting the image beside it.
-            const Button* button = object.GetComponent<Button>();
-            const glm::vec4 tint = button != nullptr && button->Enabled() ? button->Tint() : glm::vec4(1.0f);
-            AddImage(*image, tint, item.Rect, frame, cut);
-        }
-        Text* text = object.GetComponent<Text>();
-        if (text != nullptr && text->Enabled() && !text->String().empty()) {
-            AddText(*text, item.Rect, frame, cut);
-        }
+        AddItem(item, frame, cut);
+    }
+}
+
+void GlCanvasRenderer::State::AddItem(const CanvasItem& item, const CanvasFrame& canvasFrame,
+                                      const std::optional<Ui::Rect>& cut) {
+    const ItemLook& look = item.Look;
+    if (look.Alpha <= 0.0f || look.Scale <= 0.0f) {
+        return;
+    }
+    const CanvasFrame frame = canvasFrame.With(look);
+    const GameObject& object = item.Transform->GameObject();
+    Image* image = object.GetComponent<Image>();
+    if (image != nullptr && image->Enabled()) {
+        // A button shows its state by tinting the image beside it.
+        const Button* button = object.GetComponent<Button>();
+        const glm::vec4 tint = button != nullptr && button->Enabled() ? button->Tint() : glm::vec4(1.0f);
+        AddImage(*image, Faded(tint, look.Alpha), item.Rect, frame, cut);
+    }
+    Text* text = object.GetComponent<Text>();
+    if (text != nullptr && text->Enabled() && !text->String().empty()) {
+        AddText(*text, look.Alpha, item.Rect, frame, cut);
     }
 }
 

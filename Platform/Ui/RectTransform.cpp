@@ -5,6 +5,10 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/Ui/Canvas.h"
 
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
 namespace Platform::Ui {
 
 void RectTransform::SetAnchors(const glm::vec2& min, const glm::vec2& max) {
@@ -34,6 +38,36 @@ void RectTransform::SetSize(const glm::vec2& size) {
         _size = size;
         MarkLayoutDirty();
     }
+}
+
+void RectTransform::SetScale(float scale) {
+    if (!(std::isfinite(scale) && scale >= 0.0f)) {
+        throw std::invalid_argument("a widget's scale is a number of at least 0");
+    }
+    if (scale != _scale) {
+        _scale = scale;
+        MarkLayoutDirty();
+    }
+}
+
+void RectTransform::SetAlpha(float alpha) {
+    if (!(alpha >= 0.0f && alpha <= 1.0f)) {
+        throw std::invalid_argument("a widget's alpha lies between 0 and 1");
+    }
+    if (alpha != _alpha) {
+        _alpha = alpha;
+        MarkLayoutDirty();
+    }
+}
+
+ItemLook RectTransform::LookIn(const ItemLook& parent, const Ui::Rect& rect) const {
+    if (_scale == 1.0f && _alpha == 1.0f) {
+        return parent;
+    }
+    // A template may hold values that the setters refuse: they are read as the nearest allowed.
+    const float scale = std::isfinite(_scale) ? std::max(_scale, 0.0f) : 1.0f;
+    const float alpha = std::isnan(_alpha) ? 1.0f : std::clamp(_alpha, 0.0f, 1.0f);
+    return parent.Within(scale, rect.Min + _pivot * rect.Size(), alpha);
 }
 
 Ui::Rect RectTransform::PlaceIn(const Ui::Rect& parent) const {
@@ -98,7 +132,9 @@ void RectTransform::Register(ComponentRegistry& registry) {
         .Field("AnchorMax", &RectTransform::_anchorMax)
         .Field("Pivot", &RectTransform::_pivot)
         .Field("AnchoredPosition", &RectTransform::_anchoredPosition)
-        .Field("Size", &RectTransform::_size);
+        .Field("Size", &RectTransform::_size)
+        .Field("Scale", &RectTransform::_scale)
+        .Field("Alpha", &RectTransform::_alpha);
 }
 
 } // namespace Platform::Ui

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
+#include "Platform/Ui/ItemLook.h"
 #include "Platform/Ui/Rect.h"
 
 #include <cstdint>
@@ -24,6 +25,10 @@ class Canvas;
 // The canvas above lays its whole tree out at once, and only after something changed: the setters
 // here, a widget or pointer target coming or going, a scroll, a new screen size. The object's own
 // transform plays no part. After moving a widget to another parent, call MarkLayoutDirty.
+//
+// Scale and Alpha change only how the widget and everything under it are drawn (a panel that pops
+// in): scaled about its pivot and made more transparent. The layout, Rect and the pointer keep
+// the unscaled rect.
 class RectTransform : public ComponentOf<RectTransform> {
 public:
     const glm::vec2& AnchorMin() const { return _anchorMin; }
@@ -35,6 +40,11 @@ public:
     void SetPivot(const glm::vec2& pivot);
     void SetAnchoredPosition(const glm::vec2& position);
     void SetSize(const glm::vec2& size);
+    // 1 and 1 unless told; the scale >= 0 and the alpha 0..1, else std::invalid_argument.
+    float Scale() const { return _scale; }
+    void SetScale(float scale);
+    float Alpha() const { return _alpha; }
+    void SetAlpha(float alpha);
 
     // The rect in its canvas's units, and in screen pixels from the top-left corner (as pointer
     // events have them), from the canvas's current layout. An inactive widget keeps the rect of
@@ -50,6 +60,8 @@ public:
 
     // Where a rect with these settings lies in `parent`.
     Ui::Rect PlaceIn(const Ui::Rect& parent) const;
+    // The look of the widget laid out at `rect` under `parent`'s look.
+    ItemLook LookIn(const ItemLook& parent, const Ui::Rect& rect) const;
 
     static void Register(ComponentRegistry& registry);
 
@@ -69,6 +81,8 @@ private:
     glm::vec2 _pivot{0.5f};
     glm::vec2 _anchoredPosition{0.0f};
     glm::vec2 _size{100.0f};
+    float _scale = 1.0f;
+    float _alpha = 1.0f;
     // Set by the canvas's layout.
     Ui::Rect _rect;
     Ui::Rect _parentRect;

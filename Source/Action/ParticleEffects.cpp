@@ -26,6 +26,12 @@ bool IsPlaying(const Platform::Ref<Platform::GameObject>& effect) {
     return system != nullptr && system->IsPlaying();
 }
 
+void PaintRootSystem(Platform::GameObject& effect, const std::vector<glm::vec4>& colours) {
+    if (Platform::ParticleSystem* system = RootSystem(effect)) {
+        system->StartColours.assign(colours.begin(), colours.end());
+    }
+}
+
 void PlayRootSystem(Platform::GameObject& effect) {
     if (Platform::ParticleSystem* system = RootSystem(effect)) {
         system->Play();
@@ -48,7 +54,11 @@ void ParticleEffects::OnCreate() {
         return;
     }
     for (std::int32_t i = 0; i < NumParticleEffects; ++i) {
-        RecyclePartSystem(CopyUnderThis(*MergePartSystGo));
+        Platform::GameObject& copy = CopyUnderThis(*MergePartSystGo);
+        if (const Platform::ParticleSystem* system = RootSystem(copy)) {
+            _templateColours = system->StartColours;
+        }
+        RecyclePartSystem(copy);
     }
     Platform::GameObject& addTree = CopyUnderThis(*AddTreePartSystGo);
     _addTreePartEffect = Platform::Ref<Platform::GameObject>(addTree);
@@ -69,7 +79,7 @@ void ParticleEffects::RecyclePartSystem(Platform::GameObject& psGo) {
     }
 }
 
-Platform::Routine ParticleEffects::PlayMergeParticleEffect(glm::vec3 pos) {
+Platform::Routine ParticleEffects::PlayMergeParticleEffect(glm::vec3 pos, std::vector<glm::vec4> colours) {
     // Copies that were destroyed with the scene are no longer worth handing out.
     std::erase_if(_margepartSystEffects,
                   [](const Platform::Ref<Platform::GameObject>& idle) { return !idle; });
@@ -79,6 +89,7 @@ Platform::Routine ParticleEffects::PlayMergeParticleEffect(glm::vec3 pos) {
     Platform::Ref<Platform::GameObject> effect = _margepartSystEffects.front();
     _margepartSystEffects.erase(_margepartSystEffects.begin());
     effect->SetPosition(pos);
+    PaintRootSystem(*effect, colours.empty() ? _templateColours : colours);
     PlayRootSystem(*effect);
     while (IsPlaying(effect)) {
         co_await C::WaitForFrame;

@@ -5,6 +5,7 @@
 #include "Platform/Core/Routine.h"
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -32,8 +33,9 @@ public:
     static constexpr glm::vec3 ParkingPosition{99999.0f, 99999.0f, 99999.0f};
 
     // One merge burst at `pos`; not started: the caller starts it as its own routine. With every
-    // copy playing it shows nothing.
-    Platform::Routine PlayMergeParticleEffect(glm::vec3 pos);
+    // copy playing it shows nothing. `colours`, the new tree's, paint the burst's root system (its
+    // leaves) in turn; without them it keeps the colours of its template.
+    Platform::Routine PlayMergeParticleEffect(glm::vec3 pos, std::vector<glm::vec4> colours = {});
     void PlayAddTreeParticleEffect(glm::vec3 pos);
     // Parks a merge effect copy and returns it to the idle set.
     void RecyclePartSystem(Platform::GameObject& psGo);
@@ -58,4 +60,6 @@ private:
     // order of hand-out fixed and a take or return allocates nothing.
     std::vector<Platform::Ref<Platform::GameObject>> _margepartSystEffects;
     Platform::Ref<Platform::GameObject> _addTreePartEffect;
+    // The merge template's own colours, for a burst given none.
+    std::vector<glm::vec4> _templateColours;
 };

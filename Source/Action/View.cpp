@@ -224,10 +224,12 @@ void View::MergeTrees(int fromIndex, int toIndex, int level) {
     RecycleTreeObj(*to);
     from.Reset();
     to.Reset();
-    PlaceOnSlot(GetTreeObj(level + 1), toIndex);
+    TreeComp& merged = GetTreeObj(level + 1);
+    PlaceOnSlot(merged, toIndex);
+    merged.SwellIn();
     const glm::vec3 position = S::IndexToPosition(toIndex);
     AudioManager::Instance().PlayMergeSound();
-    StartRoutine(ParticleEffects::Instance().PlayMergeParticleEffect(position));
+    StartRoutine(ParticleEffects::Instance().PlayMergeParticleEffect(position, merged.Colours()));
     LastMergeTime = static_cast<float>(Scene().Time().GameTime());
 }
 

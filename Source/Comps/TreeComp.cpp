@@ -6,9 +6,11 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
 #include "Source/Action/Helper.h"
+#include "Source/Action/TreeColours.h"
 #include "Source/Action/TreeData.h"
 #include "Source/Comps/GoldComp.h"
 #include "Source/Comps/InputComp.h"
+#include "Source/Comps/ScalerComp.h"
 #include "Source/Engine/Tree.h"
 
 #include <string>
@@ -47,6 +49,8 @@ void TreeComp::OnCreate() {
     const glm::quat identity(1, 0, 0, 0);
     if (data->TreePrefab) {
         _go = &Scene().Instantiate(data->TreePrefab->Root(), self.Position(), identity, &self);
+        _modelScale = _go->LocalScale().x;
+        _scaler = &_go->AddComponent<ScalerComp>();
     } else {
         Platform::Log::Error(self.Name() + " has no tree model to show");
     }
@@ -59,7 +63,39 @@ void TreeComp::OnCreate() {
     _inpComp = self.GetComponent<InputComp>();
 }
 
+const std::vector<glm::vec4>& TreeComp::Colours() const {
+    if (!_coloursRead) {
+        _coloursRead = true;
+        if (_go) {
+            _colours = TreeColours::Of(*_go);
+        }
+    }
+    return _colours;
+}
+
+void TreeComp::SwellIn() {
+    if (!_scaler || !_go) {
+        return;
+    }
+    // A swell cut short by a recycle leaves its flag up; this one starts afresh.
+    _scaler->IsRunning = false;
+    const float from = _modelScale * SwellFrom;
+    _go->SetLocalScale({from, from, from});
+    _scaler->StartRoutine(
+        _scaler->ScaleRoutine(_modelScale * SwellStep, _modelScale * SwellPeak, _modelScale));
+}
+
+void TreeComp::SettleModel() {
+    if (_scaler) {
+        _scaler->IsRunning = false;
+    }
+    if (_go) {
+        _go->SetLocalScale({_modelScale, _modelScale, _modelScale});
+    }
+}
+
 void TreeComp::OnDisable() {
+    SettleModel();
     _toucher.Reset();
     Helper::DisableAllTreeCollRends();
 }

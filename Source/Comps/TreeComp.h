@@ -4,13 +4,17 @@
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
 
+#include <glm/vec4.hpp>
+
 #include <memory>
+#include <vector>
 
 namespace Platform {
 class ComponentRegistry;
 }
 
 class InputComp;
+class ScalerComp;
 class TreeData;
 
 // The component of every tree object: finds the object's catalogue entry by the object's name,
@@ -25,6 +29,17 @@ public:
     // "TreeSos/" + the object's name without "(Clone)"; looked up on first use and kept once
     // found. Null when there is no such entry.
     const ::TreeData* TreeData() const;
+
+    // The colours of this tree's model (TreeColours), read once.
+    const std::vector<glm::vec4>& Colours() const;
+    // The model swells from small to a little more than its size and settles, over about a third
+    // of a second: a tree that has just come about. Shown at its size at once when the object
+    // is deactivated on the way.
+    void SwellIn();
+    // Where a swell starts and peaks, as fractions of the model's own scale, and its step a frame.
+    static constexpr float SwellFrom = 0.3f;
+    static constexpr float SwellPeak = 1.09f;
+    static constexpr float SwellStep = 0.1f;
 
     static void Register(Platform::ComponentRegistry& registry);
 
@@ -42,8 +57,14 @@ private:
     // A release of the toucher where it is now would merge it into this tree.
     bool ADropWouldMerge() const;
 
+    void SettleModel();
+
     mutable std::shared_ptr<::TreeData> _treeData;
+    mutable std::vector<glm::vec4> _colours;
+    mutable bool _coloursRead = false;
     Platform::Ref<Platform::GameObject> _go;
+    Platform::Ref<ScalerComp> _scaler;
+    float _modelScale = 1.0f;
     Platform::Ref<Platform::GameObject> _goldGo;
     Platform::Ref<InputComp> _inpComp;
     // The input of the same-level tree that touches this one, held from the contact's begin to its end.

@@ -11,6 +11,7 @@
 #include "Source/Action/TreeData.h"
 #include "Source/Single/Store.h"
 
+#include <cmath>
 #include <string>
 
 Discover& Discover::Instance() {
@@ -42,8 +43,16 @@ void Discover::ShowDiscoverCard(int level) {
         _audSource = Platform::Ref<Platform::AudioSource>(GameObject().GetComponent<Platform::AudioSource>());
     }
     if (_audSource) {
-        _audSource->Play();
+        _audSource->Play(DelaySamples());
     }
+}
+
+std::uint64_t Discover::DelaySamples() const {
+    if (!(SoundDelay > 0.0f) || !std::isfinite(SoundDelay)) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(
+        std::llround(static_cast<double>(SoundDelay) * Platform::AudioSource::ReferenceSampleRate));
 }
 
 void Discover::InitDiscoverPanel(int level) {
@@ -70,5 +79,6 @@ void Discover::Register(Platform::ComponentRegistry& registry) {
     registry.Register<Discover>("Discover")
         .Field("DiscoverPanel", &Discover::DiscoverPanel)
         .Field("DiscoverTreeText", &Discover::DiscoverTreeText)
-        .Field("DiscoverTreeImage", &Discover::DiscoverTreeImage);
+        .Field("DiscoverTreeImage", &Discover::DiscoverTreeImage)
+        .Field("SoundDelay", &Discover::SoundDelay);
 }

@@ -3,6 +3,7 @@
 #include "Platform/Core/Component.h"
 #include "Platform/Core/Ref.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,8 +29,11 @@ public:
     Platform::Ref<Platform::GameObject> DiscoverPanel;
     Platform::Ref<Platform::Ui::Text> DiscoverTreeText;
     Platform::Ref<Platform::Ui::Image> DiscoverTreeImage;
+    // Seconds from the card's showing to its sound, set in the scene: the merge's own chime sounds
+    // first, and the fanfare comes with the card's pop.
+    float SoundDelay = 0.0f;
 
-    // Fills the card for `level`, shows it and plays its sound from the start.
+    // Fills the card for `level`, shows it and plays its sound from the start, SoundDelay from now.
     void ShowDiscoverCard(int level);
     // The name and the picture of catalogue entry `level`; a level the catalogue lacks is logged
     // and leaves the card as it was.
@@ -44,6 +48,7 @@ protected:
     void OnStart() override;
 
 private:
+    std::uint64_t DelaySamples() const;
     // The catalogue in level order, the store's, taken the first time it is needed.
     const std::vector<std::shared_ptr<TreeData>>& LoadedTreeData();
 

@@ -106,6 +106,19 @@ TEST_F(BoardEffectsSceneTest, ThreeMergesShowThreeBurstsAtOnceAndAFourthShowsNon
     EXPECT_EQ(effects.IdleMergeEffects().size(), 2u);
 }
 
+const Platform::ParticleSystem* ChildSystem(const Platform::GameObject& effect, const std::string& name) {
+    for (const auto& child : effect.Children()) {
+        if (child->Name() == name) {
+            return child->GetComponent<Platform::ParticleSystem>();
+        }
+    }
+    return nullptr;
+}
+
+// Leaves (solid discs) with star sparkles, a ring and a flash that start with them; the ring and the
+// flash are short, gone long before the leaves have fallen. The burst draws as many random numbers
+// as it always did (28 leaves from ranges, 12 particles of fixed settings), so that a seed still
+// plays the same game.
 TEST_F(BoardEffectsSceneTest, TheMergeBurstIsLeavesAndSparklesWithARingThatStartsWithIt) {
     GameScene game(*_store);
     game.Start();
@@ -115,16 +128,24 @@ TEST_F(BoardEffectsSceneTest, TheMergeBurstIsLeavesAndSparklesWithARingThatStart
     game.Step(2);
     Platform::GameObject* copy = MergeCopies(effects).front();
     const auto* leaves = copy->GetComponent<Platform::ParticleSystem>();
-    ASSERT_EQ(copy->Children().size(), 1u);
-    const auto* ring = copy->Children().front()->GetComponent<Platform::ParticleSystem>();
+    const auto* sparkles = ChildSystem(*copy, "Sparkles");
+    const auto* ring = ChildSystem(*copy, "Ring");
+    const auto* flash = ChildSystem(*copy, "Flash");
+    ASSERT_NE(sparkles, nullptr);
     ASSERT_NE(ring, nullptr);
-    EXPECT_GE(leaves->Particles().size(), 24u);
-    EXPECT_LE(leaves->Particles().size(), 40u);
-    EXPECT_TRUE(ring->IsPlaying());
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(leaves->Shape, Platform::ParticleShape::Disc);
+    EXPECT_EQ(sparkles->Shape, Platform::ParticleShape::Star);
+    EXPECT_EQ(ring->Shape, Platform::ParticleShape::Ring);
+    const std::size_t count = leaves->Particles().size() + sparkles->Particles().size() +
+                              ring->Particles().size() + flash->Particles().size();
+    EXPECT_GE(count, 24u);
+    EXPECT_LE(count, 40u);
     EXPECT_FALSE(ring->Particles().empty());
-    // The ring is short: gone long before the leaves have fallen.
+    EXPECT_FALSE(flash->Particles().empty());
     game.Step(10);
     EXPECT_FALSE(ring->IsPlaying());
+    EXPECT_FALSE(flash->IsPlaying());
     EXPECT_TRUE(leaves->IsPlaying());
 }
 

@@ -50,7 +50,8 @@ TEST(DiscoverCardPicture, TheCardShowsCentredOverTheDimmedBoard) {
     Platform::Host& host = *game.Host;
     SteppedClock& clock = game.Clock;
     Discover::Instance().ShowDiscoverCard(5);
-    clock.Step(host, 2);
+    // Past its pop: the card as it stays.
+    clock.Step(host, 30);
     const Platform::Texture2D picture = host.LastFrame();
     Gold::ResetForTests();
     EXPECT_TRUE(GroveTests::MatchesReference(picture, "DiscoverCardBirch"));

@@ -14,9 +14,12 @@
 namespace GameOnTheWindow {
 
 std::unique_ptr<Platform::Host> Open(SteppedClock& clock) {
+    return Open(clock, Platform::PreferenceStore::OpenInMemory());
+}
+
+std::unique_ptr<Platform::Host> Open(SteppedClock& clock, std::unique_ptr<Platform::PreferenceStore> store) {
     auto assets = std::make_unique<Platform::AssetLoader>(GameAssets::Folder());
     MainScene::RegisterTypes(assets->Registry());
-    auto store = Platform::PreferenceStore::OpenInMemory();
     store->SetString(C::TutorialShown, "true");
     Platform::SdlBackendOptions backendOptions;
     backendOptions.FrameSeconds = 1.0 / 30.0;
@@ -29,9 +32,11 @@ std::unique_ptr<Platform::Host> Open(SteppedClock& clock) {
     return host;
 }
 
-StartedGame::StartedGame() {
+StartedGame::StartedGame() : StartedGame(Platform::PreferenceStore::OpenInMemory()) {}
+
+StartedGame::StartedGame(std::unique_ptr<Platform::PreferenceStore> store) {
     setenv("ALSOFT_DRIVERS", "null", 0);
-    Host = Open(Clock);
+    Host = Open(Clock, std::move(store));
     Host->Start();
     Clock.Step(*Host, 1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Host/Host.h"
+#include "Platform/Storage/PreferenceStore.h"
 #include "Tests/Support/OffscreenGlContext.h"
 #include "Tests/Support/SteppedWallClock.h"
 
@@ -14,11 +15,14 @@ namespace GameOnTheWindow {
 using SteppedClock = GroveTests::SteppedWallClock;
 
 std::unique_ptr<Platform::Host> Open(SteppedClock& clock);
+// The same on a store the test has filled (a saved board); the lesson is marked shown in it.
+std::unique_ptr<Platform::Host> Open(SteppedClock& clock, std::unique_ptr<Platform::PreferenceStore> store);
 
 // What a picture test of the game stands on: the GL driver kept loaded (a member, so that it outlives the
 // window), silent sound, and the game opened and started, one frame in.
 struct StartedGame {
     StartedGame();
+    explicit StartedGame(std::unique_ptr<Platform::PreferenceStore> store);
 
     GroveTests::OffscreenGlContext KeepsTheGlDriverLoaded;
     SteppedClock Clock;

@@ -119,6 +119,42 @@ TEST_F(ParticleDrawing, AdditiveParticlesAddTheirLightWhereAlphaOnesCoverWhatIsB
     }
 }
 
+// Coverage along a line from a particle's centre to past its rim, for each shape: the soft spot
+// fades from its centre, the disc is solid to a crisp rim, the ring is hollow, the star reaches
+// out along its points and not between them.
+TEST_F(ParticleDrawing, EachShapeCoversItsOwnPartOfTheQuad) {
+    struct Case {
+        ParticleShape Shape;
+        // Red seen at 0, 0.3, 0.6 and 0.85 of the radius along x, and at 0.6 along the diagonal.
+        bool Centre, Inner, Middle, NearRim, Diagonal;
+    };
+    const Case cases[] = {
+        {ParticleShape::Disc, true, true, true, true, true},
+        {ParticleShape::Ring, false, false, false, true, false},
+        {ParticleShape::Star, true, true, true, true, false},
+    };
+    const auto red = [](glm::u8vec4 pixel) { return pixel.x > 200; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Shape));
+        ParticleSystem& system = StillParticle({0, 0, 0}, {1, 0, 0, 1}, ParticleBlend::Alpha);
+        system.Shape = c.Shape;
+        player.Step(1);
+        const Texture2D picture = Draw({0, 0, 0, 1});
+        const auto at = [&](float x, float y) {
+            const glm::ivec2 p = PixelOf({x, y, 0});
+            return picture.GetPixel(p.x, p.y);
+        };
+        EXPECT_EQ(red(at(0, 0)), c.Centre) << Show(at(0, 0));
+        EXPECT_EQ(red(at(0.3f, 0)), c.Inner) << Show(at(0.3f, 0));
+        EXPECT_EQ(red(at(0.6f, 0)), c.Middle) << Show(at(0.6f, 0));
+        EXPECT_EQ(red(at(0.85f, 0)), c.NearRim) << Show(at(0.85f, 0));
+        EXPECT_EQ(red(at(0.42f, 0.42f)), c.Diagonal) << Show(at(0.42f, 0.42f));
+        EXPECT_EQ(at(1.05f, 0).x, 0) << "nothing past the rim";
+        scene.Destroy(system.GameObject());
+        player.Step(1);
+    }
+}
+
 TEST_F(ParticleDrawing, CoveringParticlesDrawFarthestFirst) {
     // The nearer red one is made first; the farther green one, larger, behind it.
     StillParticle({0, 0, -1}, {1, 0, 0, 1}, ParticleBlend::Alpha);

@@ -264,6 +264,39 @@ TEST_F(ParticleSystemTest, SizeAndColourFollowTheirGradientsOverEachLife) {
     }
 }
 
+// A palette paints a burst's particles in turn, each colour times StartColour, and draws nothing
+// from the scene's generator: a game's random sequence is the same with a palette or without.
+TEST_F(ParticleSystemTest, APalettePaintsTheParticlesInTurnWithoutARandomDraw) {
+    const std::vector<glm::vec4> palette{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 0.5f}};
+    struct Case {
+        const char* Name;
+        std::vector<glm::vec4> Colours;
+    };
+    const Case cases[] = {{"without a palette", {}}, {"with one", palette}};
+    std::vector<float> nextDraws;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ParticleSystem& system = MakeSystem();
+        system.Lifetime = {1.0f, 2.0f};
+        system.StartSize = {0.1f, 0.3f};
+        system.StartColour = {1.0f, 1.0f, 1.0f, 0.8f};
+        system.StartColours = c.Colours;
+        system.Bursts = {{0.0f, 7}};
+        scene.Random().Seed(99);
+        system.Play();
+        nextDraws.push_back(scene.Random().Value());
+        ASSERT_EQ(system.Particles().size(), 7u);
+        for (std::size_t i = 0; i < 7; ++i) {
+            const glm::vec4 expected =
+                c.Colours.empty() ? system.StartColour : system.StartColour * palette[i % palette.size()];
+            EXPECT_EQ(system.Particles()[i].Colour, expected) << i;
+        }
+        scene.Destroy(system.GameObject());
+        player.Step(1);
+    }
+    EXPECT_EQ(nextDraws[0], nextDraws[1]);
+}
+
 TEST_F(ParticleSystemTest, ADeactivatedOrDisabledSystemStopsAndDoesNotPlayUntilAsked) {
     for (const bool deactivate : {true, false}) {
         SCOPED_TRACE(deactivate ? "deactivated" : "disabled");

@@ -321,3 +321,53 @@ TEST(WorldCanvas, RefusesASizeThatIsNotFiniteAndAboveZeroAndKeepsItsOwn) {
 
 } // namespace
 } // namespace UiTests
+
+namespace UiTests {
+namespace {
+
+// A panel scaled about its pivot and faded, with a child faded again: the look composes down the
+// tree, while the layout, the rects and the pointer keep the unscaled places.
+TEST_F(CanvasRelayout, AScaleAndAnAlphaChangeOnlyHowTheWidgetsAreDrawn) {
+    ui.player.Start();
+    const Rect panelRect = panel.Rect();
+    const Rect innerRect = inner.Rect();
+    panel.SetScale(0.5f);
+    panel.SetAlpha(0.8f);
+    inner.SetAlpha(0.5f);
+    ASSERT_TRUE(ui.canvas.LayoutDirty());
+    ASSERT_EQ(ui.canvas.Items().size(), 2u);
+    EXPECT_EQ(panel.Rect(), panelRect);
+    EXPECT_EQ(inner.Rect(), innerRect);
+    const Platform::Ui::ItemLook& panelLook = ui.canvas.Items()[0].Look;
+    const Platform::Ui::ItemLook& innerLook = ui.canvas.Items()[1].Look;
+    // The panel's pivot, its top-left corner at (100, 100), stays put; its far corner comes halfway in.
+    ExpectRect({panelLook.Apply(panelRect.Min), panelLook.Apply(panelRect.Max)}, {{100, 100}, {300, 250}},
+               "the panel as drawn");
+    ExpectRect({innerLook.Apply(innerRect.Min), innerLook.Apply(innerRect.Max)}, {{105, 105}, {295, 245}},
+               "the inner widget as drawn, with its parent");
+    EXPECT_FLOAT_EQ(panelLook.Alpha, 0.8f);
+    EXPECT_FLOAT_EQ(innerLook.Alpha, 0.4f);
+
+    // Back to 1 and 1: drawn where it lies.
+    panel.SetScale(1.0f);
+    panel.SetAlpha(1.0f);
+    const Platform::Ui::ItemLook& restored = ui.canvas.Items()[0].Look;
+    EXPECT_EQ(restored.Apply(panelRect.Max), panelRect.Max);
+    EXPECT_EQ(restored.Alpha, 1.0f);
+}
+
+TEST_F(CanvasRelayout, AScaleBelowZeroOrAnAlphaOutsideZeroToOneIsRefused) {
+    for (const float scale : {-0.1f, std::numeric_limits<float>::infinity(), std::nanf("")}) {
+        EXPECT_THROW(panel.SetScale(scale), std::invalid_argument) << scale;
+    }
+    for (const float alpha : {-0.01f, 1.01f, std::nanf("")}) {
+        EXPECT_THROW(panel.SetAlpha(alpha), std::invalid_argument) << alpha;
+    }
+    EXPECT_EQ(panel.Scale(), 1.0f);
+    EXPECT_EQ(panel.Alpha(), 1.0f);
+    EXPECT_NO_THROW(panel.SetScale(0.0f));
+    EXPECT_NO_THROW(panel.SetAlpha(0.0f));
+}
+
+} // namespace
+} // namespace UiTests
