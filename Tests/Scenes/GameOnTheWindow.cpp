@@ -20,6 +20,8 @@ std::unique_ptr<Platform::Host> Open(SteppedClock& clock) {
     store->SetString(C::TutorialShown, "true");
     Platform::SdlBackendOptions backendOptions;
     backendOptions.FrameSeconds = 1.0 / 30.0;
+    // The reference pictures show the full look of a GPU, also on this machine's llvmpipe.
+    backendOptions.SoftwareSamples = backendOptions.Samples;
     backendOptions.Clock = clock.Clock();
     Platform::HostOptions hostOptions;
     hostOptions.Clock = clock.Clock();
