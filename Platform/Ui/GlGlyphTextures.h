@@ -16,7 +16,7 @@ namespace Platform::Ui {
 // the face is drawn, and the letters that were drawn without a glyph of their own. A face's atlas
 // is the one shipped in the asset folder (GlyphAtlasFile, `make assets`), read the first time the
 // face is drawn; without an asset folder, or when its atlas is missing or made from another font,
-// the atlas built once a process and shared, like the fonts (some 90 ms of CPU a face). Needs a
+// the atlas built once a process and shared, like the fonts (some 75 ms of CPU a face). Needs a
 // current GL ES 3.0 context for Texture.
 class GlGlyphTextures {
 public:
