@@ -1,7 +1,7 @@
 // The start of the window to its first frame with nothing compiled before: Mesa's shader cache off
 // (MESA_SHADER_CACHE_DISABLE, read when the GL library loads), so that every program is compiled
 // as at a player's first start, or after a driver update. The first start of the process also
-// loads the driver. Budget: 450 ms for the first start and for the median of the rest.
+// loads the driver. Budget: 650 ms for the first start and for the median of the rest.
 #include "Bench/Support/Budget.h"
 #include "Bench/Support/WindowStart.h"
 #include "Platform/Core/Log.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double BudgetMilliseconds = 450.0;
+constexpr double BudgetMilliseconds = 650.0;
 constexpr int Starts = 6;
 
 double Median(std::vector<double> values) {

@@ -10,6 +10,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Host/Host.h"
 #include "Platform/Storage/PreferenceStore.h"
+#include "Platform/Ui/GlRenderer.h"
 #include "Source/Engine/PlayerData.h"
 #include "Source/SC/C.h"
 #include "Tests/Scenes/GameScene.h"
