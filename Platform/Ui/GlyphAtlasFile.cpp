@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -21,6 +21,19 @@ constexpr std::uint32_t Version = 1;
 // Codepoint, glyph, four texel numbers, two offsets and the advance: four bytes each.
 constexpr std::size_t GlyphBytes = 9 * 4;
 constexpr std::size_t HeaderBytes = Magic.size() + 4 + 8 + 8 + 4 * 3 + 4 * 3;
+
+// Emscripten's library has no std::bit_cast yet.
+std::uint32_t BitsOf(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+float FloatOf(std::uint32_t bits) {
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8) {
@@ -40,7 +53,7 @@ void PutGlyph(std::vector<std::uint8_t>& out, const AtlasGlyph& glyph) {
         PutU32(out, static_cast<std::uint32_t>(value));
     }
     for (const float value : {glyph.Offset.x, glyph.Offset.y, glyph.Advance}) {
-        PutU32(out, std::bit_cast<std::uint32_t>(value));
+        PutU32(out, BitsOf(value));
     }
 }
 
@@ -71,7 +84,7 @@ public:
     }
     int Int() { return static_cast<int>(static_cast<std::int32_t>(U32())); }
     float Float() {
-        const float value = std::bit_cast<float>(U32());
+        const float value = FloatOf(U32());
         if (!std::isfinite(value)) {
             throw GameError("the glyph atlas holds a number that is not finite");
         }
@@ -85,7 +98,7 @@ private:
 };
 
 bool IsPowerOfTwoUpTo(std::uint32_t value, int most) {
-    return value > 0 && std::has_single_bit(value) && value <= static_cast<std::uint32_t>(most);
+    return value > 0 && (value & (value - 1)) == 0 && value <= static_cast<std::uint32_t>(most);
 }
 
 AtlasGlyph ReadGlyph(Reader& reader, int width, int height) {
@@ -122,7 +135,7 @@ std::vector<std::uint8_t> GlyphAtlasFile::Encode(const GlyphAtlas& atlas, const 
     PutU32(out, Version);
     PutU64(out, font.FileSize());
     PutU64(out, font.Fingerprint());
-    PutU32(out, std::bit_cast<std::uint32_t>(GlyphAtlas::ReferenceSize));
+    PutU32(out, BitsOf(GlyphAtlas::ReferenceSize));
     PutU32(out, GlyphAtlas::Padding);
     PutU32(out, GlyphAtlas::OnEdge);
     PutU32(out, static_cast<std::uint32_t>(atlas.Width()));
@@ -145,7 +158,7 @@ GlyphAtlas GlyphAtlasFile::Decode(std::span<const std::uint8_t> bytes, const Fon
     const std::uint64_t fingerprint = reader.U64();
     Expect(fontSize == font.FileSize() && fingerprint == font.Fingerprint(),
            "it was made from another version of the font than " + font.Path());
-    const float referenceSize = std::bit_cast<float>(reader.U32());
+    const float referenceSize = FloatOf(reader.U32());
     const std::uint32_t padding = reader.U32();
     const std::uint32_t onEdge = reader.U32();
     Expect(referenceSize == GlyphAtlas::ReferenceSize && padding == GlyphAtlas::Padding &&
