@@ -193,6 +193,7 @@ assets: setup
 	./$(TOOLS_DIR)/Tools/grove_hand_sprite --out $(CURDIR)/Assets
 	./$(TOOLS_DIR)/Tools/Sounds/grove_sounds Assets docs/sounds
 	./$(TOOLS_DIR)/Tools/InterfaceSprites/grove_interface_sprites Assets/Sprites
+	./$(TOOLS_DIR)/Tools/grove_glyph_atlas --out $(CURDIR)/Assets
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,23 +1,15 @@
-#include "App/MainScene.h"
 #include "Bench/Support/Budget.h"
-#include "Platform/Assets/AssetLoader.h"
-#include "Platform/Backends/Sdl/SdlBackend.h"
+#include "Bench/Support/WindowStart.h"
 #include "Platform/Core/Log.h"
-#include "Platform/Host/Host.h"
-#include "Platform/Storage/PreferenceStore.h"
 
-#include <GLES3/gl3.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
-#include <memory>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr double BudgetMilliseconds = 300.0;
 // A fixed count, so that the budget is judged on these runs, never on a short trial run.
@@ -27,23 +19,6 @@ double Median(std::vector<double> values) {
     const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
     std::nth_element(values.begin(), middle, values.end());
     return *middle;
-}
-
-// One start of the window as the executable makes it, up to its first frame on screen: SDL's video,
-// the window, the GL ES context and the renderer, the sprites and sounds decoded, the main scene
-// assembled and started, one frame drawn and swapped (and finished, so that the GPU's work counts).
-double StartWindowToFirstFrame() {
-    const Clock::time_point start = Clock::now();
-    auto assets =
-        std::make_unique<Platform::AssetLoader>(GROVE_ASSETS, Platform::AssetLoader::DecodeMode::Full);
-    MainScene::RegisterTypes(assets->Registry());
-    Platform::Host host(std::make_unique<Platform::SdlBackend>(), {},
-                        Platform::PreferenceStore::OpenInMemory(), std::move(assets));
-    MainScene::Build(host.Scene());
-    host.Start();
-    benchmark::DoNotOptimize(host.Step(1));
-    glFinish();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // The first start of the process pays for loading the GL driver, as a player's start does: the budget

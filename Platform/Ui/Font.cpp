@@ -37,6 +37,14 @@ std::vector<unsigned char> ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::uint64_t Fnv1a(const std::vector<unsigned char>& bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char byte : bytes) {
+        hash = (hash ^ byte) * 1099511628211ull;
+    }
+    return hash;
+}
+
 } // namespace
 
 Font::Font(std::string path) : _path(std::move(path)), _info(std::make_unique<Info>()) {
@@ -53,9 +61,14 @@ Font::Font(std::string path) : _path(std::move(path)), _info(std::make_unique<In
         throw GameError("the font " + _path + " gives no size to its em");
     }
     _unitsPerEm = static_cast<int>(units);
+    _fingerprint = Fnv1a(_info->Data);
 }
 
 Font::~Font() = default;
+
+std::size_t Font::FileSize() const {
+    return _info->Data.size();
+}
 
 std::string Font::PathOf(FontFace face) {
     const std::string name = face == FontFace::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";

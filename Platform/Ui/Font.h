@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +28,10 @@ public:
     static std::string PathOf(FontFace face);
 
     const std::string& Path() const { return _path; }
+    // The file's size and a 64-bit FNV-1a hash of its bytes: what tells one version of the font
+    // from another (a glyph atlas made from another version would not match its metrics).
+    std::size_t FileSize() const;
+    std::uint64_t Fingerprint() const { return _fingerprint; }
 
     struct GlyphBox {
         int X0 = 0;
@@ -77,6 +82,7 @@ private:
     int _ascent = 0;
     int _descent = 0;
     int _lineGap = 0;
+    std::uint64_t _fingerprint = 0;
 };
 
 } // namespace Platform::Ui

@@ -1,5 +1,6 @@
 #include "Platform/Ui/GlCanvasRenderer.h"
 
+#include "Platform/Assets/AssetLoader.h"
 #include "Platform/Assets/Sprite.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Scene.h"
@@ -159,6 +160,10 @@ struct GlCanvasRenderer::State {
 };
 
 void GlCanvasRenderer::State::GatherCanvases(Scene& scene, CanvasSpace space) {
+    // The scene's asset folder ships the glyph atlases.
+    if (scene.HasAssets()) {
+        Glyphs.ReadFrom(scene.Assets().Root());
+    }
     Canvases.clear();
     for (Canvas* canvas : scene.Enabled<Canvas>()) {
         if (canvas->Space() == space) {

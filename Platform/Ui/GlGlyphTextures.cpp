@@ -1,7 +1,8 @@
 #include "Platform/Ui/GlGlyphTextures.h"
 
+#include "Platform/Core/GameError.h"
 #include "Platform/Core/Log.h"
-#include "Platform/Ui/GlyphAtlas.h"
+#include "Platform/Ui/GlyphAtlasFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,15 +24,15 @@ std::string CodepointName(char32_t codepoint) {
 
 } // namespace
 
-GlGlyphTextures::GlGlyphTextures() {
-    for (const FontFace face : {FontFace::Regular, FontFace::Bold}) {
-        // A font that cannot be read fails here unseen (the task drops its error), and again, with
-        // its error, when drawn.
-        _building[IndexOf(face)] = BackgroundTask([face] { SharedAtlas(face); });
-    }
-}
+GlGlyphTextures::GlGlyphTextures() = default;
 
 GlGlyphTextures::~GlGlyphTextures() = default;
+
+void GlGlyphTextures::ReadFrom(const std::filesystem::path& assets) {
+    if (!_assets) {
+        _assets = assets;
+    }
+}
 
 const GlyphAtlas& GlGlyphTextures::SharedAtlas(FontFace face) {
     if (face == FontFace::Bold) {
@@ -43,7 +44,26 @@ const GlyphAtlas& GlGlyphTextures::SharedAtlas(FontFace face) {
 }
 
 const GlyphAtlas& GlGlyphTextures::Atlas(FontFace face) {
-    return SharedAtlas(face);
+    const GlyphAtlas* atlas = _atlases[IndexOf(face)];
+    return atlas != nullptr ? *atlas : Choose(face);
+}
+
+// The shipped atlas is the same as the one built here from the same font, at a small part of the
+// cost; a missing or refused one costs the start that build, which the warning says.
+const GlyphAtlas& GlGlyphTextures::Choose(FontFace face) {
+    const std::size_t index = IndexOf(face);
+    if (_assets) {
+        const std::filesystem::path file = GlyphAtlasFile::PathIn(*_assets, face);
+        try {
+            _read[index] = GlyphAtlasFile::Read(file, Font::Shared(face));
+            _atlases[index] = &*_read[index];
+            return *_atlases[index];
+        } catch (const GameError& error) {
+            Log::Warning(std::string(error.what()) + "; the atlas is built instead (run make assets)");
+        }
+    }
+    _atlases[index] = &SharedAtlas(face);
+    return *_atlases[index];
 }
 
 GLuint GlGlyphTextures::Texture(FontFace face) {

@@ -1,32 +1,32 @@
 #pragma once
 
-#include "Platform/Core/BackgroundTask.h"
 #include "Platform/Render/GlTexture.h"
 #include "Platform/Ui/Font.h"
+#include "Platform/Ui/GlyphAtlas.h"
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <vector>
 
 namespace Platform::Ui {
 
-class GlyphAtlas;
-
 // The glyph atlas of each face of the interface's font as a GL texture, uploaded the first time
-// the face is drawn, and the letters that were drawn without a glyph of their own. The atlases
-// themselves are built once a process and shared, like the fonts: they never change. Needs a
-// current GL ES 3.0 context for its whole life.
+// the face is drawn, and the letters that were drawn without a glyph of their own. A face's atlas
+// is the one shipped in the asset folder (GlyphAtlasFile, `make assets`), read the first time the
+// face is drawn; without an asset folder, or when its atlas is missing or made from another font,
+// the atlas built once a process and shared, like the fonts (some 75 ms of CPU a face). Needs a
+// current GL ES 3.0 context for Texture.
 class GlGlyphTextures {
 public:
-    // Starts building the shared atlases on threads of their own (some 70 ms a face), so that the
-    // first frame of text rarely waits for them; a build without threads builds them here.
     GlGlyphTextures();
-    // Waits for those threads.
     ~GlGlyphTextures();
     GlGlyphTextures(const GlGlyphTextures&) = delete;
     GlGlyphTextures& operator=(const GlGlyphTextures&) = delete;
 
+    // The asset folder whose atlases the faces not drawn yet read; the first one given stays.
+    void ReadFrom(const std::filesystem::path& assets);
     const GlyphAtlas& Atlas(FontFace face);
     GLuint Texture(FontFace face);
 
@@ -40,7 +40,11 @@ public:
     static const GlyphAtlas& SharedAtlas(FontFace face);
 
 private:
-    std::array<BackgroundTask, 2> _building;
+    const GlyphAtlas& Choose(FontFace face);
+
+    std::optional<std::filesystem::path> _assets;
+    std::array<std::optional<GlyphAtlas>, 2> _read;
+    std::array<const GlyphAtlas*, 2> _atlases{};
     std::array<std::optional<GlTexture>, 2> _textures;
     std::vector<char32_t> _missing;
 };

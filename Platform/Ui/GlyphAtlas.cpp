@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // The one place that compiles stb_rect_pack, private to this file.
@@ -125,15 +126,17 @@ TextureSize Pack(std::vector<Field>& fields) {
                     std::to_string(fields.size()) + " glyphs");
 }
 
+void SetUv(AtlasGlyph& glyph, glm::vec2 size) {
+    glyph.UvMin = glm::vec2(static_cast<float>(glyph.Texels.X), static_cast<float>(glyph.Texels.Y)) / size;
+    glyph.UvMax = glm::vec2(static_cast<float>(glyph.Texels.X + glyph.Texels.Width),
+                            static_cast<float>(glyph.Texels.Y + glyph.Texels.Height)) /
+                  size;
+}
+
 void SetUvs(std::vector<Field>& fields, TextureSize texture) {
     const glm::vec2 size{static_cast<float>(texture.Width), static_cast<float>(texture.Height)};
     for (Field& field : fields) {
-        AtlasGlyph& glyph = field.Glyph;
-        glyph.UvMin =
-            glm::vec2(static_cast<float>(glyph.Texels.X), static_cast<float>(glyph.Texels.Y)) / size;
-        glyph.UvMax = glm::vec2(static_cast<float>(glyph.Texels.X + glyph.Texels.Width),
-                                static_cast<float>(glyph.Texels.Y + glyph.Texels.Height)) /
-                      size;
+        SetUv(field.Glyph, size);
     }
 }
 
@@ -194,6 +197,17 @@ GlyphAtlas::GlyphAtlas(const Font& font, std::u32string_view codepoints) {
     for (std::size_t i = 1; i < fields.size(); ++i) {
         _glyphs.push_back(fields[i].Glyph);
     }
+}
+
+GlyphAtlas::GlyphAtlas(int width, int height, std::vector<std::uint8_t> pixels,
+                       std::vector<AtlasGlyph> glyphs, AtlasGlyph fallback)
+    : _width(width), _height(height), _pixels(std::move(pixels)), _glyphs(std::move(glyphs)),
+      _fallback(fallback) {
+    const glm::vec2 size{static_cast<float>(width), static_cast<float>(height)};
+    for (AtlasGlyph& glyph : _glyphs) {
+        SetUv(glyph, size);
+    }
+    SetUv(_fallback, size);
 }
 
 bool GlyphAtlas::Holds(char32_t codepoint) const {

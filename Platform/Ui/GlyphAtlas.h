@@ -28,6 +28,10 @@ public:
     // Control characters among `codepoints` are left out, and letters the font lacks are drawn
     // with its missing glyph. Raises GameError when the letters do not fit MaxDimension.
     GlyphAtlas(const Font& font, std::u32string_view codepoints);
+    // An atlas made before and read back (GlyphAtlasFile), whose parts the caller has checked:
+    // `glyphs` sorted by codepoint, every rectangle inside the texture. The UVs are worked out here.
+    GlyphAtlas(int width, int height, std::vector<std::uint8_t> pixels, std::vector<AtlasGlyph> glyphs,
+               AtlasGlyph fallback);
 
     // Powers of two.
     int Width() const { return _width; }

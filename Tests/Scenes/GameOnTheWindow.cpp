@@ -23,6 +23,8 @@ std::unique_ptr<Platform::Host> Open(SteppedClock& clock, std::unique_ptr<Platfo
     store->SetString(C::TutorialShown, "true");
     Platform::SdlBackendOptions backendOptions;
     backendOptions.FrameSeconds = 1.0 / 30.0;
+    // The reference pictures show the full look of a GPU, also on this machine's llvmpipe.
+    backendOptions.SoftwareSamples = backendOptions.Samples;
     backendOptions.Clock = clock.Clock();
     Platform::HostOptions hostOptions;
     hostOptions.Clock = clock.Clock();

@@ -12,6 +12,7 @@
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -22,11 +23,24 @@ namespace {
 // A frame always moves game time on, however coarse the clock.
 constexpr double ShortestFrameSeconds = 1e-6;
 
+// The full look on a GPU; on a GL that draws on the CPU the lighter frame, said once in the log.
+int SamplesFor(const SdlBackendOptions& options, const SdlGlWindow& window) {
+    if (!window.DrawsInSoftware()) {
+        return options.Samples;
+    }
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    Log::Info("The GL draws in software (" + window.RendererName() + "): the scene picture with " +
+              std::to_string(options.SoftwareSamples) + " samples instead of " +
+              std::to_string(options.Samples) +
+              (threads != nullptr ? std::string(", LP_NUM_THREADS=") + threads : std::string()));
+    return options.SoftwareSamples;
+}
+
 } // namespace
 
 SdlBackend::SdlBackend(const SdlBackendOptions& options)
-    : _options(options), _window(options.WindowSize),
-      _renderer(std::make_unique<GlRenderer>(GlRenderer::Settings{.Samples = options.Samples})),
+    : _options(options), _window(options.WindowSize, options.SoftwareRasteriserThreads),
+      _renderer(std::make_unique<GlRenderer>(GlRenderer::Settings{.Samples = SamplesFor(options, _window)})),
       _audio(OpenAlAudioDevice::Open()) {
     SDL_SetEventFilter(&SdlBackend::FilterEvent, this);
 }

@@ -3,10 +3,13 @@
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/Log.h"
 #include "Platform/Render/GlVersion.h"
+#include "Platform/Render/SoftwareGl.h"
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace Platform {
@@ -55,9 +58,14 @@ bool KeepVideoAndGlLibrary() {
     return true;
 }
 
+// Mesa reads it once, as its software driver starts: before the GL library loads.
+void AskForRasteriserThreads(int threads) {
+    setenv("LP_NUM_THREADS", std::to_string(std::max(threads, 0)).c_str(), 0);
+}
+
 } // namespace
 
-SdlGlWindow::SdlGlWindow(glm::ivec2 points) {
+SdlGlWindow::SdlGlWindow(glm::ivec2 points, int softwareThreads) {
     // The quit signals are Platform::QuitSignals': SDL's handlers would turn Ctrl+C into an SDL_QUIT
     // that a paused or stuck frame loop reads late.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -67,6 +75,7 @@ SdlGlWindow::SdlGlWindow(glm::ivec2 points) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Missing("no video driver could start");
     }
+    AskForRasteriserThreads(softwareThreads);
     if (!KeepVideoAndGlLibrary()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         Missing("the OpenGL ES library does not load");
@@ -126,6 +135,15 @@ void SdlGlWindow::LogOpening() const {
               " points, " + std::to_string(pixels.x) + " x " + std::to_string(pixels.y) + " pixels, " +
               (version != nullptr ? version : "?") + " on " + (renderer != nullptr ? renderer : "?") +
               ", video driver " + SDL_GetCurrentVideoDriver());
+}
+
+std::string SdlGlWindow::RendererName() const {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer != nullptr ? renderer : "";
+}
+
+bool SdlGlWindow::DrawsInSoftware() const {
+    return SoftwareGl::Names(RendererName());
 }
 
 // Without a display SDL falls back to drawing offscreen: a player who did not ask for that would

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <string>
 
 struct SDL_Window;
 
@@ -14,7 +15,9 @@ class SdlGlWindow {
 public:
     // Raises GameError naming what is missing: the video driver, the GL ES library, a window with
     // GL ES, a GL ES 3.0 context.
-    explicit SdlGlWindow(glm::ivec2 points);
+    // `softwareThreads`: llvmpipe's rasteriser threads, where the environment names none, for the
+    // process's first GL library (later windows share it).
+    SdlGlWindow(glm::ivec2 points, int softwareThreads);
     ~SdlGlWindow();
     SdlGlWindow(const SdlGlWindow&) = delete;
     SdlGlWindow& operator=(const SdlGlWindow&) = delete;
@@ -24,6 +27,9 @@ public:
     glm::ivec2 DrawableSize() const;
     // SDL found no display and fell back to drawing offscreen although nobody asked for it.
     bool DrawnWhereNobodySees() const;
+    // The context's GL_RENDERER string, and whether it names a renderer that draws on the CPU.
+    std::string RendererName() const;
+    bool DrawsInSoftware() const;
 
 private:
     bool TryOpen(glm::ivec2 points);

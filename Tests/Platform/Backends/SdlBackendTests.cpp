@@ -4,16 +4,19 @@
 #include "Platform/Core/Component.h"
 #include "Platform/Core/GameError.h"
 #include "Platform/Core/GameObject.h"
+#include "Platform/Core/LogCapture.h"
 #include "Platform/Host/Host.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/Texture2D.h"
 #include "Platform/Storage/PreferenceStore.h"
+#include "Platform/Ui/GlRenderer.h"
 #include "Tests/Platform/TempFolder.h"
 
 #include <SDL2/SDL.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -335,6 +338,26 @@ TEST_F(SdlBackendTest, TheLastFrameIsReadAsTheWindowShowedIt) {
     EXPECT_EQ(decoded->Width(), picture.Width());
     EXPECT_EQ(decoded->Height(), picture.Height());
     EXPECT_EQ(decoded->Pixel(3, 5), picture.GetPixel(3, 5));
+}
+
+// This machine's GL is llvmpipe: the window takes the lighter frame there, and the full look when
+// the options ask for it there too.
+TEST(SdlBackendSoftwareGlTest, TheSceneGoesWithoutMultisamplingOnASoftwareGl) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    Platform::LogCapture log;
+    {
+        Platform::SdlBackend backend;
+        ASSERT_TRUE(backend.Window().DrawsInSoftware()) << backend.Window().RendererName();
+        EXPECT_EQ(backend.Renderer().Samples(), 0);
+    }
+    EXPECT_TRUE(std::any_of(log.Entries().begin(), log.Entries().end(), [](const Platform::LogEntry& entry) {
+        return entry.Level == Platform::LogLevel::Info && entry.Text.starts_with("The GL draws in software");
+    }));
+    Platform::SdlBackendOptions fullLook;
+    fullLook.SoftwareSamples = fullLook.Samples;
+    Platform::SdlBackend backend(fullLook);
+    EXPECT_EQ(backend.Renderer().Samples(), 4);
 }
 
 } // namespace
