@@ -109,7 +109,9 @@ void TextLayout::BreakParagraph(const Font& font, std::u32string_view codepoints
         }
         pen += kern + advance;
         const bool breaksHere = i + 1 >= paragraph.End || !ClosesThePhrase(codepoints[i + 1]);
-        if (IsSpace(codepoints[i]) && breaksHere) {
+        // A hyphen inside a word ("Gratis-Gold") may end a line too, and stays on it.
+        const bool hyphen = codepoints[i] == U'-' && i > lineStart && !IsSpace(codepoints[i - 1]);
+        if ((IsSpace(codepoints[i]) || hyphen) && breaksHere) {
             afterSpace = i + 1;
         }
     }

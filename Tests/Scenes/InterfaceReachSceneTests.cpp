@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -136,6 +138,19 @@ TEST_P(InterfaceReachSceneTest, EveryButtonsWordsKeepClearOfItsEdgesInEveryLangu
                 if (button == nullptr) {
                     continue;
                 }
+                // Lines end at spaces, hyphens and line feeds, never inside a word.
+                const auto& lines = text->Layout().Lines();
+                long inWord = 0;
+                for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+                    const char32_t last = lines[i].GlyphCount == 0
+                                              ? U'\n'
+                                              : text->Layout()
+                                                    .Glyphs()[lines[i].FirstGlyph + lines[i].GlyphCount - 1]
+                                                    .Codepoint;
+                    inWord += last != U' ' && last != U'-' ? 1 : 0;
+                }
+                EXPECT_LE(inWord, std::count(text->String().begin(), text->String().end(), '\n'))
+                    << text->GameObject().Path() << " \"" << text->String() << "\" breaks inside a word";
                 const Platform::Ui::Rect box = RectOf(button->GameObject()).Rect();
                 const Platform::Ui::Rect own = RectOf(text->GameObject()).Rect();
                 for (const auto& line : text->Layout().Lines()) {

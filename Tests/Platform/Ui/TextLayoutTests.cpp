@@ -196,6 +196,16 @@ TEST(TextLayout, ALineNeverStartsWithAClosingMark) {
     }
 }
 
+// A compound too wide for the box breaks after its hyphen rather than between two letters.
+TEST(TextLayout, ACompoundBreaksAfterItsHyphen) {
+    const std::u32string text = U"Gratis-Gold";
+    const float width = WidthOf(U"Gratis-Gol");
+    TextLayout layout;
+    layout.Build(Font::Shared(FontFace::Regular), text, {.Size = 44.0f}, {width, 1000});
+    EXPECT_EQ(LinesOf(layout), (std::vector<std::u32string>{U"Gratis-", U"Gold"}));
+    EXPECT_NEAR(layout.Lines()[0].Width, WidthOf(U"Gratis-"), 1e-3f) << "the hyphen takes its room";
+}
+
 // A mark that opens the next words may start a line: only closing ones hold on.
 TEST(TextLayout, ASpaceBeforeAnOpeningMarkStillBreaks) {
     const std::u32string text = U"Gold (12K)";
