@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 namespace Platform::Ui {
 
@@ -11,6 +12,13 @@ namespace {
 
 bool IsSpace(char32_t codepoint) {
     return codepoint == U' ';
+}
+
+// Marks that close what stands before them: a line never starts with one, even after a space
+// (French writes "Bon retour !", the reward texts "Gold : 12K").
+bool ClosesThePhrase(char32_t codepoint) {
+    constexpr std::u32string_view Closers = U":;!?,.)]}%\u00BB\u203A";
+    return Closers.find(codepoint) != std::u32string_view::npos;
 }
 
 // A hair of slack, so that a line that fits exactly is not broken by rounding.
@@ -100,7 +108,10 @@ void TextLayout::BreakParagraph(const Font& font, std::u32string_view codepoints
             afterSpace = lineStart;
         }
         pen += kern + advance;
-        if (IsSpace(codepoints[i])) {
+        const bool breaksHere = i + 1 >= paragraph.End || !ClosesThePhrase(codepoints[i + 1]);
+        // A hyphen inside a word ("Gratis-Gold") may end a line too, and stays on it.
+        const bool hyphen = codepoints[i] == U'-' && i > lineStart && !IsSpace(codepoints[i - 1]);
+        if ((IsSpace(codepoints[i]) || hyphen) && breaksHere) {
             afterSpace = i + 1;
         }
     }

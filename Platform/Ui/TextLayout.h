@@ -15,8 +15,10 @@ class Font;
 // Lines and glyphs of a text set in a box with a font's real metrics, kerning applied.
 //
 // Line feeds end lines. With wrapping, a line that would grow wider than the box breaks after its
-// last space (the spaces there hang past the edge and take no room); a word wider than the box
-// breaks between letters. Alignment places each line by its width without the spaces it ends in.
+// last space (the spaces there hang past the edge and take no room) or after the last hyphen
+// inside a word, but never before a closing
+// mark such as ":" or "!", which stays with the word before it; a word wider than the box breaks
+// between letters. Alignment places each line by its width without the spaces it ends in.
 class TextLayout {
 public:
     struct Line {

@@ -79,14 +79,28 @@ Platform::Routine GoldComp::FadeOut() {
     co_await S::GetRandStartValue();
     while (true) {
         AudioManager::Instance().PlayGoldSound(S::PositionToIndex(GameObject().Position()));
-        float rise = 0.0f;
-        for (int step = PopSteps; step >= 1; --step) {
-            rise += RisePerStep;
-            ShowPopStep(step, rise);
+        for (int frame = 0; frame < PopSteps; ++frame) {
+            ShowPopStep(FadeStepAt(frame), RiseAt(frame));
             co_await C::WaitForFrame;
         }
         co_await S::GetRandRepeatValue();
     }
+}
+
+int GoldComp::FadeStepAt(int frame) {
+    if (frame < HoldFrames) {
+        return PopSteps;
+    }
+    // Evenly from just under 100 after the hold down to 1 at the last frame.
+    const int fadeFrames = PopSteps - HoldFrames;
+    const int done = frame - HoldFrames + 1;
+    return PopSteps - (done * (PopSteps - 1) + fadeFrames / 2) / fadeFrames;
+}
+
+float GoldComp::RiseAt(int frame) {
+    // Quick at first, settling at the top: the eye finds a label that has just moved.
+    const float t = static_cast<float>(frame + 1) / static_cast<float>(PopSteps);
+    return PopRise * (1.0f - (1.0f - t) * (1.0f - t));
 }
 
 void GoldComp::ShowPopStep(int step, float rise) {

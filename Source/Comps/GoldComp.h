@@ -28,9 +28,17 @@ class TreeComp;
 class GoldComp : public Platform::ComponentOf<GoldComp> {
 public:
     static constexpr const char* LabelName = "InGameText(Clone)";
-    // One pop: 100 frames, from alpha 1.00 down to 0.01, climbing this much a frame.
+    // One pop: 100 frames. The label holds full opacity for its first HoldFrames, so that it is
+    // read, then fades to 0.01; it eases up by PopRise in all, less than the next row stands above
+    // it on screen, so a full board's labels neither cover each other nor leave the board.
     static constexpr int PopSteps = 100;
-    static constexpr float RisePerStep = 0.0125f;
+    static constexpr int HoldFrames = 40;
+    static constexpr float PopRise = 0.2f;
+
+    // The fade step (100 opaque .. 1 nearly gone) and the height above the resting place of the
+    // pop's frame `frame` (0 .. PopSteps - 1).
+    static int FadeStepAt(int frame);
+    static float RiseAt(int frame);
 
     // The label's resting place above the tree.
     const glm::vec3& Offset() const { return _offset; }
@@ -57,7 +65,8 @@ private:
     Platform::Ref<Platform::Ui::Text> _goldText;
     Platform::Ref<Platform::Ui::Image> _goldImage;
     Platform::Ref<Platform::GameObject> _parentTrans;
-    glm::vec3 _offset{0.0f, 0.5f, 0.0f};
+    // Low enough that a far row's label at the top of its pop still stands on the island.
+    glm::vec3 _offset{0.0f, 0.45f, 0.0f};
 
     // Fade step (1..100) -> colour; filled on demand and shared by every label.
     static inline std::map<int, glm::vec4> GoldTextColDict;

@@ -31,7 +31,8 @@ public:
     static constexpr double HintMinimumGold = 1000;
     // Rows stand RowSpacing apart down the list, the first one FirstRowOffset below its top.
     static constexpr float FirstRowOffset = 85;
-    static constexpr float RowSpacing = 130;
+    // A row is 150 high, room for a Buy button that a thumb hits (140 units, about 48 points).
+    static constexpr float RowSpacing = 160;
     // The hint's hand: 100 down to 81, then 80 up to 99, a unit a frame, three pulses.
     static constexpr HandPulse Pulse{100, 80, 1};
     static constexpr int HandPulses = 3;

@@ -34,6 +34,11 @@ void ExpectFits(Platform::GameObject& label, const std::string& text, const std:
     // A label of one line does not wrap; the reward text may, within its rect.
     EXPECT_EQ(lines == 0 || widget->Layout().Lines().size() == lines, true)
         << language << ": " << label.Path() << " \"" << text << "\"";
+    // and where it wraps, no line starts with the separator before an amount.
+    for (const auto& line : widget->Layout().Lines()) {
+        EXPECT_FALSE(line.GlyphCount > 0 && widget->Layout().Glyphs()[line.FirstGlyph].Codepoint == U':')
+            << language << ": " << label.Path() << " \"" << text << "\"";
+    }
 }
 
 Platform::GameObject& Named(Platform::Scene& scene, const std::string& path) {
@@ -62,6 +67,11 @@ TEST_F(AdsLabelsFitTest, EveryAdsLabelFitsItsRectInEveryLanguage) {
                    language, 0);
         ExpectFits(Named(scene, panel + "RewardText"), text("watch_ad_earn") + " : " + WidestAmount, language,
                    0);
+        // The amounts of an hour away from a grand board, which German and Polish wrap.
+        ExpectFits(Named(scene, panel + "RewardText"),
+                   text("welcome") + "\n" + text("you_earned") + " : 718.8B\n" + text("watch_ad_double") +
+                       " : 1.44T",
+                   language, 0);
         ExpectFits(Named(scene, panel + "ShowAdButton/WatchAdText"), text("watch_ad"), language);
         ExpectFits(Named(scene, panel + "NoThanksButton/NoThanksText"), text("no_thanks"), language);
         ExpectFits(Named(scene, "Ads/AdsButtonCanvas/FreeGoldButton/FreeGoldText"), text("free_gold"),

@@ -3,6 +3,9 @@
 #include "Platform/Audio/AudioSource.h"
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Scene.h"
+#include "Platform/Device/Screen.h"
+#include "Platform/Input/PointerDispatcher.h"
+#include "Platform/Render/Camera.h"
 #include "Platform/Ui/Canvas.h"
 #include "Platform/Ui/Image.h"
 #include "Platform/Ui/Text.h"
@@ -19,8 +22,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <glm/common.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -228,7 +235,7 @@ TEST_P(GoldLabelAmountTest, LabelShowsTheTreesProductionPer2500MsHiddenAtRest) {
     EXPECT_EQ(LabelText(tree).String(), GetParam().Shown);
     EXPECT_EQ(LabelAlpha(tree), 0.0f);
     EXPECT_EQ(LabelImage(tree).Colour().w, 0.0f);
-    EXPECT_EQ(Label(tree).LocalPosition(), glm::vec3(0.0f, 0.5f, 0.0f));
+    EXPECT_EQ(Label(tree).LocalPosition(), glm::vec3(0.0f, 0.45f, 0.0f));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GoldLabelAmountTest,
@@ -236,11 +243,12 @@ INSTANTIATE_TEST_SUITE_P(Levels, GoldLabelAmountTest,
                                            LabelAmount{16, "720K"}, LabelAmount{17, "1.48M"}),
                          ::testing::PrintToStringParamName());
 
-// One pop: 100 frames from full opacity down to 0.01, climbing 0.0125 a frame from 0.5 to 1.75,
-// keeping the template's colours; then it rests, nearly invisible, 2.3 to 2.7 s until the next.
-// The pop's first step follows a timed wait, so the frame that draws it at full opacity also takes
-// its second step at its end: after that frame the label stands at step 99.
-TEST_F(GoldLabelSceneTest, LabelPopsAfterItsStartWaitThenRisesAndFadesFor100Frames) {
+// One pop: 100 frames, opaque for the first 40 so that it is read, then fading evenly to 0.01,
+// easing up from 0.45 by 0.2 in all, quick at first, keeping the template's colours; then it rests,
+// nearly invisible, 2.3 to 2.7 s until the next. The pop's first frame follows a timed wait, so
+// the frame that draws it also takes its second step at its end: after that frame the label
+// stands at the pop's frame 1.
+TEST_F(GoldLabelSceneTest, LabelPopsAfterItsStartWaitThenHoldsRisesAndFadesFor100Frames) {
     Platform::GameObject& tree = OpenWithTree(0, 12);
     const glm::vec4 textColour = LabelText(tree).Colour();
     const glm::vec4 imageColour = LabelImage(tree).Colour();
@@ -249,27 +257,45 @@ TEST_F(GoldLabelSceneTest, LabelPopsAfterItsStartWaitThenRisesAndFadesFor100Fram
     // 0.75 to 1.25 s of 1/30 s frames (the wait ends in the frame that reaches it).
     EXPECT_GE(shownAfter, 22);
     EXPECT_LE(shownAfter, 39);
-    for (int step = 99; step >= 1; --step) {
-        SCOPED_TRACE("step " + std::to_string(step));
-        const float alpha = static_cast<float>(step) * 0.01f;
+    float previousAlpha = 1.0f;
+    float previousHeight = 0.45f;
+    float previousClimb = 1.0f;
+    for (int frame = 1; frame < GoldComp::PopSteps; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const float alpha = LabelAlpha(tree);
         EXPECT_EQ(LabelText(tree).Colour(), glm::vec4(glm::vec3(textColour), alpha));
         EXPECT_EQ(LabelImage(tree).Colour(), glm::vec4(glm::vec3(imageColour), alpha));
-        EXPECT_NEAR(Label(tree).LocalPosition().y, 0.5f + 0.0125f * static_cast<float>(101 - step), 1e-4f);
+        if (frame < GoldComp::HoldFrames) {
+            EXPECT_FLOAT_EQ(alpha, 1.0f);
+        } else {
+            // No step of the fade is skipped by more than two hundredths, nor taken back.
+            EXPECT_LT(alpha, previousAlpha);
+            EXPECT_LE(previousAlpha - alpha, 0.02f + 1e-4f);
+        }
+        const float height = Label(tree).LocalPosition().y;
+        const float climb = height - previousHeight;
+        EXPECT_GT(climb, 0.0f);
+        EXPECT_LE(climb, previousClimb + 1e-6f) << "it slows down as it rises";
         EXPECT_EQ(Label(tree).LocalPosition().x, 0.0f);
+        previousAlpha = alpha;
+        previousHeight = height;
+        previousClimb = climb;
         _game.Step(1);
     }
+    EXPECT_NEAR(previousHeight, 0.65f, 1e-4f);
+    EXPECT_FLOAT_EQ(previousAlpha, 0.01f);
     // Resting at the top, at 0.01, until the repeat wait of 2.3 to 2.7 s is over.
     int restFrames = 0;
     while (LabelAlpha(tree) < 0.5f && restFrames < 120) {
-        EXPECT_NEAR(Label(tree).LocalPosition().y, 1.75f, 1e-4f);
+        EXPECT_NEAR(Label(tree).LocalPosition().y, 0.65f, 1e-4f);
         EXPECT_FLOAT_EQ(LabelAlpha(tree), 0.01f);
         _game.Step(1);
         ++restFrames;
     }
     EXPECT_GE(restFrames, 68);
     EXPECT_LE(restFrames, 82);
-    EXPECT_FLOAT_EQ(LabelAlpha(tree), 0.99f) << "the next pop starts again from the bottom, opaque";
-    EXPECT_NEAR(Label(tree).LocalPosition().y, 0.525f, 1e-4f);
+    EXPECT_FLOAT_EQ(LabelAlpha(tree), 1.0f) << "the next pop starts again from the bottom, opaque";
+    EXPECT_NEAR(Label(tree).LocalPosition().y, 0.45f + GoldComp::RiseAt(1), 1e-4f);
 }
 
 TEST_F(GoldLabelSceneTest, ReEnabledTreeObjectShowsTheSameAmountHiddenUntilItsFirstPop) {
@@ -291,7 +317,7 @@ TEST_F(GoldLabelSceneTest, ReEnabledTreeObjectShowsTheSameAmountHiddenUntilItsFi
     EXPECT_EQ(LabelText(tree).String(), "720K");
     EXPECT_EQ(LabelAlpha(tree), 0.0f);
     EXPECT_EQ(LabelImage(tree).Colour().w, 0.0f);
-    EXPECT_EQ(Label(tree).LocalPosition(), glm::vec3(0.0f, 0.5f, 0.0f));
+    EXPECT_EQ(Label(tree).LocalPosition(), glm::vec3(0.0f, 0.45f, 0.0f));
     const int shownAfter = FramesUntilShown(tree, 60);
     EXPECT_GE(shownAfter, 22) << "a fresh start wait, not the rest of the old pop";
     EXPECT_LE(shownAfter, 39);
@@ -353,6 +379,80 @@ TEST_F(GoldLabelSceneTest, LabelsOfDifferentTreesPopOnTheirOwnWaits) {
     EXPECT_NE(*std::min_element(firstShown.begin(), firstShown.end()),
               *std::max_element(firstShown.begin(), firstShown.end()));
 }
+
+// A full board's labels as the board camera shows them, in a phone's window and a desktop one:
+// wherever two labels stand in their pops, they never cover each other, and the highest of them
+// stays on the island, below its far edge.
+struct LabelWindow {
+    const char* Name;
+    int Width;
+    int Height;
+};
+
+void PrintTo(const LabelWindow& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class GoldLabelsOnAFullBoardTest : public GoldLabelSceneTest,
+                                   public ::testing::WithParamInterface<LabelWindow> {
+protected:
+    struct ScreenBox {
+        glm::vec2 Min{std::numeric_limits<float>::max()};
+        glm::vec2 Max{std::numeric_limits<float>::lowest()};
+        bool Overlaps(const ScreenBox& other) const {
+            return Min.x < other.Max.x && other.Min.x < Max.x && Min.y < other.Max.y && other.Min.y < Max.y;
+        }
+    };
+
+    const Platform::Camera& TheCamera() { return *Platform::PointerDispatcher::PickingCamera(_game.Scene()); }
+
+    // The label's whole canvas on screen, turned to the camera as the renderer turns it, `rise`
+    // above its resting place.
+    ScreenBox LabelOnScreen(Platform::GameObject& tree, float rise) {
+        const Platform::Ui::Canvas& canvas = *Label(tree).GetComponent<Platform::Ui::Canvas>();
+        const glm::quat turn = TheCamera().GameObject().Rotation();
+        const glm::vec3 centre =
+            tree.Position() + tree.GetComponent<GoldComp>()->Offset() + glm::vec3(0, rise, 0);
+        const glm::vec2 half = canvas.WorldSize() * canvas.WorldUnitsPerUnit() / 2.0f;
+        ScreenBox box;
+        for (const glm::vec2 corner :
+             {glm::vec2(-1, -1), glm::vec2(-1, 1), glm::vec2(1, -1), glm::vec2(1, 1)}) {
+            const glm::vec3 world = centre + turn * glm::vec3(corner * half, 0.0f);
+            const glm::vec2 point = glm::vec2(TheCamera().WorldToScreenPoint(world));
+            box.Min = glm::min(box.Min, point);
+            box.Max = glm::max(box.Max, point);
+        }
+        return box;
+    }
+};
+
+TEST_P(GoldLabelsOnAFullBoardTest, LabelsNeitherCoverEachOtherNorRiseAboveTheBoard) {
+    _game.Scene().Screen().SetSize(GetParam().Width, GetParam().Height);
+    std::vector<int> full(25);
+    for (int slot = 0; slot < 25; ++slot) {
+        full[slot] = slot;
+    }
+    Open(full);
+    const float top = GoldComp::RiseAt(GoldComp::PopSteps - 1);
+    // The island's top face ends 2.9 beyond the board's middle row.
+    const float farEdge = TheCamera().WorldToScreenPoint({2.0f, 0.0f, 4.9f}).y;
+    for (int a = 0; a < 25; ++a) {
+        ScreenBox highest = LabelOnScreen(TreeAt(a), top);
+        EXPECT_GT(highest.Min.y, farEdge) << "slot " << a;
+        for (int b = 0; b < 25; ++b) {
+            for (const float riseOfB : {0.0f, top}) {
+                if (b != a) {
+                    EXPECT_FALSE(highest.Overlaps(LabelOnScreen(TreeAt(b), riseOfB)))
+                        << "slot " << a << " at the top of its pop, slot " << b << " " << riseOfB << " up";
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, GoldLabelsOnAFullBoardTest,
+                         ::testing::Values(LabelWindow{"Phone", 540, 960}, LabelWindow{"Desktop", 1280, 720}),
+                         ::testing::PrintToStringParamName());
 
 // The coin of each pop sounds on the source of the slot under the tree as it stands then; a tree
 // dragged beyond the board's edge sounds the nearest edge slot.

@@ -168,11 +168,11 @@ TEST_F(StoreSceneTest, AFreshGameListsTwentyFiveLockedRowsFromLevelOneDownAtThei
         EXPECT_EQ(PriceShown(game, level), "???");
         EXPECT_TRUE(Locked(game, level));
         EXPECT_FALSE(BuyButton(game, level).Interactable());
-        // 85 below the list's top for the first row, then 130 apart, down the list.
+        // 85 below the list's top for the first row, then 160 apart, down the list.
         const float centre = (row.GetComponent<Platform::Ui::RectTransform>()->Rect().Min.y +
                               row.GetComponent<Platform::Ui::RectTransform>()->Rect().Max.y) *
                              0.5f;
-        EXPECT_FLOAT_EQ(centre - content.Min.y, 85.0f + 130.0f * static_cast<float>(level - 1));
+        EXPECT_FLOAT_EQ(centre - content.Min.y, 85.0f + 160.0f * static_cast<float>(level - 1));
     }
     EXPECT_EQ(RowText(game, 1, "TreeName"), "Seedling");
     EXPECT_EQ(RowText(game, 25, "TreeName"), "World Tree");

@@ -167,6 +167,54 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"LineFeeds", "Ağaç\nşeker\n\nß", 1000, {U"Ağaç", U"şeker", U"", U"ß"}, true}),
     [](const auto& info) { return std::string(info.param.Language); });
 
+// A closing mark after a space ("verdient : 1.44T", "Bon retour !") stays with the word before
+// it: the break moves back to the space before that word.
+TEST(TextLayout, ALineNeverStartsWithAClosingMark) {
+    struct Case {
+        const char* Text;
+        const char* Word;
+        const char* Mark;
+    };
+    for (const Case& c : {Case{"In deiner Abwesenheit verdient : 1.44T", "verdient", " :"},
+                          Case{"Zarobione podczas nieobecności : 1.44T", "nieobecności", " :"},
+                          Case{"Nouvel arbre découvert !", "découvert", " !"}}) {
+        SCOPED_TRACE(c.Text);
+        const std::u32string text = Decode(c.Text);
+        const std::u32string word = Decode(c.Word);
+        const std::u32string beforeMark = text.substr(0, text.find(word) + word.size());
+        // The box ends between the word and its mark: a break at the space would fit.
+        const float width = (WidthOf(beforeMark) + WidthOf(beforeMark + Decode(c.Mark))) / 2.0f;
+        TextLayout layout;
+        layout.Build(Font::Shared(FontFace::Regular), text, {.Size = 44.0f}, {width, 1000});
+        const std::vector<std::u32string> lines = LinesOf(layout);
+        ASSERT_GE(lines.size(), 2u);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_NE(lines[i].front(), Decode(c.Mark).back()) << "line " << i;
+            EXPECT_LE(layout.Lines()[i].Width, width + 1e-3f) << "line " << i;
+        }
+        EXPECT_EQ(lines[1].substr(0, word.size()), word);
+    }
+}
+
+// A compound too wide for the box breaks after its hyphen rather than between two letters.
+TEST(TextLayout, ACompoundBreaksAfterItsHyphen) {
+    const std::u32string text = U"Gratis-Gold";
+    const float width = WidthOf(U"Gratis-Gol");
+    TextLayout layout;
+    layout.Build(Font::Shared(FontFace::Regular), text, {.Size = 44.0f}, {width, 1000});
+    EXPECT_EQ(LinesOf(layout), (std::vector<std::u32string>{U"Gratis-", U"Gold"}));
+    EXPECT_NEAR(layout.Lines()[0].Width, WidthOf(U"Gratis-"), 1e-3f) << "the hyphen takes its room";
+}
+
+// A mark that opens the next words may start a line: only closing ones hold on.
+TEST(TextLayout, ASpaceBeforeAnOpeningMarkStillBreaks) {
+    const std::u32string text = U"Gold (12K)";
+    const float width = WidthOf(U"Gold (12");
+    TextLayout layout;
+    layout.Build(Font::Shared(FontFace::Regular), text, {.Size = 44.0f}, {width, 1000});
+    EXPECT_EQ(LinesOf(layout), (std::vector<std::u32string>{U"Gold ", U"(12K)"}));
+}
+
 TEST(TextLayout, LineFeedsAtTheEndAndCarriageReturnsAreTakenAsLinesEnd) {
     TextLayout layout;
     const Font& font = Font::Shared(FontFace::Regular);
