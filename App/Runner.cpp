@@ -104,6 +104,10 @@ std::unique_ptr<Platform::Backend> MakeBackend(const Options& options) {
     if (options.WindowSize) {
         window.WindowSize = {options.WindowSize->first, options.WindowSize->second};
     }
+    // A run that makes a picture is for looking at, not for playing: the full look on any GL.
+    if (options.Screenshot) {
+        window.SoftwareSamples = window.Samples;
+    }
     auto backend = std::make_unique<Platform::SdlBackend>(window);
     // A player who did not ask for it would otherwise wait for a window that never shows.
     if (backend->Window().DrawnWhereNobodySees()) {
