@@ -63,22 +63,23 @@ void Star(TreeSketch& s, const glm::vec3& centre, float size, const glm::vec4& c
 
 void Sprout(TreeSketch& s) {
     const glm::vec4 green = Hex(0x8FD65A);
-    Mound(s, 0.09f);
-    s.Limb({0, 0.01f, 0}, {0, 0.25f, 0}, 0.012f, 5, green);
-    s.Leaf({0, 0.245f, 0}, {-0.11f, 0.31f, 0.01f}, 0.05f, s.Shade(Hex(0x9EDE64), 0.05f));
-    s.Leaf({0, 0.245f, 0}, {0.11f, 0.30f, -0.01f}, 0.05f, s.Shade(Hex(0x9EDE64), 0.05f));
-    s.Blob({0, 0.26f, 0}, {0.018f, 0.028f, 0.018f}, 0, Hex(0xB8EA7C));
+    // Bold enough to read on a phone: a stout stem and two broad leaves over a mound.
+    Mound(s, 0.1f);
+    s.Limb({0, 0.01f, 0}, {0, 0.22f, 0}, 0.022f, 5, green);
+    s.Leaf({0, 0.2f, 0}, {-0.13f, 0.28f, 0.01f}, 0.085f, s.Shade(Hex(0x9EDE64), 0.05f));
+    s.Leaf({0, 0.2f, 0}, {0.13f, 0.27f, -0.01f}, 0.085f, s.Shade(Hex(0x9EDE64), 0.05f));
+    s.Blob({0, 0.23f, 0}, {0.028f, 0.038f, 0.028f}, 0, Hex(0xB8EA7C));
 }
 
 void Seedling(TreeSketch& s) {
     const glm::vec4 green = Hex(0x93D85C);
     Mound(s, 0.1f);
-    s.Limb({0, 0.01f, 0}, {0, 0.24f, 0}, 0.014f, 5, green);
-    s.Leaf({0, 0.11f, 0}, {-0.1f, 0.17f, 0.02f}, 0.04f, s.Shade(green, 0.06f));
-    s.Leaf({0, 0.11f, 0}, {0.1f, 0.17f, -0.02f}, 0.04f, s.Shade(green, 0.06f));
+    s.Limb({0, 0.01f, 0}, {0, 0.24f, 0}, 0.022f, 5, green);
+    s.Leaf({0, 0.11f, 0}, {-0.1f, 0.17f, 0.02f}, 0.06f, s.Shade(green, 0.06f));
+    s.Leaf({0, 0.11f, 0}, {0.1f, 0.17f, -0.02f}, 0.06f, s.Shade(green, 0.06f));
     // The upper pair crosses the lower one, spread wide rather than deep, as the camera sees it.
-    s.Leaf({0, 0.22f, 0}, {0.13f, 0.27f, 0.03f}, 0.06f, s.Shade(Hex(0xA6E06A), 0.05f));
-    s.Leaf({0, 0.22f, 0}, {-0.13f, 0.27f, -0.03f}, 0.06f, s.Shade(Hex(0xA6E06A), 0.05f));
+    s.Leaf({0, 0.22f, 0}, {0.13f, 0.27f, 0.03f}, 0.08f, s.Shade(Hex(0xA6E06A), 0.05f));
+    s.Leaf({0, 0.22f, 0}, {-0.13f, 0.27f, -0.03f}, 0.08f, s.Shade(Hex(0xA6E06A), 0.05f));
     s.Spike({0, 0.23f, 0}, {0, 0.29f, 0}, 0.022f, 5, Hex(0xB8EA7C));
 }
 
@@ -130,12 +131,12 @@ void Birch(TreeSketch& s) {
 }
 
 void Apple(TreeSketch& s) {
-    s.Limb({0, 0, 0}, {0, 0.27f, 0}, 0.035f, 6, Bark);
-    const glm::vec3 crown(0, 0.38f, 0);
-    const glm::vec3 radii(0.23f, 0.2f, 0.23f);
+    s.Limb({0, 0, 0}, {0, 0.32f, 0}, 0.035f, 6, Bark);
+    const glm::vec3 crown(0, 0.44f, 0);
+    const glm::vec3 radii(0.23f, 0.21f, 0.23f);
     s.Blob(crown, radii, 1, Hex(0x5DBB4A));
-    s.Blob({0.1f, 0.51f, 0.05f}, {0.1f, 0.09f, 0.1f}, 0, Hex(0x6CC856));
-    s.Blob({-0.12f, 0.48f, -0.06f}, {0.09f, 0.08f, 0.09f}, 0, Hex(0x52AD42));
+    s.Blob({0.1f, 0.58f, 0.05f}, {0.1f, 0.09f, 0.1f}, 0, Hex(0x6CC856));
+    s.Blob({-0.12f, 0.55f, -0.06f}, {0.09f, 0.08f, 0.09f}, 0, Hex(0x52AD42));
     // Apples hang on the lower half of the crown, just standing out of its surface.
     for (int k = 0; k < 8; ++k) {
         const float angle = Spoke(k, 8) + s.Between(-0.25f, 0.25f);
@@ -506,7 +507,7 @@ constexpr std::array<Recipe, TreeLadder::Levels> Recipes{{
 // The sprout's and the world tree's size on the board's picture: the square root of the area they
 // cover there (BoardView's units). The sprout stands at least 28 pixels tall in a 540 x 960 window,
 // even in the far row.
-constexpr float SproutSize = 0.27f, WorldTreeSize = 0.64f;
+constexpr float SproutSize = 0.285f, WorldTreeSize = 0.66f;
 // A level's shape on the picture (its height over its size) is its own within these bounds...
 constexpr float SquattestShape = 1.22f, SlenderestShape = 1.45f;
 // ...changed only as far as it takes for every level to stand at least this much taller than the
