@@ -23,6 +23,8 @@ namespace {
 constexpr int Levels = 26;
 // The phone-sized window the rule is judged in.
 constexpr int WindowWidth = 540, WindowHeight = 960;
+// Less than a quarter of a pixel is no difference the rasteriser can show.
+constexpr float UnseenHeight = 0.25f;
 // The first run's two saplings must be easy to see on a phone.
 constexpr float LeastSproutHeight = 28.0f;
 // A step up in size that a player sees at a glance, reached within every few levels: the tree's
@@ -166,7 +168,7 @@ TEST_F(TreeLadderOnScreenTest, NoLevelLooksSmallerThanTheOneBelowIt) {
             SCOPED_TRACE("slot " + std::to_string(slot) + ", level " + std::to_string(level));
             const OnScreen& seen = ladder[static_cast<std::size_t>(level)];
             const OnScreen& below = ladder[static_cast<std::size_t>(level - 1)];
-            EXPECT_GE(seen.Height, below.Height) << "shorter on screen than the level below";
+            EXPECT_GE(seen.Height, below.Height - UnseenHeight) << "shorter on screen than the level below";
             EXPECT_GE(seen.Area, below.Area) << "covers less of the screen than the level below";
         }
     }

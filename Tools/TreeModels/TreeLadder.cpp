@@ -117,26 +117,26 @@ void YoungTree(TreeSketch& s) {
 void Birch(TreeSketch& s) {
     const glm::vec4 white = Hex(0xF2EFE6);
     // A tall white trunk that shows below a narrow crown.
-    s.Limb({0, 0, 0}, {0, 0.44f, 0}, 0.036f, 6, white);
-    s.Limb({0, 0.3f, 0}, {0.1f, 0.39f, 0.0f}, 0.012f, 4, white);
+    s.Limb({0, 0, 0}, {0, 0.44f, 0}, 0.05f, 6, white);
+    s.Limb({0, 0.3f, 0}, {0.11f, 0.4f, 0.0f}, 0.016f, 4, white);
     // The dark marks of birch bark, lying on the trunk.
     for (int k = 0; k < 5; ++k) {
         const float angle = Spoke(k, 5, 0.3f) * 2.0f;
-        s.Block(Around(0.034f, angle, 0.06f + 0.06f * static_cast<float>(k)), {0.016f, 0.013f, 0.04f},
+        s.Block(Around(0.048f, angle, 0.06f + 0.065f * static_cast<float>(k)), {0.02f, 0.018f, 0.05f},
                 {0.0f, -glm::degrees(angle), 0.0f}, Hex(0x3D3A36));
     }
-    s.Blob({0, 0.5f, 0}, {0.18f, 0.17f, 0.18f}, 1, Hex(0xB5DD6A));
-    s.Blob({0.1f, 0.44f, 0.04f}, {0.09f, 0.09f, 0.09f}, 0, Hex(0xC5E57C));
-    s.Blob({-0.08f, 0.57f, -0.03f}, {0.08f, 0.08f, 0.08f}, 0, Hex(0xA8D463));
+    s.Blob({0, 0.5f, 0}, {0.18f, 0.14f, 0.18f}, 1, Hex(0xB5DD6A));
+    s.Blob({0.1f, 0.45f, 0.04f}, {0.08f, 0.08f, 0.08f}, 0, Hex(0xC5E57C));
+    s.Blob({-0.08f, 0.56f, -0.03f}, {0.08f, 0.07f, 0.08f}, 0, Hex(0xA8D463));
 }
 
 void Apple(TreeSketch& s) {
-    s.Limb({0, 0, 0}, {0, 0.32f, 0}, 0.035f, 6, Bark);
-    const glm::vec3 crown(0, 0.44f, 0);
-    const glm::vec3 radii(0.23f, 0.21f, 0.23f);
+    s.Limb({0, 0, 0}, {0, 0.38f, 0}, 0.035f, 6, Bark);
+    const glm::vec3 crown(0, 0.5f, 0);
+    const glm::vec3 radii(0.23f, 0.22f, 0.23f);
     s.Blob(crown, radii, 1, Hex(0x5DBB4A));
-    s.Blob({0.1f, 0.58f, 0.05f}, {0.1f, 0.09f, 0.1f}, 0, Hex(0x6CC856));
-    s.Blob({-0.12f, 0.55f, -0.06f}, {0.09f, 0.08f, 0.09f}, 0, Hex(0x52AD42));
+    s.Blob({0.1f, 0.65f, 0.05f}, {0.1f, 0.09f, 0.1f}, 0, Hex(0x6CC856));
+    s.Blob({-0.12f, 0.62f, -0.06f}, {0.09f, 0.08f, 0.09f}, 0, Hex(0x52AD42));
     // Apples hang on the lower half of the crown, just standing out of its surface.
     for (int k = 0; k < 8; ++k) {
         const float angle = Spoke(k, 8) + s.Between(-0.25f, 0.25f);
