@@ -41,8 +41,7 @@ using Triangle = std::array<glm::vec3, 3>;
 // A tree as the board camera sees it, in pixels of the 540 x 960 window.
 struct OnScreen {
     float Height = 0.0f;
-    float Width = 0.0f;
-    // The pixels its silhouette covers.
+    // The pixels its silhouette covers: its footprint on the screen.
     float Area = 0.0f;
 
     float Size() const { return std::sqrt(Area); }
@@ -120,7 +119,6 @@ OnScreen Project(const Platform::Camera& camera, const std::vector<Triangle>& mo
     }
     OnScreen seen;
     seen.Height = high.y - low.y;
-    seen.Width = high.x - low.x;
     seen.Area = static_cast<float>(std::count(covered.begin(), covered.end(), true));
     return seen;
 }
