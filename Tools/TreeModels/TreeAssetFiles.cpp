@@ -197,8 +197,8 @@ std::string TreeAssetFiles::TemplateText(const TreeModel& model) {
 
 std::map<std::string, std::string> TreeAssetFiles::All() {
     std::map<std::string, std::string> files;
-    for (int level = 0; level < TreeLadder::Levels; ++level) {
-        const TreeModel model = TreeLadder::Model(level);
+    for (const TreeModel& model : TreeLadder::All()) {
+        const int level = model.Level;
         for (const auto& [surface, parts] : model.Layers) {
             files[Joined({MeshAssetPath(level, surface), ".json"})] = MeshText(parts);
         }

@@ -34,9 +34,9 @@ constexpr glm::ivec2 Tile{200, 250};
 // The board's camera looks down at about 50 degrees; from this distance a whole slot and the
 // tallest tree fit in a tile.
 constexpr float CameraPitch = 50.0f;
-constexpr float CameraDistance = 3.1f;
+constexpr float CameraDistance = 3.6f;
 constexpr float FieldOfView = 24.0f;
-constexpr glm::vec3 Aim{0.0f, 0.45f, 0.0f};
+constexpr glm::vec3 Aim{0.0f, 0.55f, 0.0f};
 constexpr glm::vec4 Sky{0.749f, 0.910f, 1.0f, 1.0f};
 constexpr glm::vec4 Grass{0.486f, 0.776f, 0.353f, 1.0f};
 constexpr glm::vec4 SlotPatch{0.42f, 0.70f, 0.30f, 1.0f};

@@ -30,13 +30,8 @@ float Largest(const glm::vec3& v) {
     return std::max({v.x, v.y, v.z});
 }
 
-// Every shape's vertices grow linearly with its sizes, so a part scaled about the model's origin
-// keeps its rotation and its own scale: only its place and sizes change.
-void ScaleAboutOrigin(Platform::MeshPart& part, float factor) {
-    part.Position *= factor;
-    part.Size *= factor;
-    part.Radius *= factor;
-    part.Height *= factor;
+glm::vec3 Stretched(const glm::vec3& point, const glm::vec2& stretch) {
+    return {point.x * stretch.x, point.y * stretch.y, point.z * stretch.x};
 }
 
 } // namespace
@@ -47,94 +42,141 @@ TreeSketch::TreeSketch(int level, std::string species)
     _model.Species = std::move(species);
 }
 
-void TreeSketch::Add(Platform::MeshPart part) {
-    _model.Layers[_surface].push_back(part);
-}
-
 void TreeSketch::Limb(const glm::vec3& from, const glm::vec3& to, float radius, int segments,
                       const glm::vec4& colour) {
-    Platform::MeshPart part;
-    part.Shape = Platform::MeshShape::Cylinder;
-    part.Radius = radius;
-    part.Height = glm::length(to - from);
-    part.Segments = segments;
-    part.Position = (from + to) * 0.5f;
-    part.Rotation = AxisTo(to - from);
-    part.Colour = colour;
-    Add(part);
+    _strokes.push_back({.Shape = Stroke::Kind::Limb,
+                        .Surface = _surface,
+                        .From = from,
+                        .To = to,
+                        .Sizes = glm::vec3(radius),
+                        .Segments = segments,
+                        .Colour = colour});
 }
 
 void TreeSketch::Spike(const glm::vec3& from, const glm::vec3& to, float radius, int segments,
                        const glm::vec4& colour) {
-    Platform::MeshPart part;
-    part.Shape = Platform::MeshShape::Cone;
-    part.Radius = radius;
-    part.Height = glm::length(to - from);
-    part.Segments = segments;
-    part.Position = (from + to) * 0.5f;
-    part.Rotation = AxisTo(to - from);
-    part.Colour = colour;
-    Add(part);
+    _strokes.push_back({.Shape = Stroke::Kind::Spike,
+                        .Surface = _surface,
+                        .From = from,
+                        .To = to,
+                        .Sizes = glm::vec3(radius),
+                        .Segments = segments,
+                        .Colour = colour});
 }
 
 void TreeSketch::Blob(const glm::vec3& centre, const glm::vec3& radii, int subdivisions,
                       const glm::vec4& colour) {
-    Platform::MeshPart part;
-    part.Shape = Platform::MeshShape::Icosphere;
-    part.Radius = Largest(radii);
-    part.Subdivisions = subdivisions;
-    part.Position = centre;
-    part.Rotation = glm::angleAxis(Between(0.0f, glm::two_pi<float>()), glm::vec3(0.0f, 1.0f, 0.0f));
-    part.Scale = radii / part.Radius;
-    part.Colour = colour;
-    Add(part);
+    const float turn = Between(0.0f, glm::two_pi<float>());
+    _strokes.push_back({.Shape = Stroke::Kind::Blob,
+                        .Surface = _surface,
+                        .From = centre,
+                        .Sizes = radii,
+                        .Subdivisions = subdivisions,
+                        .Turn = glm::vec3(0.0f, turn, 0.0f),
+                        .Colour = colour});
 }
 
 void TreeSketch::Ball(const glm::vec3& centre, const glm::vec3& radii, int segments, int rings,
                       const glm::vec4& colour) {
-    Platform::MeshPart part;
-    part.Shape = Platform::MeshShape::Sphere;
-    part.Radius = Largest(radii);
-    part.Segments = segments;
-    part.Rings = rings;
-    part.Position = centre;
-    part.Rotation = glm::angleAxis(Between(0.0f, glm::two_pi<float>()), glm::vec3(0.0f, 1.0f, 0.0f));
-    part.Scale = radii / part.Radius;
-    part.Colour = colour;
-    Add(part);
+    const float turn = Between(0.0f, glm::two_pi<float>());
+    _strokes.push_back({.Shape = Stroke::Kind::Ball,
+                        .Surface = _surface,
+                        .From = centre,
+                        .Sizes = radii,
+                        .Segments = segments,
+                        .Rings = rings,
+                        .Turn = glm::vec3(0.0f, turn, 0.0f),
+                        .Colour = colour});
 }
 
 void TreeSketch::Leaf(const glm::vec3& from, const glm::vec3& to, float width, const glm::vec4& colour) {
-    Platform::MeshPart part;
-    part.Shape = Platform::MeshShape::Sphere;
-    part.Radius = glm::length(to - from) * 0.5f;
-    part.Segments = 6;
-    part.Rings = 4;
-    part.Position = (from + to) * 0.5f;
-    // Modelled leaning out along +x (long in y, wide in z, thin in x, so that its flat side faces
-    // up) and then turned about y towards its tip.
-    const glm::vec3 direction = to - from;
-    const float outwards = glm::length(glm::vec2(direction.x, direction.z));
-    const float heading = std::atan2(direction.z, direction.x);
-    part.Rotation = glm::angleAxis(-heading, glm::vec3(0.0f, 1.0f, 0.0f)) *
-                    AxisTo(glm::vec3(outwards, direction.y, 0.0f));
-    part.Scale = glm::vec3(0.25f * width, part.Radius, width) / part.Radius;
-    part.Colour = colour;
-    Add(part);
+    _strokes.push_back({.Shape = Stroke::Kind::Leaf,
+                        .Surface = _surface,
+                        .From = from,
+                        .To = to,
+                        .Sizes = glm::vec3(width),
+                        .Colour = colour});
 }
 
 void TreeSketch::Block(const glm::vec3& centre, const glm::vec3& size, const glm::vec3& degrees,
                        const glm::vec4& colour) {
-    const glm::vec3 radians = glm::radians(degrees);
+    _strokes.push_back({.Shape = Stroke::Kind::Block,
+                        .Surface = _surface,
+                        .From = centre,
+                        .Sizes = size,
+                        .Turn = degrees,
+                        .Colour = colour});
+}
+
+Platform::MeshPart TreeSketch::PartOf(const Stroke& stroke, const glm::vec2& stretch) {
+    const glm::vec3 from = Stretched(stroke.From, stretch), to = Stretched(stroke.To, stretch);
     Platform::MeshPart part;
-    part.Shape = Platform::MeshShape::Box;
-    part.Size = size;
-    part.Position = centre;
-    part.Rotation = glm::angleAxis(radians.y, glm::vec3(0, 1, 0)) *
-                    glm::angleAxis(radians.x, glm::vec3(1, 0, 0)) *
-                    glm::angleAxis(radians.z, glm::vec3(0, 0, 1));
-    part.Colour = colour;
-    Add(part);
+    part.Colour = stroke.Colour;
+    switch (stroke.Shape) {
+    case Stroke::Kind::Limb:
+    case Stroke::Kind::Spike:
+        part.Shape =
+            stroke.Shape == Stroke::Kind::Limb ? Platform::MeshShape::Cylinder : Platform::MeshShape::Cone;
+        part.Radius = stroke.Sizes.x * stretch.x;
+        part.Height = glm::length(to - from);
+        part.Segments = stroke.Segments;
+        part.Position = (from + to) * 0.5f;
+        part.Rotation = AxisTo(to - from);
+        break;
+    case Stroke::Kind::Blob:
+    case Stroke::Kind::Ball: {
+        // Turned about y only, so that stretching the radii stretches the part exactly.
+        const glm::vec3 radii = Stretched(stroke.Sizes, stretch);
+        part.Shape =
+            stroke.Shape == Stroke::Kind::Blob ? Platform::MeshShape::Icosphere : Platform::MeshShape::Sphere;
+        part.Radius = Largest(radii);
+        part.Subdivisions = stroke.Subdivisions;
+        part.Segments = stroke.Segments;
+        part.Rings = stroke.Rings;
+        part.Position = from;
+        part.Rotation = glm::angleAxis(stroke.Turn.y, glm::vec3(0.0f, 1.0f, 0.0f));
+        part.Scale = radii / part.Radius;
+        break;
+    }
+    case Stroke::Kind::Leaf: {
+        const float width = stroke.Sizes.x * stretch.x;
+        part.Shape = Platform::MeshShape::Sphere;
+        part.Radius = glm::length(to - from) * 0.5f;
+        part.Segments = 6;
+        part.Rings = 4;
+        part.Position = (from + to) * 0.5f;
+        // Modelled leaning out along +x (long in y, wide in z, thin in x, so that its flat side faces
+        // up) and then turned about y towards its tip.
+        const glm::vec3 direction = to - from;
+        const float outwards = glm::length(glm::vec2(direction.x, direction.z));
+        const float heading = std::atan2(direction.z, direction.x);
+        part.Rotation = glm::angleAxis(-heading, glm::vec3(0.0f, 1.0f, 0.0f)) *
+                        AxisTo(glm::vec3(outwards, direction.y, 0.0f));
+        part.Scale = glm::vec3(0.25f * width, part.Radius, width) / part.Radius;
+        break;
+    }
+    case Stroke::Kind::Block: {
+        const glm::vec3 radians = glm::radians(stroke.Turn);
+        part.Shape = Platform::MeshShape::Box;
+        part.Size = Stretched(stroke.Sizes, stretch);
+        part.Position = from;
+        part.Rotation = glm::angleAxis(radians.y, glm::vec3(0, 1, 0)) *
+                        glm::angleAxis(radians.x, glm::vec3(1, 0, 0)) *
+                        glm::angleAxis(radians.z, glm::vec3(0, 0, 1));
+        break;
+    }
+    }
+    return part;
+}
+
+std::vector<Platform::MeshPart> TreeSketch::PartsOf(const std::vector<Stroke>& strokes,
+                                                    const glm::vec2& stretch) {
+    std::vector<Platform::MeshPart> parts;
+    parts.reserve(strokes.size());
+    for (const Stroke& stroke : strokes) {
+        parts.push_back(PartOf(stroke, stretch));
+    }
+    return parts;
 }
 
 glm::vec4 TreeSketch::Shade(const glm::vec4& colour, float amount) {
@@ -142,26 +184,25 @@ glm::vec4 TreeSketch::Shade(const glm::vec4& colour, float amount) {
     return {glm::clamp(glm::vec3(colour) * factor, 0.0f, 1.0f), colour.w};
 }
 
-TreeModel TreeSketch::Finish(float height) {
-    std::vector<Platform::MeshPart> every;
-    for (const auto& [surface, parts] : _model.Layers) {
-        every.insert(every.end(), parts.begin(), parts.end());
-    }
+BoardView::Silhouette TreeSketch::Seen(const glm::vec2& stretch, bool inEveryRow) const {
+    return BoardView::Of(PartsOf(_strokes, stretch), inEveryRow);
+}
+
+TreeModel TreeSketch::Finish(const glm::vec2& stretch) {
     // The template's own renderer draws the lit body; other surfaces hang below it.
-    if (!_model.Layers.contains(TreeSurface::Lit)) {
+    if (std::none_of(_strokes.begin(), _strokes.end(),
+                     [](const Stroke& stroke) { return stroke.Surface == TreeSurface::Lit; })) {
         throw std::logic_error(_model.Species + " has no lit body");
     }
+    std::vector<Platform::MeshPart> every = PartsOf(_strokes, stretch);
     const std::shared_ptr<Platform::Mesh> whole = Platform::Mesh::Merged(every);
     const float lowest = whole->BoundsMin().y;
-    const float factor = height / (whole->BoundsMax().y - lowest);
-    const glm::vec3 low = whole->BoundsMin() * factor, high = whole->BoundsMax() * factor;
+    const glm::vec3 low = whole->BoundsMin(), high = whole->BoundsMax();
     _model.ShadowRadius =
         std::clamp(0.85f * std::max({-low.x, high.x, -low.z, high.z}), LeastShadow, MostShadow);
-    for (auto& [surface, parts] : _model.Layers) {
-        for (Platform::MeshPart& part : parts) {
-            part.Position.y -= lowest;
-            ScaleAboutOrigin(part, factor);
-        }
+    for (std::size_t i = 0; i < _strokes.size(); ++i) {
+        every[i].Position.y -= lowest;
+        _model.Layers[_strokes[i].Surface].push_back(every[i]);
     }
     return std::move(_model);
 }

@@ -1,17 +1,20 @@
 #pragma once
 
 #include "Platform/Core/Random.h"
+#include "Tools/TreeModels/BoardView.h"
 #include "Tools/TreeModels/TreeModel.h"
 
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <string>
+#include <vector>
 
 namespace TreeModels {
 
-// Draws one tree from procedural parts, roughly to size; Finish then sets it on the ground and
-// scales it to its exact height. Parts go to the surface chosen last with Use (lit at first).
+// Draws one tree from procedural parts, roughly to size; Finish then stretches it, across and upwards
+// apart, and sets it on the ground. Parts go to the surface chosen last with Use (lit at first).
 //
 // Randomness comes from the engine's generator, seeded per level: a level's model does not change
 // when another one does, and the same program writes the same files on every compiler, as long as
@@ -47,12 +50,36 @@ public:
     // Uniform in [min, max].
     float Between(float min, float max) { return _random.Range(min, max); }
 
-    // The model on the ground (lowest point at y = 0) and scaled about its base to `height`.
-    TreeModel Finish(float height);
+    // The drawing as the board's camera sees it, stretched across (x and z) by `stretch.x` and
+    // upwards by `stretch.y`.
+    BoardView::Silhouette Seen(const glm::vec2& stretch, bool inEveryRow = false) const;
+
+    // The model stretched so, on the ground (lowest point at y = 0).
+    TreeModel Finish(const glm::vec2& stretch);
 
 private:
-    void Add(Platform::MeshPart part);
+    // One drawing call, kept so that the tree can be drawn again stretched: a stretched limb is
+    // drawn between its stretched ends rather than skewed.
+    struct Stroke {
+        enum class Kind { Limb, Spike, Blob, Ball, Leaf, Block };
+        Kind Shape = Kind::Limb;
+        TreeSurface Surface = TreeSurface::Lit;
+        // The two ends; a round part's or a block's centre in From.
+        glm::vec3 From{0.0f}, To{0.0f};
+        // A round part's radii or a block's size; a limb's radius or a leaf's width in x.
+        glm::vec3 Sizes{0.0f};
+        int Segments = 0, Rings = 0, Subdivisions = 0;
+        // A round part's turn about y in radians, or a block's Euler degrees.
+        glm::vec3 Turn{0.0f};
+        glm::vec4 Colour{1.0f};
+    };
 
+    // Across (x and z) by `stretch.x`, upwards by `stretch.y`, about the origin.
+    static Platform::MeshPart PartOf(const Stroke& stroke, const glm::vec2& stretch);
+    static std::vector<Platform::MeshPart> PartsOf(const std::vector<Stroke>& strokes,
+                                                   const glm::vec2& stretch);
+
+    std::vector<Stroke> _strokes;
     TreeModel _model;
     Platform::Random _random;
     TreeSurface _surface = TreeSurface::Lit;

@@ -2,6 +2,7 @@
 // always writes the same bytes, and the ladder's test checks that the committed files are them.
 
 #include "Platform/Render/Mesh.h"
+#include "Tools/TreeModels/BoardView.h"
 #include "Tools/TreeModels/TreeAssetFiles.h"
 #include "Tools/TreeModels/TreeContactSheet.h"
 #include "Tools/TreeModels/TreeLadder.h"
@@ -16,6 +17,7 @@
 #include <glm/common.hpp>
 #include <iostream>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -48,8 +50,8 @@ void RemoveStaleFiles(const fs::path& assets, const std::map<std::string, std::s
 
 // One line a level, to see the ladder while shaping it.
 void PrintLadder() {
-    for (int level = 0; level < TreeModels::TreeLadder::Levels; ++level) {
-        const TreeModels::TreeModel model = TreeModels::TreeLadder::Model(level);
+    for (const TreeModels::TreeModel& model : TreeModels::TreeLadder::All()) {
+        const int level = model.Level;
         std::size_t triangles = 0;
         glm::vec3 low(1e9f), high(-1e9f);
         for (const auto& [surface, parts] : model.Layers) {
@@ -58,9 +60,14 @@ void PrintLadder() {
             low = glm::min(low, mesh->BoundsMin());
             high = glm::max(high, mesh->BoundsMax());
         }
+        std::vector<Platform::MeshPart> every;
+        for (const auto& [surface, parts] : model.Layers) {
+            every.insert(every.end(), parts.begin(), parts.end());
+        }
+        const TreeModels::BoardView::Silhouette seen = TreeModels::BoardView::Of(every);
         const float radius = std::max({-low.x, high.x, -low.z, high.z});
-        std::printf("%2d %-14s %3zu triangles  height %.3f  radius %.3f\n", level, model.Species.c_str(),
-                    triangles, high.y - low.y, radius);
+        std::printf("%2d %-14s %3zu triangles  height %.3f  radius %.3f  seen %.3f tall, %.4f square\n",
+                    level, model.Species.c_str(), triangles, high.y - low.y, radius, seen.Height, seen.Area);
     }
 }
 

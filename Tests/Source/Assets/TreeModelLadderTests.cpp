@@ -29,11 +29,10 @@ namespace {
 
 constexpr std::size_t MostTriangles = 400;
 constexpr float MostCanopyRadius = 0.45f;
-constexpr float LowestTree = 0.33f, TallestTree = 0.97f;
-// The ladder runs from about 0.35 units at the sprout to about 0.95 at the world tree.
-constexpr float SproutHeight = 0.35f, WorldTreeHeight = 0.95f, LadderEndsWithin = 0.02f;
-// Each level stands at least this much taller than the one below (the ladder's step is 0.024).
-constexpr float LeastRise = 0.012f;
+// The models' own heights: each is stretched until the board's camera sees it grow up the ladder
+// (the scene test TreeLadderOnScreen holds that), so a squat tree may stand lower than a slender
+// one below it, but none is a speck or a tower.
+constexpr float LowestTree = 0.3f, TallestTree = 1.3f;
 // Two neighbours' outlines differ by at least this much somewhere (in units of width at one
 // height): more than a copy of the level below grown by one step.
 constexpr float LeastOutlineChange = 0.05f;
@@ -166,9 +165,9 @@ struct Rung {
     bool SeeThrough;
 };
 
-// The shipped models, loaded as the game loads them: each one within its slot and its budget, taller
-// than the one below it, with an outline of its own, and glowing only where the ladder's magic is.
-TEST(TreeModelLadder, EveryLevelIsGranderThanTheLastWithinItsSlot) {
+// The shipped models, loaded as the game loads them: each one within its slot and its budget, with an
+// outline of its own, and glowing only where the ladder's magic is.
+TEST(TreeModelLadder, EveryLevelStaysWithinItsSlotAndBudgetWithAnOutlineOfItsOwn) {
     const std::array<Rung, 26> ladder{{
         {0, "sprout", false, false},         {1, "seedling", false, false},
         {2, "sapling", false, false},        {3, "bush", false, false},
@@ -210,15 +209,8 @@ TEST(TreeModelLadder, EveryLevelIsGranderThanTheLastWithinItsSlot) {
         EXPECT_EQ(shape.Glows, rung.Glows);
         EXPECT_EQ(shape.SeeThrough, rung.SeeThrough);
         if (rung.Level > 0) {
-            EXPECT_GE(height, below.High.y - below.Low.y + LeastRise) << "no grander than the level below";
             EXPECT_GE(OutlineChange(shape.Reach, below.Reach), LeastOutlineChange)
                 << "the same silhouette as the level below";
-        }
-        if (rung.Level == 0) {
-            EXPECT_NEAR(height, SproutHeight, LadderEndsWithin);
-        }
-        if (rung.Level == 25) {
-            EXPECT_NEAR(height, WorldTreeHeight, LadderEndsWithin);
         }
         below = shape;
     }
