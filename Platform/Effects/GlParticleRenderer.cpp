@@ -13,6 +13,7 @@
 #include <glm/ext/vector_uint4_sized.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 #include <vector>
 
 namespace Platform {
@@ -94,14 +95,21 @@ glm::u8vec4 ColourBytes(const glm::vec4& colour) {
     return glm::u8vec4(glm::clamp(colour, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-} // namespace
-
-struct GlParticleRenderer::State {
+// The program with its uniforms' locations.
+struct ParticleProgram {
     GlProgram Program{"particles", VertexShader, FragmentShader};
     GLint ViewProjectionUniform = Program.Uniform("uViewProjection");
     GLint RightUniform = Program.Uniform("uRight");
     GLint UpUniform = Program.Uniform("uUp");
     GLint AdditiveUniform = Program.Uniform("uAdditive");
+};
+
+} // namespace
+
+struct GlParticleRenderer::State {
+    // Compiled at the first particles drawn: most frames, the first among them, have none, and a
+    // program compiled before the first frame delays it.
+    std::optional<ParticleProgram> Program;
     GLuint VertexArray = 0;
     GLuint CornerBuffer = 0;
     GLuint InstanceBuffer = 0;
@@ -190,7 +198,7 @@ void GlParticleRenderer::State::DrawRange(std::size_t first, std::size_t count, 
     } else {
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
-    glUniform1f(AdditiveUniform, additive ? 1.0f : 0.0f);
+    glUniform1f(Program->AdditiveUniform, additive ? 1.0f : 0.0f);
     // The instance attributes start at the range's first particle.
     glBindBuffer(GL_ARRAY_BUFFER, InstanceBuffer);
     const auto stride = static_cast<GLsizei>(sizeof(Instance));
@@ -228,10 +236,14 @@ void GlParticleRenderer::Draw(const Scene& scene, const Camera& camera, const gl
     glBindVertexArray(state.VertexArray);
     state.Upload();
     const glm::quat turn = camera.GameObject().Rotation();
-    state.Program.Use();
-    glUniformMatrix4fv(state.ViewProjectionUniform, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(state.RightUniform, 1, glm::value_ptr(turn * glm::vec3(1.0f, 0.0f, 0.0f)));
-    glUniform3fv(state.UpUniform, 1, glm::value_ptr(turn * glm::vec3(0.0f, 1.0f, 0.0f)));
+    if (!state.Program) {
+        state.Program.emplace();
+    }
+    const ParticleProgram& program = *state.Program;
+    program.Program.Use();
+    glUniformMatrix4fv(program.ViewProjectionUniform, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(program.RightUniform, 1, glm::value_ptr(turn * glm::vec3(1.0f, 0.0f, 0.0f)));
+    glUniform3fv(program.UpUniform, 1, glm::value_ptr(turn * glm::vec3(0.0f, 1.0f, 0.0f)));
     const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
     const GLboolean culling = glIsEnabled(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);

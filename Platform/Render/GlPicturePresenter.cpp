@@ -16,10 +16,7 @@ bool WindowIsMultisampled() {
 
 } // namespace
 
-GlPicturePresenter::GlPicturePresenter()
-    : _blits(!WindowIsMultisampled()),
-      _program("scene picture", GlSceneShaders::PresentVertex, GlSceneShaders::PresentFragment),
-      _picture(_program.Uniform("uPicture")) {
+GlPicturePresenter::GlPicturePresenter() : _blits(!WindowIsMultisampled()) {
     glGenVertexArrays(1, &_vertexArray);
 }
 
@@ -51,7 +48,11 @@ void GlPicturePresenter::Present(const GlRenderTarget& picture, glm::ivec2 windo
 }
 
 void GlPicturePresenter::DrawTriangle(const GlRenderTarget& picture) const {
-    _program.Use();
+    if (!_program) {
+        _program.emplace("scene picture", GlSceneShaders::PresentVertex, GlSceneShaders::PresentFragment);
+        _picture = _program->Uniform("uPicture");
+    }
+    _program->Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, picture.PictureTexture());
     glUniform1i(_picture, 0);

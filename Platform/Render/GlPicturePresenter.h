@@ -3,6 +3,7 @@
 #include "Platform/Render/GlProgram.h"
 
 #include <glm/vec2.hpp>
+#include <optional>
 
 namespace Platform {
 
@@ -27,8 +28,9 @@ private:
     void DrawTriangle(const GlRenderTarget& picture) const;
 
     bool _blits;
-    GlProgram _program;
-    GLint _picture;
+    // Made at the first triangle drawn: a window that blits never compiles it.
+    mutable std::optional<GlProgram> _program;
+    mutable GLint _picture = -1;
     GLuint _vertexArray = 0;
 };
 

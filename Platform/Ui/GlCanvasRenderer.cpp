@@ -399,4 +399,8 @@ long GlCanvasRenderer::SpriteUploads() const {
     return _state->Sprites.Uploads();
 }
 
+const GlQuadBatch& GlCanvasRenderer::LastBatch() const {
+    return _state->Batch;
+}
+
 } // namespace Platform::Ui

@@ -15,6 +15,8 @@ class Scene;
 
 namespace Platform::Ui {
 
+class GlQuadBatch;
+
 // Draws canvases with OpenGL ES 3.0 as batched textured quads: one draw for each change of texture
 // (sprite, glyph atlas), not for each widget. Images are their sprite (or a plain rect) tinted by
 // their colour and by the state of a button beside them, a sliced one as nine quads of one draw; texts come
@@ -46,6 +48,9 @@ public:
     // Sprite textures held now, and sprites uploaded since this renderer was made.
     std::size_t SpriteTextureCount() const;
     long SpriteUploads() const;
+    // The quads of the last draw (of DrawWorld, its canvases that show over everything), with the
+    // textures of this renderer: what a benchmark's bare draw replays.
+    const GlQuadBatch& LastBatch() const;
 
 private:
     struct State;

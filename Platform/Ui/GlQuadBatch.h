@@ -13,6 +13,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace Platform::Ui {
@@ -52,6 +53,24 @@ struct Quad {
 // draw in order, each grouped by texture. Elements never move across groups (a world canvas each).
 class GlQuadBatch {
 public:
+    // A quad's corner as the shader takes it (the attribute locations in the order of the fields).
+    struct Vertex {
+        glm::vec3 Position;
+        glm::vec2 Uv;
+        glm::u8vec4 Colour;
+        glm::u8vec4 OutlineColour;
+        // The fill and the outline's width.
+        glm::vec2 Style;
+    };
+    // One GL draw: a range of the stream's quads (four vertices, six indices each).
+    struct Run {
+        std::size_t FirstQuad = 0;
+        std::size_t QuadCount = 0;
+        // 0: solid quads, drawn with a white texel.
+        GLuint Texture = 0;
+        std::optional<PixelRect> Scissor;
+    };
+
     GlQuadBatch();
     ~GlQuadBatch();
     GlQuadBatch(const GlQuadBatch&) = delete;
@@ -75,15 +94,11 @@ public:
     std::size_t QuadCount() const { return _quads.size(); }
     // The draws that the last Draw made.
     std::size_t RunCount() const { return _runs.size(); }
+    // The stream that the last Draw uploaded and its draws: what a benchmark's bare draw replays.
+    std::span<const Vertex> Vertices() const { return _vertices; }
+    std::span<const Run> Runs() const { return _runs; }
 
 private:
-    struct Vertex {
-        glm::vec3 Position;
-        glm::vec2 Uv;
-        glm::u8vec4 Colour;
-        glm::u8vec4 OutlineColour;
-        glm::vec2 Style;
-    };
     struct Element {
         int Group = 0;
         GLuint Texture = 0;
@@ -92,12 +107,6 @@ private:
         std::size_t QuadCount = 0;
         Ui::Rect Bounds;
         int Layer = 0;
-    };
-    struct Run {
-        std::size_t FirstQuad = 0;
-        std::size_t QuadCount = 0;
-        GLuint Texture = 0;
-        std::optional<PixelRect> Scissor;
     };
 
     static bool SameState(const Element& a, const Element& b);

@@ -30,6 +30,7 @@ public:
     void Draw() { _renderer->Render(_player.Scene(), WindowSize); }
     Platform::Texture2D Window() const { return _renderer->ReadWindow(WindowSize); }
     const Platform::GlRenderer& Renderer() const { return *_renderer; }
+    Platform::GlRenderer& Renderer() { return *_renderer; }
 
 private:
     OffscreenGlContext _context;
