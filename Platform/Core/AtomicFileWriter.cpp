@@ -27,7 +27,11 @@ constexpr int NoFollow = O_NOFOLLOW;
 std::filesystem::path FreshTemporaryBeside(const std::filesystem::path& file, std::random_device& random) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
-    return file.parent_path() / ("." + file.filename().string() + suffix);
+    // Appended rather than joined with +, on which g++ 12 warns falsely (-Wrestrict) in Release.
+    std::string name(1, '.');
+    name += file.filename().string();
+    name += suffix;
+    return file.parent_path() / name;
 }
 
 std::string Failure(const char* step, int error) {

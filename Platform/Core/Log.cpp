@@ -67,7 +67,8 @@ void MakeOwnersOnly(const std::filesystem::path& file) {
 std::filesystem::path RotatedFile(const std::filesystem::path& file, std::size_t index) {
     std::filesystem::path rotated = file;
     rotated.replace_extension();
-    rotated += "." + std::to_string(index);
+    rotated += '.';
+    rotated += std::to_string(index);
     rotated += file.extension();
     return rotated;
 }

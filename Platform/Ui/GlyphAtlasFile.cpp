@@ -131,7 +131,10 @@ std::filesystem::path GlyphAtlasFile::PathIn(const std::filesystem::path& assets
 std::vector<std::uint8_t> GlyphAtlasFile::Encode(const GlyphAtlas& atlas, const Font& font) {
     std::vector<std::uint8_t> out;
     out.reserve(HeaderBytes + (atlas.Glyphs().size() + 1) * GlyphBytes + atlas.Pixels().size());
-    out.insert(out.end(), Magic.begin(), Magic.end());
+    // One byte at a time: g++ 12 warns falsely (-Wstringop-overflow) on the range insert in Release.
+    for (const char letter : Magic) {
+        out.push_back(static_cast<std::uint8_t>(letter));
+    }
     PutU32(out, Version);
     PutU64(out, font.FileSize());
     PutU64(out, font.Fingerprint());
