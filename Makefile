@@ -23,7 +23,7 @@ SOAK_SEED ?=
 # The libFuzzer harnesses (README, "Fuzzing"), built with clang: `make fuzz` runs each for FUZZ_SECONDS,
 # `make fuzz-smoke` (part of `make test`) for a few seconds from its seeds. FUZZERS picks some.
 FUZZ_DIR := build/fuzz
-FUZZERS ?= player_data store_sqlite store_json script template data_asset translations png wav ogg vorbis_stream options
+FUZZERS ?= player_data store_sqlite store_json script template data_asset translations png wav ogg vorbis_stream options glyph_atlas
 FUZZ_SECONDS ?= 300
 FUZZ_SMOKE_SECONDS ?= 3
 # Harnesses whose smoke run only reads their seeds, unmutated (none today: every reader checks what

@@ -17,7 +17,7 @@ namespace Platform::Ui {
 namespace {
 
 constexpr std::string_view Magic{"GroveGlyphAtlas", 16}; // with its terminating zero
-constexpr std::uint32_t Version = 1;
+constexpr std::uint32_t Version = 2;
 // Codepoint, glyph, four texel numbers, two offsets and the advance: four bytes each.
 constexpr std::size_t GlyphBytes = 9 * 4;
 constexpr std::size_t HeaderBytes = Magic.size() + 4 + 8 + 8 + 4 * 3 + 4 * 3;
@@ -97,6 +97,23 @@ private:
     std::size_t _at = 0;
 };
 
+// Each texel as its difference from the one above: a distance field changes little from row to row,
+// so the download's gzip packs a face's texels to some 88 KB instead of 120-135 KB. (stb's own zlib
+// coder, with its fixed codes, packs no better than the raw texels.)
+std::vector<std::uint8_t> RowDifferences(std::span<const std::uint8_t> texels, std::size_t width) {
+    std::vector<std::uint8_t> differences(texels.begin(), texels.end());
+    for (std::size_t i = differences.size(); i-- > width;) {
+        differences[i] = static_cast<std::uint8_t>(texels[i] - texels[i - width]);
+    }
+    return differences;
+}
+
+void UndoRowDifferences(std::vector<std::uint8_t>& texels, std::size_t width) {
+    for (std::size_t i = width; i < texels.size(); ++i) {
+        texels[i] = static_cast<std::uint8_t>(texels[i] + texels[i - width]);
+    }
+}
+
 bool IsPowerOfTwoUpTo(std::uint32_t value, int most) {
     return value > 0 && (value & (value - 1)) == 0 && value <= static_cast<std::uint32_t>(most);
 }
@@ -148,7 +165,9 @@ std::vector<std::uint8_t> GlyphAtlasFile::Encode(const GlyphAtlas& atlas, const 
     for (const AtlasGlyph& glyph : atlas.Glyphs()) {
         PutGlyph(out, glyph);
     }
-    out.insert(out.end(), atlas.Pixels().begin(), atlas.Pixels().end());
+    const std::vector<std::uint8_t> differences =
+        RowDifferences(atlas.Pixels(), static_cast<std::size_t>(atlas.Width()));
+    out.insert(out.end(), differences.begin(), differences.end());
     return out;
 }
 
@@ -173,9 +192,9 @@ GlyphAtlas GlyphAtlasFile::Decode(std::span<const std::uint8_t> bytes, const Fon
                IsPowerOfTwoUpTo(height, GlyphAtlas::MaxDimension),
            "its texture is not a power of two up to " + std::to_string(GlyphAtlas::MaxDimension));
     const std::uint32_t count = reader.U32();
-    const std::size_t pixelCount = static_cast<std::size_t>(width) * height;
-    Expect(reader.Left() >= pixelCount && (reader.Left() - pixelCount) / GlyphBytes == count + 1u &&
-               (reader.Left() - pixelCount) % GlyphBytes == 0,
+    const std::uint64_t pixelCount = std::uint64_t{width} * height;
+    // In 64 bits: a count near 2^32 must not wrap into a small size.
+    Expect(reader.Left() == (std::uint64_t{count} + 1) * GlyphBytes + pixelCount,
            "its size does not match its " + std::to_string(count) + " glyphs and " + std::to_string(width) +
                " x " + std::to_string(height) + " texels");
     const int w = static_cast<int>(width);
@@ -192,8 +211,10 @@ GlyphAtlas GlyphAtlasFile::Decode(std::span<const std::uint8_t> bytes, const Fon
         Expect(glyph.Glyph == font.GlyphIndex(glyph.Codepoint),
                "a glyph of it is not the font's glyph of its letter");
     }
-    const auto pixels = reader.Take(pixelCount);
-    return {w, h, std::vector<std::uint8_t>(pixels.begin(), pixels.end()), std::move(glyphs), fallback};
+    const auto differences = reader.Take(static_cast<std::size_t>(pixelCount));
+    std::vector<std::uint8_t> pixels(differences.begin(), differences.end());
+    UndoRowDifferences(pixels, width);
+    return {w, h, std::move(pixels), std::move(glyphs), fallback};
 }
 
 GlyphAtlas GlyphAtlasFile::Read(const std::filesystem::path& file, const Font& font) {

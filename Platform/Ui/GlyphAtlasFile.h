@@ -15,7 +15,8 @@ namespace Platform::Ui {
 // reads it instead of working out some 400 distance fields. The file names the font it was made
 // from (its size and hash): an atlas of another version of the font, whose glyphs and metrics may
 // differ, is refused, and the game builds its own. Little-endian: a header, the fallback and each
-// glyph (codepoint, glyph, texels, offset, advance), then the texels, one byte each.
+// glyph (codepoint, glyph, texels, offset, advance), then the texels, one byte each, as each
+// texel's difference from the one above it (which the download's gzip packs far better).
 class GlyphAtlasFile {
 public:
     // Where a face's atlas lies under the asset folder: Fonts/DejaVuSans.glyphs and

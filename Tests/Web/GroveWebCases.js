@@ -395,6 +395,24 @@ module.exports = function cases(gameTest) {
     assert.deepEqual(console_.filter((line) => /does not belong to this context/.test(line)), []);
   });
 
+  gameTest("where the browser tells that its WebGL draws in software, the game takes the lighter frame", async ({ t, context, origin }) => {
+    const page = await context.newPage();
+    const console_ = page_.collectConsole(page);
+    await page_.openAndPlay(page, origin);
+    const renderer = await page.evaluate(() => {
+      const gl = document.createElement("canvas").getContext("webgl2");
+      const info = gl.getExtension("WEBGL_debug_renderer_info");
+      return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : "";
+    });
+    const chosen = console_.filter((line) => /draws in software/.test(line));
+    if (/swiftshader/i.test(renderer)) {
+      assert.equal(chosen.length, 1, `once, for ${renderer}`);
+      assert.match(chosen[0], /SwiftShader.*: the scene picture with 0 samples instead of 4$/);
+    } else {
+      assert.deepEqual(chosen, [], `the full look on ${renderer || "a renderer the browser keeps to itself"}`);
+    }
+  });
+
   gameTest("the first touch resumes the audio", async ({ t, context, origin }) => {
     await page_.recordAudioContexts(context);
     const page = await context.newPage();

@@ -11,6 +11,7 @@
 #include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Device/Screen.h"
+#include "Platform/Render/SoftwareGl.h"
 #include "Platform/Ui/GlRenderer.h"
 
 #include <GLES3/gl3.h>
@@ -80,13 +81,38 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE CreateWebGl2Context(const std::string& canvas) {
     return context;
 }
 
+// WebGL masks GL_RENDERER ("WebKit WebGL"); Chromium tells the real one through its debug extension.
+// Empty where the browser offers no such extension or keeps the name to itself.
+std::string UnmaskedRenderer(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context) {
+    constexpr GLenum UnmaskedRendererWebGl = 0x9246;
+    if (!emscripten_webgl_enable_extension(context, "WEBGL_debug_renderer_info")) {
+        return {};
+    }
+    const auto* name = reinterpret_cast<const char*>(glGetString(UnmaskedRendererWebGl));
+    // A browser that answers nothing leaves an error, which the renderer's first check would blame.
+    glGetError();
+    return name != nullptr ? name : "";
+}
+
+// As natively: the full look unless the browser says its WebGL draws on the CPU.
+int SamplesFor(const WebBackendOptions& options, EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context) {
+    const std::string renderer = UnmaskedRenderer(context);
+    if (!SoftwareGl::Names(renderer)) {
+        return options.Samples;
+    }
+    Log::Info("The browser's WebGL draws in software (" + renderer + "): the scene picture with " +
+              std::to_string(options.SoftwareSamples) + " samples instead of " +
+              std::to_string(options.Samples));
+    return options.SoftwareSamples;
+}
+
 } // namespace
 
 WebBackend::WebBackend(const WebBackendOptions& options)
     : _options(options), _context(CreateWebGl2Context(options.Canvas)),
-      _timer(options.FrameSeconds, options.LongestFrameSeconds) {
+      _samples(SamplesFor(options, _context)), _timer(options.FrameSeconds, options.LongestFrameSeconds) {
     try {
-        _renderer = std::make_unique<GlRenderer>(GlRenderer::Settings{.Samples = options.Samples});
+        _renderer = std::make_unique<GlRenderer>(GlRenderer::Settings{.Samples = _samples});
     } catch (...) {
         emscripten_webgl_destroy_context(_context);
         throw;
@@ -337,7 +363,7 @@ void WebBackend::RestoreGraphics() {
     while (glGetError() != GL_NO_ERROR) {
     }
     try {
-        _renderer = std::make_unique<GlRenderer>(GlRenderer::Settings{.Samples = _options.Samples});
+        _renderer = std::make_unique<GlRenderer>(GlRenderer::Settings{.Samples = _samples});
     } catch (const std::exception& error) {
         Log::Error(std::string("The restored WebGL context cannot draw the game: ") + error.what());
         WebPage::ShowNotice(WebNotice::Stopped);

@@ -95,6 +95,8 @@ private:
 
     WebBackendOptions _options;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE _context = 0;
+    // Chosen once for the browser's renderer; a restored context keeps them.
+    int _samples = 0;
     std::unique_ptr<GlRenderer> _renderer;
     std::unique_ptr<OpenAlAudioDevice> _audio;
     // Before the page's first gesture its sound is suspended: the scene plays through this gate.

@@ -11,6 +11,8 @@ struct WebBackendOptions {
     std::string Canvas = "#canvas";
     // Multisampling of the scene picture, where WebGL2 has it.
     int Samples = 4;
+    // Where the browser tells that its WebGL draws on the CPU (SwiftShader): the lighter frame.
+    int SoftwareSamples = 0;
     // The browser's animation frame at 60 Hz; the real frames last what they last.
     double FrameSeconds = 1.0 / 60.0;
     // The longest frame that game time follows: a tab that stalled does not make the game jump.

@@ -31,6 +31,7 @@ constexpr std::size_t VersionAt = 16;
 constexpr std::size_t FingerprintAt = 28;
 constexpr std::size_t PaddingAt = 40;
 constexpr std::size_t WidthAt = 48;
+constexpr std::size_t CountAt = 56;
 constexpr std::size_t FallbackAt = 60;
 constexpr std::size_t GlyphBytes = 36;
 constexpr std::size_t FirstGlyphAt = FallbackAt + GlyphBytes;
@@ -101,6 +102,10 @@ TEST(GlyphAtlasFileTest, ReadsBackWhatItWrote) {
     ExpectSameAtlas(GlyphAtlasFile::Read(file, Regular()), GlGlyphTextures::SharedAtlas(FontFace::Regular));
 }
 
+std::size_t TexelCount(const std::vector<std::uint8_t>& bytes) {
+    return std::size_t{U32At(bytes, WidthAt)} * U32At(bytes, WidthAt + 4);
+}
+
 struct Damage {
     const char* Name;
     std::function<void(std::vector<std::uint8_t>&)> Apply;
@@ -111,13 +116,22 @@ TEST(GlyphAtlasFileTest, RefusesAFileThatIsDamagedOrMadeFromAnotherFont) {
     const std::vector<Damage> damages{
         {"empty", [](auto& b) { b.clear(); }, "cut short"},
         {"not an atlas", [](auto& b) { b[0] = 'X'; }, "no glyph atlas"},
-        {"another version", [](auto& b) { PutU32(b, VersionAt, 2); }, "glyph atlas of another version"},
+        {"the earlier version", [](auto& b) { PutU32(b, VersionAt, 1); }, "glyph atlas of another version"},
         {"another font", [](auto& b) { b[FingerprintAt] ^= 1; }, "another version of the font"},
         {"other field settings", [](auto& b) { PutU32(b, PaddingAt, 5); }, "other distance-field settings"},
         {"width no power of two", [](auto& b) { PutU32(b, WidthAt, 500); }, "not a power of two"},
         {"width past the largest", [](auto& b) { PutU32(b, WidthAt, 8192); }, "not a power of two"},
         {"one byte short", [](auto& b) { b.pop_back(); }, "does not match"},
         {"one byte more", [](auto& b) { b.push_back(0); }, "does not match"},
+        // 2^32 - 1 glyphs and one more once wrapped to none: texels alone (all zero, so the first
+        // of them read as a valid missing glyph) passed, and the reader asked for 150 GB of glyphs.
+        {"glyph count wraps",
+         [](auto& b) {
+             PutU32(b, CountAt, 0xFFFFFFFFu);
+             b.assign(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(FallbackAt));
+             b.resize(FallbackAt + TexelCount(b), 0);
+         },
+         "does not match"},
         {"glyph outside the texture", [](auto& b) { PutU32(b, FallbackAt + 8, U32At(b, WidthAt) - 1); },
          "outside its texture"},
         {"negative texels", [](auto& b) { PutU32(b, FallbackAt + 20, 0xFFFFFFFFu); }, "outside its texture"},
