@@ -51,7 +51,7 @@ TEST(DiscoverCardPicture, TheCardShowsCentredOverTheDimmedBoard) {
     SteppedClock& clock = game.Clock;
     Discover::Instance().ShowDiscoverCard(5);
     // Past its pop: the card as it stays.
-    clock.Step(host, 30);
+    clock.Step(host, 45);
     const Platform::Texture2D picture = host.LastFrame();
     Gold::ResetForTests();
     EXPECT_TRUE(GroveTests::MatchesReference(picture, "DiscoverCardBirch"));

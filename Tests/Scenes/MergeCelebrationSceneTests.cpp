@@ -216,13 +216,14 @@ TEST_F(MergeCelebration, TheCardIsThereAtOnceButPopsInAfterTheMergeWithItsFanfar
 
     std::vector<float> faceScales;
     std::vector<float> alphas;
-    for (int frame = 0; frame < 30; ++frame) {
+    for (int frame = 0; frame < 45; ++frame) {
         game.Step(1);
         faceScales.push_back(face.Scale());
         alphas.push_back(backdrop.Alpha());
     }
-    // Unseen while the tree swells; then it fades in and grows past its size and back.
-    EXPECT_EQ(alphas[5], 0.0f);
+    // Unseen while the tree swells and a moment after, so that the new tree is seen; then it fades
+    // in and grows past its size and back.
+    EXPECT_EQ(alphas[15], 0.0f);
     EXPECT_TRUE(std::is_sorted(alphas.begin(), alphas.end()));
     EXPECT_GT(*std::max_element(faceScales.begin(), faceScales.end()), 1.0f);
     EXPECT_LT(*std::min_element(faceScales.begin(), faceScales.end()), 0.7f);
@@ -230,7 +231,7 @@ TEST_F(MergeCelebration, TheCardIsThereAtOnceButPopsInAfterTheMergeWithItsFanfar
     EXPECT_EQ(faceScales.back(), 1.0f);
     EXPECT_FALSE(face.GameObject().GetComponent<PopInUi>()->Popping());
     const double poppedAt = fanfare->StartTime;
-    EXPECT_GE(poppedAt, 0.3) << "the fanfare starts as the card shows, not with the merge";
+    EXPECT_GE(poppedAt, 0.6) << "the fanfare starts as the card shows, not with the merge";
 
     // Closed and shown again, it pops in anew.
     card.DiscoverPanel->SetActive(false);

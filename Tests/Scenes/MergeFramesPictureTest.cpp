@@ -34,8 +34,8 @@ constexpr int CropWidth = 200;
 constexpr int CropHeight = 260;
 
 // The frames after the merge that the sheet shows: the swell and the burst, the ring, the falling
-// leaves, the card popping in, the card.
-constexpr int SheetFrames[] = {1, 3, 6, 10, 14, 24};
+// leaves, the new tree standing alone before the card, the card.
+constexpr int SheetFrames[] = {1, 3, 6, 12, 20, 36};
 
 void CopyCrop(const Platform::Texture2D& frame, Platform::Texture2D& sheet, int column) {
     for (int y = 0; y < CropHeight; ++y) {
