@@ -30,10 +30,14 @@ FUZZ_SMOKE_SECONDS ?= 3
 # it hands on).
 FUZZ_SMOKE_SEEDS_ONLY ?=
 ARGS ?=
+# `make plots DIR="a b"`: the folders of `grove simulate` runs to draw side by side; OUT, if given,
+# takes the pictures instead of each folder.
+DIR ?=
+OUT ?=
 
 .PHONY: run test bench bench-web soak assets setup setup-wasm setup-web setup-fuzz configure-wasm build-release \
   build-bench build-test build-headless-only wasm-headless test-wasm-headless web serve test-web build-fuzz fuzz \
-  fuzz-smoke format clean
+  fuzz-smoke plots setup-plots format clean
 
 setup:
 	@bash scripts/setup
@@ -49,6 +53,10 @@ setup-web: setup
 # clang and libFuzzer only for the fuzzers.
 setup-fuzz: setup
 	@bash scripts/setup fuzz
+
+# matplotlib only for the pictures of simulated runs.
+setup-plots:
+	@bash scripts/setup plots
 
 build-release: setup
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGROVE_BUILD_TESTS=OFF -DGROVE_BUILD_BENCH=OFF
@@ -194,6 +202,11 @@ assets: setup
 	./$(TOOLS_DIR)/Tools/Sounds/grove_sounds Assets docs/sounds
 	./$(TOOLS_DIR)/Tools/InterfaceSprites/grove_interface_sprites Assets/Sprites
 	./$(TOOLS_DIR)/Tools/grove_glyph_atlas --out $(CURDIR)/Assets
+
+# The pictures of `grove simulate` runs (README, "Plots"): gold, time to each level, the offline cap.
+plots: setup-plots
+	@test -n "$(DIR)" || { echo 'make plots: give the runs folders, DIR="a b"' >&2; exit 2; }
+	scripts/plots $(if $(OUT),--out $(OUT)) $(DIR)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
