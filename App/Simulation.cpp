@@ -106,7 +106,8 @@ void Simulation::Give(const std::string& command) {
 // Leaves the game for the rest of the session's share of the day; the next turn comes back.
 void Simulation::PlanTimeAway() {
     const auto [sessions, minutes] = *_options.Sessions;
-    const double away = std::round(SecondsADay / sessions - minutes * 60.0);
+    const double untilTheEnd = _options.Hours * 3600 - (_playedFrames * FrameSeconds + _awaySeconds);
+    const double away = std::round(std::min(SecondsADay / sessions - minutes * 60.0, untilTheEnd));
     _goldAtPause = Gold::TotalGold();
     Give("pause");
     Give("clock +" + std::to_string(static_cast<long>(away)));
