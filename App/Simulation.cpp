@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 namespace {
@@ -64,7 +65,18 @@ Platform::Host::Ending Simulation::Run() {
     facts["replay"] = "grove --headless --script actions.script --seed " + std::to_string(_seed) +
                       " --local-time " + Platform::Clock::LocalDateTimeText(_startTicks);
     _record.Finish(std::move(facts), BoardNow(), Gold::TotalGold());
+    WarnIfTooLongToReplay();
     return _host.Result();
+}
+
+// A script is read only up to its size limit: a long greedy run's actions can pass it.
+void Simulation::WarnIfTooLongToReplay() const {
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(_options.Out / "actions.script", error);
+    if (!error && bytes > Platform::Script::MaxFileBytes) {
+        std::cerr << "grove simulate: actions.script has " << bytes << " bytes, more than a script may have ("
+                  << Platform::Script::MaxFileBytes << "), so grove --script cannot replay it\n";
+    }
 }
 
 void Simulation::Turn() {

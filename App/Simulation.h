@@ -35,6 +35,7 @@ private:
     void PlanTimeAway();
     void AfterFrame();
     void ShowProgress(bool last);
+    void WarnIfTooLongToReplay() const;
 
     Platform::Host& _host;
     SimulateOptions _options;
