@@ -79,23 +79,28 @@ std::optional<int> ParseSimulateOptions(int argc, char** argv, Options& options,
     const std::map<std::string, SimulateOptions::Bot> bots{{"idle", SimulateOptions::Bot::Idle},
                                                            {"casual", SimulateOptions::Bot::Casual},
                                                            {"greedy", SimulateOptions::Bot::Greedy}};
-    app.add_option("--bot", simulate.Player,
-                   "idle never touches; casual merges now and then and buys the "
-                   "cheapest tree; greedy merges, boosts and buys at once")
+    std::string bot;
+    app.add_option("--bot", bot,
+                   "idle never touches; casual merges now and then and buys the cheapest tree; greedy "
+                   "merges, boosts and buys at once")
         ->required()
-        ->transform(CLI::CheckedTransformer(bots, CLI::ignore_case));
+        ->type_name("idle|casual|greedy")
+        ->check(CLI::IsMember({"idle", "casual", "greedy"}));
     std::string hours;
     app.add_option("--hours", hours, "Game hours to play (time away included)")
         ->required()
+        ->type_name("H")
         ->check(CheckHours);
     std::string seed;
     app.add_option("--seed", seed, "Seed of the game's random numbers")->required()->type_name("UINT");
-    std::string out_;
-    app.add_option("--out", out_, "Folder of timeline.csv, levels.csv, actions.script and summary.json")
+    std::string outFolder;
+    app.add_option("--out", outFolder, "Folder of timeline.csv, levels.csv, actions.script and summary.json")
         ->required()
+        ->type_name("DIR")
         ->check(CheckOutFolder);
     std::string sessions;
     app.add_option("--sessions", sessions, "SESSIONS:MINUTES a day, away between them (default: no break)")
+        ->type_name("N:MIN")
         ->check(CheckSessions);
     std::string localTime = SimulateOptions::DefaultStart;
     app.add_option("--local-time", localTime, "Local date-time at start, YYYY-MM-DDTHH:MM:SS")
@@ -117,8 +122,9 @@ std::optional<int> ParseSimulateOptions(int argc, char** argv, Options& options,
     options.Seed = OptionRules::ParseSeed(seed);
     options.LocalTimeTicks = Platform::Clock::ParseLocalDateTime(localTime);
     options.Headless = true;
+    simulate.Player = bots.at(bot);
     simulate.Hours = *Platform::ParseWhole<double>(hours);
-    simulate.Out = out_;
+    simulate.Out = outFolder;
     if (!sessions.empty()) {
         simulate.Sessions = ParseSessions(sessions);
     }

@@ -367,7 +367,7 @@ Parsed ParseSimulate(std::vector<std::string> arguments) {
 
 TEST(SimulateOptions, AFullLineMakesAHeadlessRunFromAFixedStart) {
     const Parsed parsed = ParseSimulate(
-        {"--bot", "Casual", "--hours", "1.5", "--seed", "9", "--out", "run", "--sessions", "3:10"});
+        {"--bot", "casual", "--hours", "1.5", "--seed", "9", "--out", "run", "--sessions", "3:10"});
     ASSERT_FALSE(parsed.ExitCode) << parsed.Err;
     ASSERT_TRUE(parsed.Values.Simulate);
     EXPECT_TRUE(parsed.Values.Headless);
