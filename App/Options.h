@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/SimulateOptions.h"
 #include "Platform/Ads/AdsMode.h"
 #include "Platform/Device/Environment.h"
 #include "Platform/Scripting/Script.h"
@@ -49,6 +50,8 @@ struct Options {
     // stays uninitialised with a malformed one. Held here only until Run moves it on to the host
     // (wiping what is left here); the parser's copy of the option's value is wiped as it is taken.
     std::string AdKey;
+    // `grove simulate`: a bot plays instead of a script or a player.
+    std::optional<SimulateOptions> Simulate;
 };
 
 // Exit code of a command line whose options are each readable but do not make a run together.

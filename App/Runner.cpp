@@ -4,6 +4,7 @@
 #include "App/FailureExitCode.h"
 #include "App/MainScene.h"
 #include "App/ScriptedGame.h"
+#include "App/Simulation.h"
 #include "Platform/Ads/SecretText.h"
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Backends/Headless/HeadlessBackend.h"
@@ -185,6 +186,17 @@ Platform::Host::Ending RunScripted(Platform::Host& host, const Options& options,
     return runner.Run(options.Frames);
 }
 
+// A bot plays the run (`grove simulate`) on the host's headless backend.
+Platform::Host::Ending RunSimulated(Platform::Host& host, const Options& options) {
+    auto* backend = dynamic_cast<Platform::HeadlessBackend*>(&host.Backend());
+    if (backend == nullptr) {
+        throw Platform::GameError("A simulation needs the headless backend");
+    }
+    Simulation simulation(host, *backend, *options.Simulate, options.Seed.value_or(0),
+                          options.LocalTimeTicks.value_or(0));
+    return simulation.Run();
+}
+
 // The last frame as a PNG; a picture that cannot be written fails the run, though the game saved.
 // The options checked the file against the data folder; it is checked again, since a link may
 // have taken its place meanwhile.
@@ -237,8 +249,9 @@ int Run(Options& options) {
         SetUpDevice(options, host.Device());
         MainScene::Build(host.Scene());
         host.Start();
-        const Platform::Host::Ending ending =
-            scriptLog ? RunScripted(host, options, *scriptLog) : host.Run(options.Frames);
+        const Platform::Host::Ending ending = options.Simulate ? RunSimulated(host, options)
+                                              : scriptLog      ? RunScripted(host, options, *scriptLog)
+                                                               : host.Run(options.Frames);
         if (options.Screenshot) {
             WriteScreenshot(host, *options.Screenshot, dataDir);
         }

@@ -1,5 +1,6 @@
 #include "App/Options.h"
 
+#include "Platform/Core/Clock.h"
 #include "Tests/Platform/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -342,6 +343,60 @@ TEST(Options, AnOutputOverTheDataFoldersOwnFilesIsRefused) {
         EXPECT_NE(parsed.Err.find(own), std::string::npos) << parsed.Err;
     }
     EXPECT_EQ(folder.Read("data/prefs.sqlite3"), "the save");
+}
+
+} // namespace
+
+namespace {
+
+Parsed ParseSimulate(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"grove", "simulate"});
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    Parsed parsed;
+    std::ostringstream out;
+    std::ostringstream err;
+    parsed.ExitCode =
+        ParseSimulateOptions(static_cast<int>(argv.size()), argv.data(), parsed.Values, out, err);
+    parsed.Out = out.str();
+    parsed.Err = err.str();
+    return parsed;
+}
+
+TEST(SimulateOptions, AFullLineMakesAHeadlessRunFromAFixedStart) {
+    const Parsed parsed = ParseSimulate(
+        {"--bot", "casual", "--hours", "1.5", "--seed", "9", "--out", "run", "--sessions", "3:10"});
+    ASSERT_FALSE(parsed.ExitCode) << parsed.Err;
+    ASSERT_TRUE(parsed.Values.Simulate);
+    EXPECT_TRUE(parsed.Values.Headless);
+    EXPECT_EQ(parsed.Values.Seed, 9u);
+    EXPECT_EQ(parsed.Values.LocalTimeTicks,
+              Platform::Clock::ParseLocalDateTime(SimulateOptions::DefaultStart));
+    EXPECT_EQ(parsed.Values.Simulate->Player, SimulateOptions::Bot::Casual);
+    EXPECT_DOUBLE_EQ(parsed.Values.Simulate->Hours, 1.5);
+    EXPECT_EQ(parsed.Values.Simulate->Sessions, (std::pair{3, 10}));
+    EXPECT_FALSE(parsed.Values.Simulate->Quiet);
+}
+
+TEST(SimulateOptions, RefusalsEndBeforeAnythingRuns) {
+    const std::vector<std::string> base{"--seed", "1", "--out", "run"};
+    const std::vector<std::vector<std::string>> refused{
+        {"--bot", "lazy", "--hours", "1"},
+        {"--bot", "idle", "--hours", "0"},
+        {"--bot", "idle", "--hours", "-2"},
+        {"--bot", "idle", "--hours", "9000"},
+        {"--bot", "idle"},
+        {"--bot", "idle", "--hours", "1", "--sessions", "3"},
+        {"--bot", "idle", "--hours", "1", "--sessions", "2:720"},
+        {"--bot", "idle", "--hours", "1", "--sessions", "0:10"}};
+    for (std::vector<std::string> arguments : refused) {
+        arguments.insert(arguments.end(), base.begin(), base.end());
+        const Parsed parsed = ParseSimulate(arguments);
+        EXPECT_TRUE(parsed.ExitCode && *parsed.ExitCode != 0) << arguments[1] << " " << arguments[3];
+        EXPECT_FALSE(parsed.Values.Simulate);
+    }
 }
 
 } // namespace

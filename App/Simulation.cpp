@@ -1,0 +1,158 @@
+#include "App/Simulation.h"
+
+#include "App/ScriptedGame.h"
+#include "Platform/Backends/Headless/HeadlessBackend.h"
+#include "Platform/Core/Clock.h"
+#include "Platform/Core/Scene.h"
+#include "Platform/Core/Singleton.h"
+#include "Platform/Scripting/Script.h"
+#include "Source/Action/Game.h"
+#include "Source/SC/S.h"
+#include "Source/Single/Gold.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+constexpr long FramesAMinute = 60 * 30;
+constexpr double SecondsADay = 86400;
+constexpr const char* Source = "grove simulate";
+
+std::vector<int> BoardNow() {
+    Game* game = Platform::Singleton<Game>::Find();
+    if (game == nullptr) {
+        return {};
+    }
+    const Forest::LevelArray& board = game->GetTreeData();
+    return {board.begin(), board.end()};
+}
+
+} // namespace
+
+Simulation::Simulation(Platform::Host& host, Platform::HeadlessBackend& backend,
+                       const SimulateOptions& options, std::uint32_t seed, std::int64_t startTicks)
+    : _host(host), _options(options), _seed(seed), _startTicks(startTicks),
+      _player(
+          host, [&backend](const Platform::PlatformEvent& event) { backend.Push(event); }, Source),
+      _bot(options.Player), _record(options.Out) {
+    _player.SetSlotPoint([&host](int slot) { return ScriptedGame::SlotPoint(host.Scene(), slot); });
+}
+
+Platform::Host::Ending Simulation::Run() {
+    const double endSeconds = _options.Hours * 3600;
+    while (!_host.HasQuit() && _playedFrames * FrameSeconds + _awaySeconds < endSeconds) {
+        Turn();
+    }
+    if (!_host.HasQuit()) {
+        _record.Action(_frame, "quit");
+        _host.QuitNow();
+    }
+    ShowProgress(true);
+    const double wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - _wallStart).count();
+    nlohmann::ordered_json facts;
+    facts["bot"] = SimulateOptions::BotName(_options.Player);
+    facts["seed"] = _seed;
+    facts["start"] = Platform::Clock::LocalDateTimeText(_startTicks);
+    facts["hours"] = _options.Hours;
+    facts["frames"] = _frame;
+    facts["playedSeconds"] = _playedFrames * FrameSeconds;
+    facts["awaySeconds"] = _awaySeconds;
+    facts["wallSeconds"] = wallSeconds;
+    facts["replay"] = "grove --headless --script actions.script --seed " + std::to_string(_seed) +
+                      " --local-time " + Platform::Clock::LocalDateTimeText(_startTicks);
+    _record.Finish(std::move(facts), BoardNow(), Gold::TotalGold());
+    WarnIfTooLongToReplay();
+    return _host.Result();
+}
+
+// A script is read only up to its size limit: a long greedy run's actions can pass it.
+void Simulation::WarnIfTooLongToReplay() const {
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(_options.Out / "actions.script", error);
+    if (!error && bytes > Platform::Script::MaxFileBytes) {
+        std::cerr << "grove simulate: actions.script has " << bytes << " bytes, more than a script may have ("
+                  << Platform::Script::MaxFileBytes << "), so grove --script cannot replay it\n";
+    }
+}
+
+void Simulation::Turn() {
+    if (!_host.Scene().Started()) {
+        _host.Start();
+    }
+    _player.PlayScheduled(_frame);
+    if (_host.Paused()) {
+        Give("resume");
+    } else {
+        if (_options.Sessions && _playedFrames > 0 &&
+            _playedFrames % (static_cast<long>(_options.Sessions->second) * FramesAMinute) == 0 &&
+            _goldAtPause < 0) {
+            PlanTimeAway();
+        } else {
+            for (const std::string& command : _bot.Choose(_host.Scene(), _frame)) {
+                Give(command);
+            }
+        }
+    }
+    if (_host.RunFrame()) {
+        ++_playedFrames;
+        AfterFrame();
+    }
+    ++_frame;
+    ShowProgress(false);
+}
+
+void Simulation::Give(const std::string& command) {
+    Platform::ScriptCommand parsed = Platform::Script::ParseCommand(command, Source);
+    parsed.Frame = _frame;
+    _player.Execute(parsed, _frame);
+    _record.Action(_frame, command);
+    if (command == "click RainbowButton") {
+        _record.Boost();
+    }
+}
+
+// Leaves the game for the rest of the session's share of the day; the next turn comes back.
+void Simulation::PlanTimeAway() {
+    const auto [sessions, minutes] = *_options.Sessions;
+    const double untilTheEnd = _options.Hours * 3600 - (_playedFrames * FrameSeconds + _awaySeconds);
+    const double away = std::round(std::min(SecondsADay / sessions - minutes * 60.0, untilTheEnd));
+    _goldAtPause = Gold::TotalGold();
+    Give("pause");
+    Give("clock +" + std::to_string(static_cast<long>(away)));
+    _awaySeconds += away;
+}
+
+void Simulation::AfterFrame() {
+    const double lifeSeconds = _playedFrames * FrameSeconds + _awaySeconds;
+    if (_goldAtPause >= 0) {
+        // The first frame back pays the time away.
+        _record.OfflineGold(std::max(0.0, Gold::TotalGold() - _goldAtPause));
+        _goldAtPause = -1;
+    }
+    _record.AfterFrame(BoardNow(), S::PurchasePrices(), lifeSeconds);
+    if (_playedFrames % FramesAMinute == 0) {
+        _record.Row(lifeSeconds, Gold::TotalGold(), Gold::GetAllGoldProdPerSec());
+    }
+}
+
+// One line on the console, redrawn: the game time done and how many times faster than play.
+void Simulation::ShowProgress(bool last) {
+    if (_options.Quiet) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!last && now - _lastProgress < std::chrono::milliseconds(500)) {
+        return;
+    }
+    _lastProgress = now;
+    const double done = (_playedFrames * FrameSeconds + _awaySeconds) / 3600;
+    const double wall = std::chrono::duration<double>(now - _wallStart).count();
+    const double speed = wall > 0 ? _playedFrames * FrameSeconds / wall : 0;
+    const int percent = static_cast<int>(std::min(100.0, 100 * done / _options.Hours));
+    std::fprintf(stderr, "\rgrove simulate: %.2f h of %.2f h (%d%%), %.0fx real time, level %d%s", done,
+                 _options.Hours, percent, speed, _record.HighestLevel(), last ? "\n" : "");
+}

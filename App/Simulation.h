@@ -1,0 +1,54 @@
+#pragma once
+
+#include "App/SimBot.h"
+#include "App/SimulateOptions.h"
+#include "App/SimulationRecord.h"
+#include "Platform/Host/Host.h"
+#include "Platform/Scripting/CommandPlayer.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace Platform {
+class HeadlessBackend;
+}
+
+// `grove simulate`: a bot plays the main scene on the host, turn by turn as a script's runner
+// plays (the commands due at a turn, then the frame; a paused turn runs none), so that the
+// commands it wrote replay as a script to the same end. Sessions leave the game by a pause, a
+// clock jump over the time away and a resume, and the game pays the time away as it would a player.
+class Simulation {
+public:
+    static constexpr double FrameSeconds = 1.0 / 30.0;
+
+    // `host` (on `backend`) must outlive the simulation; `seed` and `startTicks` go into the summary.
+    Simulation(Platform::Host& host, Platform::HeadlessBackend& backend, const SimulateOptions& options,
+               std::uint32_t seed, std::int64_t startTicks);
+
+    // Plays until the hours are over, quits the host and writes the files; returns how it ended.
+    Platform::Host::Ending Run();
+
+private:
+    void Turn();
+    void Give(const std::string& command);
+    void PlanTimeAway();
+    void AfterFrame();
+    void ShowProgress(bool last);
+    void WarnIfTooLongToReplay() const;
+
+    Platform::Host& _host;
+    SimulateOptions _options;
+    std::uint32_t _seed;
+    std::int64_t _startTicks;
+    Platform::CommandPlayer _player;
+    SimBot _bot;
+    SimulationRecord _record;
+    long _frame = 0;
+    long _playedFrames = 0;
+    double _awaySeconds = 0;
+    // The gold as the game was left, for the pay of the time away at the resume.
+    double _goldAtPause = -1;
+    std::chrono::steady_clock::time_point _wallStart = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point _lastProgress{};
+};
