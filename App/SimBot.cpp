@@ -54,10 +54,16 @@ std::string SimBot::PathOf(const Platform::GameObject& object) {
                 before += passed ? 0 : 1;
             }
         }
+        // Appended rather than joined with +, on which g++ 12 warns falsely (-Wrestrict) in Release.
         if (same > 1) {
-            name += "[" + std::to_string(before) + "]";
+            name += '[';
+            name += std::to_string(before);
+            name += ']';
         }
-        return PathOf(*parent) + "/" + name;
+        std::string path = PathOf(*parent);
+        path += '/';
+        path += name;
+        return path;
     }
     return name;
 }
