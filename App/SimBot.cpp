@@ -3,6 +3,7 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Core/Singleton.h"
+#include "Platform/Ui/RectTransform.h"
 #include "Source/Action/Game.h"
 #include "Source/Action/GameData.h"
 #include "Source/Action/TreeData.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr const char* StorePanelPath = "Store/StoreCanvas/StorePanel";
+constexpr const char* StoreScrollPath = "Store/StoreCanvas/StorePanel/StoreFace/StoreScroll";
 // A drag holds the pointer for its moves and its release; a click for its release.
 constexpr long DragFrames = 12;
 constexpr long ClickFrames = 2;
@@ -24,6 +26,28 @@ constexpr long PanelFrames = 3;
 
 bool Shown(const Platform::GameObject* object) {
     return object != nullptr && object->ActiveInHierarchy() && !object->BeingDestroyed();
+}
+
+Platform::GameObject* BuyButtonOf(const StoreTreeComp& row) {
+    for (const auto& child : row.GameObject().Children()) {
+        if (child->Name() == "BuyButton") {
+            return child.get();
+        }
+    }
+    return nullptr;
+}
+
+// A row scrolled out of the list's view takes no press: the bot, as a player, presses only the
+// rows that it sees.
+bool InView(const Platform::Scene& scene, Platform::GameObject& button) {
+    Platform::GameObject* list = scene.Find(StoreScrollPath);
+    auto* listRect = list != nullptr ? list->GetComponent<Platform::Ui::RectTransform>() : nullptr;
+    auto* buttonRect = button.GetComponent<Platform::Ui::RectTransform>();
+    if (listRect == nullptr || buttonRect == nullptr) {
+        return false;
+    }
+    const Platform::Ui::Rect shown = buttonRect->ScreenRect();
+    return listRect->ScreenRect().Contains((shown.Min + shown.Max) * 0.5f);
 }
 
 } // namespace
@@ -79,7 +103,7 @@ std::vector<std::string> SimBot::Act(const Platform::Scene& scene, long frame) {
         return Hold(frame + DragFrames,
                     "drag " + std::to_string((*pair)[0]) + " " + std::to_string((*pair)[1]));
     }
-    if (RowToBuy(scene) != nullptr) {
+    if (frame >= _nextShopFrame && RowToBuy(scene, false) != nullptr) {
         _shopping = true;
         return Hold(frame + PanelFrames, "click StoreButton");
     }
@@ -95,27 +119,27 @@ std::vector<std::string> SimBot::Shop(const Platform::Scene& scene, long frame) 
         _shopping = false;
         return {};
     }
-    const StoreTreeComp* row = RowToBuy(scene);
+    const StoreTreeComp* row = RowToBuy(scene, true);
     if (row == nullptr) {
+        // What buys is out of view: the bot shops again a while later rather than at once.
         _shopping = false;
+        _nextShopFrame = frame + CasualLookFrames;
         return Hold(frame + PanelFrames, "key back");
     }
-    for (const auto& child : row->GameObject().Children()) {
-        if (child->Name() == "BuyButton") {
-            return Hold(frame + ClickFrames, "click " + PathOf(*child));
-        }
-    }
-    _shopping = false;
-    return Hold(frame + PanelFrames, "key back");
+    return Hold(frame + ClickFrames, "click " + PathOf(*BuyButtonOf(*row)));
 }
 
 // Greedy buys the dearest tree whose purchase goes through, casual the cheapest.
-const StoreTreeComp* SimBot::RowToBuy(const Platform::Scene& scene) const {
+const StoreTreeComp* SimBot::RowToBuy(const Platform::Scene& scene, bool inView) const {
     const int lastUnlocked = GameData::Instance().GetLastUnlockedTree();
     const StoreTreeComp* chosen = nullptr;
     for (const StoreTreeComp* row : scene.FindObjectsOfType<StoreTreeComp>(true)) {
         if (row->TreeData == nullptr || row->TreeData->Level >= lastUnlocked ||
             !Store::PurchaseGoesThrough(row->TreeData->Price())) {
+            continue;
+        }
+        Platform::GameObject* button = BuyButtonOf(*row);
+        if (button == nullptr || (inView && !InView(scene, *button))) {
             continue;
         }
         const bool better = chosen == nullptr || (_bot == SimulateOptions::Bot::Greedy

@@ -32,7 +32,8 @@ public:
 private:
     std::vector<std::string> Act(const Platform::Scene& scene, long frame);
     std::vector<std::string> Shop(const Platform::Scene& scene, long frame);
-    const StoreTreeComp* RowToBuy(const Platform::Scene& scene) const;
+    // `inView`: only the rows that the store's list shows now.
+    const StoreTreeComp* RowToBuy(const Platform::Scene& scene, bool inView) const;
     static bool AnotherPanelShown(const Platform::Scene& scene, bool storeIsOurs);
     std::vector<std::string> Hold(long untilFrame, std::string command);
     std::vector<std::string> LookAway(long frame);
@@ -42,4 +43,6 @@ private:
     long _nextFrame = 0;
     // The bot opened the store and buys in it until nothing more goes through.
     bool _shopping = false;
+    // The first frame at which the bot opens the store again after it found nothing in view to buy.
+    long _nextShopFrame = 0;
 };

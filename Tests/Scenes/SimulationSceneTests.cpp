@@ -126,13 +126,23 @@ INSTANTIATE_TEST_SUITE_P(Simulation, SimulationReplayTest,
                                            ReplayCase{"casual", Bot::Casual, 2.5, std::pair{24, 1}}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// A press on a store row that does not buy would be a purchase the bot counts and the game refuses.
-TEST_F(SimulationSceneTest, GreedyPressesBuyOnlyWhenThePurchaseGoesThrough) {
-    const std::filesystem::path folder = Simulate(Bot::Greedy, 0.05, std::nullopt, "greedy");
+class SimulationBuyTest : public SimulationSceneTest, public ::testing::WithParamInterface<ReplayCase> {};
+
+// A press on a store row that does not buy (too dear, the board full, the row scrolled out of the
+// list's view) would be a purchase that the bot tries and the game refuses.
+TEST_P(SimulationBuyTest, TheBotPressesBuyOnlyWhenThePurchaseGoesThrough) {
+    const ReplayCase& run = GetParam();
+    const std::filesystem::path folder = Simulate(run.Player, run.Hours, run.Sessions, run.Name);
     const long presses = Count(ReadText(folder / "actions.script"), "/BuyButton");
     EXPECT_GT(presses, 0);
     EXPECT_EQ(ReadJson(folder / "summary.json")["purchases"].get<long>(), presses);
 }
+
+// A day of casual play reaches the levels whose rows sit below the list's first view.
+INSTANTIATE_TEST_SUITE_P(Simulation, SimulationBuyTest,
+                         ::testing::Values(ReplayCase{"greedy", Bot::Greedy, 0.05, std::nullopt},
+                                           ReplayCase{"casual", Bot::Casual, 24, std::pair{3, 10}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(SimulationSceneTest, AwaySessionsArePaidAsTheGamePaysTimeAway) {
     const std::filesystem::path folder = Simulate(Bot::Idle, 2.5, std::pair{24, 1}, "idle");
