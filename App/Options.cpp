@@ -208,7 +208,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
                "  1    a failure while running: a save that could not be written, a data folder that\n"
                "       another grove holds or that cannot be used\n"
                "  2    options that do not go together, a script that is no regular file of at most\n"
-               "       1 MiB, a script line that cannot be read or a command of it that cannot be\n"
+               "       16 MiB, a script line that cannot be read or a command of it that cannot be\n"
                "       carried out (FILE:LINE: reason)\n"
                "  104  a value of the wrong kind (--seed -5, --seed 1.5)\n"
                "  105  a value that its option refuses (--frames -3, --language german, a\n"

@@ -21,6 +21,8 @@ constexpr const char* StoreScrollPath = "Store/StoreCanvas/StorePanel/StoreFace/
 // A drag holds the pointer for its moves and its release; a click for its release.
 constexpr long DragFrames = 12;
 constexpr long ClickFrames = 2;
+// Greedy presses boost as fast as a finger keeps it up for hours: five presses a second.
+constexpr long BoostFrames = 6;
 // A panel that the back key closes, or that a click opens, is settled a frame later.
 constexpr long PanelFrames = 3;
 
@@ -108,7 +110,7 @@ std::vector<std::string> SimBot::Act(const Platform::Scene& scene, long frame) {
         return Hold(frame + PanelFrames, "click StoreButton");
     }
     if (_bot == SimulateOptions::Bot::Greedy && Shown(scene.Find("RainbowButton"))) {
-        return Hold(frame + ClickFrames, "click RainbowButton");
+        return Hold(frame + BoostFrames, "click RainbowButton");
     }
     return LookAway(frame);
 }

@@ -15,8 +15,8 @@ class StoreTreeComp;
 // A player of `grove simulate`, who sees the scene before each frame and answers with script
 // commands ("drag 3 7", "click StoreButton", "key back"), so that what it did replays as a script.
 // It acts only while the pointer is free of its last gesture. idle never acts; greedy merges the
-// first pair it sees, buys the dearest tree that a press buys, then presses the boost button;
-// casual looks every CasualLookFrames, merges every pair and buys the cheapest tree, then looks away.
+// first pair it sees, buys the dearest tree that a press buys, then presses the boost button five times a
+// second; casual looks every CasualLookFrames, merges every pair and buys the cheapest tree, then looks away.
 class SimBot {
 public:
     static constexpr long CasualLookFrames = 10 * 30;

@@ -41,9 +41,17 @@ Simulation::Simulation(Platform::Host& host, Platform::HeadlessBackend& backend,
     _player.SetSlotPoint([&host](int slot) { return ScriptedGame::SlotPoint(host.Scene(), slot); });
 }
 
+Simulation::~Simulation() {
+    if (_listenedGame != nullptr && Platform::Singleton<Game>::Find() == _listenedGame) {
+        _listenedGame->TreeViewMove.RemoveListener(_dropListener);
+    }
+}
+
 Platform::Host::Ending Simulation::Run() {
     const double endSeconds = _options.Hours * 3600;
-    while (!_host.HasQuit() && _playedFrames * FrameSeconds + _awaySeconds < endSeconds) {
+    // A run that ends away ends when the player is back and paid for it.
+    while (!_host.HasQuit() &&
+           (_playedFrames * FrameSeconds + _awaySeconds < endSeconds || _goldAtPause >= 0)) {
         Turn();
     }
     if (!_host.HasQuit()) {
@@ -97,6 +105,7 @@ void Simulation::Turn() {
             }
         }
     }
+    ListenForMerges();
     if (_host.RunFrame()) {
         ++_playedFrames;
         AfterFrame();
@@ -133,9 +142,40 @@ void Simulation::AfterFrame() {
         _record.OfflineGold(std::max(0.0, Gold::TotalGold() - _goldAtPause));
         _goldAtPause = -1;
     }
-    _record.AfterFrame(BoardNow(), S::PurchasePrices(), lifeSeconds);
+    _boardBefore = BoardNow();
+    _record.AfterFrame(_boardBefore, S::PurchasePrices(), lifeSeconds);
     if (_playedFrames % FramesAMinute == 0) {
         _record.Row(lifeSeconds, Gold::TotalGold(), Gold::GetAllGoldProdPerSec());
+    }
+}
+
+// The game's own listener, added first, has moved the trees when ours hears of the drop.
+void Simulation::ListenForMerges() {
+    Game* game = Platform::Singleton<Game>::Find();
+    if (game == _listenedGame) {
+        return;
+    }
+    _listenedGame = game;
+    _boardBefore = BoardNow();
+    if (game != nullptr) {
+        _dropListener = game->TreeViewMove.AddListener(
+            [this](int fromSlot, int toSlot) { CountIfMerged(fromSlot, toSlot); });
+    }
+}
+
+// Two trees of one level became one of the next on the drop's slot: a swap or a move leaves the
+// first slot full or the level unchanged.
+void Simulation::CountIfMerged(int fromSlot, int toSlot) {
+    const std::vector<int> board = BoardNow();
+    const auto from = static_cast<std::size_t>(fromSlot);
+    const auto to = static_cast<std::size_t>(toSlot);
+    if (fromSlot == toSlot || from >= board.size() || to >= board.size() ||
+        _boardBefore.size() != board.size()) {
+        return;
+    }
+    const int level = _boardBefore[to];
+    if (level >= 0 && _boardBefore[from] == level && board[from] < 0 && board[to] == level + 1) {
+        _record.Merge();
     }
 }
 

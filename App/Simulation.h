@@ -9,10 +9,12 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Platform {
 class HeadlessBackend;
 }
+class Game;
 
 // `grove simulate`: a bot plays the main scene on the host, turn by turn as a script's runner
 // plays (the commands due at a turn, then the frame; a paused turn runs none), so that the
@@ -29,6 +31,10 @@ public:
     // Plays until the hours are over, quits the host and writes the files; returns how it ended.
     Platform::Host::Ending Run();
 
+    ~Simulation();
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
 private:
     void Turn();
     void Give(const std::string& command);
@@ -36,6 +42,8 @@ private:
     void AfterFrame();
     void ShowProgress(bool last);
     void WarnIfTooLongToReplay() const;
+    void ListenForMerges();
+    void CountIfMerged(int fromSlot, int toSlot);
 
     Platform::Host& _host;
     SimulateOptions _options;
@@ -49,6 +57,10 @@ private:
     double _awaySeconds = 0;
     // The gold as the game was left, for the pay of the time away at the resume.
     double _goldAtPause = -1;
+    // The game whose drops are counted, and the board as the last frame left it.
+    Game* _listenedGame = nullptr;
+    std::uint64_t _dropListener = 0;
+    std::vector<int> _boardBefore;
     std::chrono::steady_clock::time_point _wallStart = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point _lastProgress{};
 };

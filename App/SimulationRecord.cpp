@@ -31,9 +31,8 @@ void SimulationRecord::AfterFrame(std::span<const int> board, const std::vector<
                                   double lifeSeconds) {
     const int trees =
         static_cast<int>(std::count_if(board.begin(), board.end(), [](int l) { return l >= 0; }));
-    // Only a merge takes a tree off the board; a price goes up only with its purchase.
-    _merges += std::max(0, _trees - trees);
     _trees = trees;
+    // A price goes up only with its purchase.
     if (_prices.size() == prices.size()) {
         for (std::size_t i = 0; i < prices.size(); ++i) {
             _purchases += prices[i] > _prices[i] ? 1 : 0;

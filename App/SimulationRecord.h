@@ -19,6 +19,7 @@ public:
 
     void Action(long frame, const std::string& command);
     void Boost() { ++_boosts; }
+    void Merge() { ++_merges; }
     void OfflineGold(double gold) { _offlineGold += gold; }
 
     // After each frame that ran: the board, the price table and the time of the player's life so

@@ -237,9 +237,8 @@ private:
 };
 
 std::string TooLarge(std::uintmax_t bytes) {
-    return "is larger than 1 MiB (" +
-           (bytes > 0 ? std::to_string(bytes) + " bytes" : std::string("and growing")) +
-           "), which no script needs";
+    return "is larger than " + std::to_string(Script::MaxFileBytes / (1024 * 1024)) + " MiB (" +
+           std::to_string(bytes) + " bytes), which no script needs";
 }
 
 // The whole of a regular file of at most Script::MaxFileBytes: a device (/dev/zero) would never
@@ -262,8 +261,8 @@ std::string ReadScriptText(const std::filesystem::path& file) {
     if (static_cast<std::uintmax_t>(status.st_size) > Script::MaxFileBytes) {
         throw refuse(TooLarge(static_cast<std::uintmax_t>(status.st_size)));
     }
-    // One byte more than allowed shows a file that grew since it was looked at.
-    std::string text(Script::MaxFileBytes + 1, '\0');
+    // One byte more than its size shows a file that grew since it was looked at.
+    std::string text(static_cast<std::size_t>(status.st_size) + 1, '\0');
     std::size_t length = 0;
     while (length < text.size()) {
         const ssize_t count = ::read(descriptor.Get(), text.data() + length, text.size() - length);
@@ -278,8 +277,8 @@ std::string ReadScriptText(const std::filesystem::path& file) {
         }
         length += static_cast<std::size_t>(count);
     }
-    if (length > Script::MaxFileBytes) {
-        throw refuse(TooLarge(0));
+    if (length > static_cast<std::size_t>(status.st_size)) {
+        throw refuse("grew while it was read");
     }
     text.resize(length);
     return text;

@@ -33,9 +33,9 @@ public:
     static constexpr long MaxFrame = 2147483647;
     static constexpr int DragMoveFrames = ScriptCommand::DragMoveFrames;
 
-    // The largest script file that is read: far more than a script needs (the tests' longest is
-    // about 1 KB), and little enough to hold.
-    static constexpr std::size_t MaxFileBytes = 1024 * 1024;
+    // The largest script file that is read: room for the actions of a day and more of a greedy
+    // `grove simulate` bot (some 400 KB an hour), and little enough to hold.
+    static constexpr std::size_t MaxFileBytes = 16 * 1024 * 1024;
 
     Script() = default;
     // Raises ScriptError when the file cannot be read, is no regular file (a folder, a FIFO, a

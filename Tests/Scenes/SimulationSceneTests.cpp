@@ -2,6 +2,7 @@
 #include "App/Options.h"
 #include "App/Runner.h"
 #include "App/SimBot.h"
+#include "App/Simulation.h"
 #include "Platform/Core/Clock.h"
 #include "Platform/Scripting/Script.h"
 #include "Source/SC/C.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -55,8 +57,8 @@ protected:
         return options.Simulate->Out;
     }
 
-    // Plays `folder`'s actions.script as `grove --headless --script` does; returns the last dump.
-    nlohmann::json Replay(const std::filesystem::path& folder) {
+    // Plays `script` as `grove --headless --script` does; returns the last frame's dump.
+    nlohmann::json Replay(const std::filesystem::path& script) {
         Gold::ResetForTests();
         S::ResetForTests();
         Options options;
@@ -64,9 +66,9 @@ protected:
         options.Seed = 11;
         options.LocalTimeTicks = Platform::Clock::ParseLocalDateTime(SimulateOptions::DefaultStart);
         options.AssetsDir = GROVE_ASSETS;
-        options.DataDir = folder.string() + "-replay-data";
-        options.Script = Platform::Script::Read(folder / "actions.script");
-        options.DumpState = folder / "replay.json";
+        options.DataDir = script.string() + "-replay-data";
+        options.Script = Platform::Script::Read(script);
+        options.DumpState = script.string() + ".json";
         EXPECT_EQ(::Run(options), 0);
         return ReadJson(*options.DumpState);
     }
@@ -113,7 +115,7 @@ TEST_P(SimulationReplayTest, TheActionsReplayToTheSameEnd) {
     const ReplayCase& run = GetParam();
     const std::filesystem::path folder = Simulate(run.Player, run.Hours, run.Sessions, run.Name);
     const nlohmann::json summary = ReadJson(folder / "summary.json");
-    const nlohmann::json replayed = Replay(folder);
+    const nlohmann::json replayed = Replay(folder / "actions.script");
     EXPECT_EQ(replayed["board"], summary["board"]);
     EXPECT_DOUBLE_EQ(replayed["totalGold"].get<double>(), summary["finalGold"].get<double>());
     EXPECT_EQ(replayed["frame"], summary["frames"]);
@@ -151,9 +153,58 @@ TEST_F(SimulationSceneTest, AwaySessionsArePaidAsTheGamePaysTimeAway) {
     EXPECT_EQ(Count(actions, " pause\n"), 3);
     EXPECT_EQ(Count(actions, " clock +3540\n"), 2);
     EXPECT_EQ(Count(actions, " clock +1740\n"), 1);
+    // The run ends on the first frame back, which pays the last time away.
+    EXPECT_EQ(Count(actions, " resume\n"), 3);
     const nlohmann::json summary = ReadJson(folder / "summary.json");
     EXPECT_DOUBLE_EQ(summary["playedSeconds"].get<double>() + summary["awaySeconds"].get<double>(),
-                     2.5 * 3600);
+                     2.5 * 3600 + Simulation::FrameSeconds);
+    EXPECT_GT(summary["offlineGold"].get<double>(), 0);
+}
+
+// An idle hour in two halves, 30 minutes of play and 30 away, written out by hand as a tester
+// would: the simulation's minute rows, offline gold and end are those that the plain scripted game
+// reaches. A row late by a frame, or time away paid twice or not at all, shows here.
+TEST_F(SimulationSceneTest, AnHourMatchesTheSameActionsWrittenByHand) {
+    const std::filesystem::path folder = Simulate(Bot::Idle, 1, std::pair{2, 30}, "hour");
+    const std::filesystem::path script = _folder.Path() / "hand.script";
+    std::ofstream(script) << "at 27000 dump " << (_folder.Path() / "minute15.json").string() << "\n"
+                          << "at 54000 dump " << (_folder.Path() / "left.json").string() << "\n"
+                          << "at 54000 pause\n"
+                             "at 54000 clock +1800\n"
+                             "at 54001 resume\n"
+                             "at 54002 quit\n";
+    const nlohmann::json end = Replay(script);
+    const nlohmann::json minute15 = ReadJson(_folder.Path() / "minute15.json");
+    const nlohmann::json left = ReadJson(_folder.Path() / "left.json");
+
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream timeline(ReadText(folder / "timeline.csv"));
+    for (std::string line; std::getline(timeline, line);) {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, ',');) {
+            cells.push_back(cell);
+        }
+        rows.push_back(cells);
+    }
+    // The header, then a row for each of the 30 minutes of play.
+    ASSERT_EQ(rows.size(), 31u);
+    EXPECT_EQ(rows[15][0], "900");
+    EXPECT_NEAR(std::stod(rows[15][1]), minute15["totalGold"].get<double>(), 1e-6);
+    EXPECT_NEAR(std::stod(rows[30][1]), left["totalGold"].get<double>(), 1e-6);
+    const auto trees = [](const nlohmann::json& dump) {
+        return std::count_if(dump["board"].begin(), dump["board"].end(),
+                             [](const auto& l) { return l >= 0; });
+    };
+    EXPECT_EQ(std::stol(rows[15][3]), trees(minute15));
+
+    const nlohmann::json summary = ReadJson(folder / "summary.json");
+    EXPECT_EQ(summary["frames"], end["frame"]);
+    EXPECT_EQ(summary["board"], end["board"]);
+    EXPECT_DOUBLE_EQ(summary["finalGold"].get<double>(), end["totalGold"].get<double>());
+    EXPECT_DOUBLE_EQ(summary["awaySeconds"].get<double>(), 1800);
+    EXPECT_NEAR(summary["offlineGold"].get<double>(),
+                end["totalGold"].get<double>() - left["totalGold"].get<double>(), 1e-6);
     EXPECT_GT(summary["offlineGold"].get<double>(), 0);
 }
 

@@ -81,15 +81,16 @@ TABLE
 [ "$(sha256sum "$data/prefs.sqlite3" "$data/grove.log" "$data/grove.lock" "$work/xdg/grove/prefs.sqlite3")" = "$store_before" ] ||
     fail "a refused output changed the data folder"
 
-# ---- scripts that are no regular file of at most 1 MiB ----
+# ---- scripts that are no regular file of at most 16 MiB ----
 mkfifo "$work/fifo.script"
-head -c 2097152 /dev/zero | tr '\0' '#' >"$work/2MiB.script"
+# Sparse: refused by its size before a byte is read.
+truncate -s 17M "$work/17MiB.script"
 expect "/dev/zero as the script" 2 "grove: /dev/zero: is a device, not a regular file" "$grove" --headless --script /dev/zero
 expect "a FIFO as the script" 2 "grove: $work/fifo.script: is a FIFO, not a regular file" \
     "$grove" --headless --script "$work/fifo.script"
 expect "a folder as the script" 2 "grove: $work: is a folder, not a regular file" "$grove" --headless --script "$work"
-expect "a 2 MiB script" 2 "grove: $work/2MiB.script: is larger than 1 MiB (2097152 bytes)" \
-    "$grove" --headless --script "$work/2MiB.script"
+expect "a 17 MiB script" 2 "grove: $work/17MiB.script: is larger than 16 MiB (17825792 bytes)" \
+    "$grove" --headless --script "$work/17MiB.script"
 
 # ---- writes that fail: files may not grow past 40 KiB, which the store and the log stay under but
 # a dump (about 60 KB) and the headless screenshot (about 80 KB) do not, as on a full disk ----

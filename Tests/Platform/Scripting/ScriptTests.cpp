@@ -172,13 +172,13 @@ TEST(Script, PointerCommandsAfterADragOrAClickHasLetGoAreTaken) {
     EXPECT_EQ(script.Commands().size(), 7u);
 }
 
-// Only a regular file of at most 1 MiB is read: a device such as /dev/zero never ends, and a FIFO
+// Only a regular file of at most 16 MiB is read: a device such as /dev/zero never ends, and a FIFO
 // would wait for a writer for ever.
-TEST(Script, WhatIsNoRegularFileOfAtMostOneMebibyteIsRefusedWithTheReason) {
+TEST(Script, WhatIsNoRegularFileOfAtMostSixteenMebibytesIsRefusedWithTheReason) {
     const Platform::TempFolder folder;
     ASSERT_EQ(::mkfifo((folder / "fifo.script").c_str(), 0600), 0);
     const std::string comment = "# " + std::string(Script::MaxFileBytes, '-') + "\n";
-    folder.Write("2MiB.script", comment + comment);
+    folder.Write("32MiB.script", comment + comment);
     folder.Write("over.script", std::string(Script::MaxFileBytes + 1, '\n'));
     struct Case {
         std::filesystem::path File;
@@ -189,8 +189,8 @@ TEST(Script, WhatIsNoRegularFileOfAtMostOneMebibyteIsRefusedWithTheReason) {
         {folder.Path(), "is a folder, not a regular file"},
         {folder / "fifo.script", "is a FIFO, not a regular file"},
         {"/dev/zero", "is a device, not a regular file"},
-        {folder / "2MiB.script", "is larger than 1 MiB (2097158 bytes), which no script needs"},
-        {folder / "over.script", "is larger than 1 MiB (1048577 bytes), which no script needs"},
+        {folder / "32MiB.script", "is larger than 16 MiB (33554438 bytes), which no script needs"},
+        {folder / "over.script", "is larger than 16 MiB (16777217 bytes), which no script needs"},
     };
     for (const Case& c : cases) {
         try {
