@@ -244,6 +244,9 @@ int Run(Options& options) {
     try {
         const std::filesystem::path dataDir = DataDirFor(options);
         session.emplace(dataDir, options.Verbose);
+        if (options.Simulate) {
+            Simulation::ClearEarlierSave(dataDir);
+        }
         Platform::Host host(MakeBackend(options), HostOptionsFor(options), OpenStore(dataDir, options),
                             MakeAssetLoader(options));
         SetUpDevice(options, host.Device());

@@ -3,6 +3,7 @@
 #include "Platform/Core/GameObject.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Core/Singleton.h"
+#include "Platform/Device/Screen.h"
 #include "Platform/Ui/RectTransform.h"
 #include "Source/Action/Game.h"
 #include "Source/Action/GameData.h"
@@ -12,6 +13,7 @@
 #include "Source/Single/Store.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -39,17 +41,39 @@ Platform::GameObject* BuyButtonOf(const StoreTreeComp& row) {
     return nullptr;
 }
 
+std::optional<Platform::Ui::Rect> ScreenRectOf(Platform::GameObject* object) {
+    auto* rect = object != nullptr ? object->GetComponent<Platform::Ui::RectTransform>() : nullptr;
+    if (rect == nullptr) {
+        return std::nullopt;
+    }
+    return rect->ScreenRect();
+}
+
+glm::vec2 CentreOf(const Platform::Ui::Rect& rect) {
+    return (rect.Min + rect.Max) * 0.5f;
+}
+
 // A row scrolled out of the list's view takes no press: the bot, as a player, presses only the
 // rows that it sees.
 bool InView(const Platform::Scene& scene, Platform::GameObject& button) {
-    Platform::GameObject* list = scene.Find(StoreScrollPath);
-    auto* listRect = list != nullptr ? list->GetComponent<Platform::Ui::RectTransform>() : nullptr;
-    auto* buttonRect = button.GetComponent<Platform::Ui::RectTransform>();
-    if (listRect == nullptr || buttonRect == nullptr) {
-        return false;
+    const std::optional<Platform::Ui::Rect> list = ScreenRectOf(scene.Find(StoreScrollPath));
+    const std::optional<Platform::Ui::Rect> shown = ScreenRectOf(&button);
+    return list && shown && list->Contains(CentreOf(*shown));
+}
+
+// A pointer command at a point of the game's pixels, in the screen's pixels that a script gives.
+std::string PointerCommand(const Platform::Scene& scene, const char* command, glm::vec2 point) {
+    if (scene.HasScreen()) {
+        const Platform::Screen& screen = scene.Screen();
+        point *= glm::vec2(screen.Width(), screen.Height()) /
+                 glm::vec2(screen.RenderWidth(), screen.RenderHeight());
     }
-    const Platform::Ui::Rect shown = buttonRect->ScreenRect();
-    return listRect->ScreenRect().Contains((shown.Min + shown.Max) * 0.5f);
+    std::string line = command;
+    line += ' ';
+    line += std::to_string(std::lround(point.x));
+    line += ' ';
+    line += std::to_string(std::lround(point.y));
+    return line;
 }
 
 } // namespace
@@ -57,6 +81,11 @@ bool InView(const Platform::Scene& scene, Platform::GameObject& button) {
 std::vector<std::string> SimBot::Choose(const Platform::Scene& scene, long frame) {
     if (_bot == SimulateOptions::Bot::Idle || frame < _nextFrame) {
         return {};
+    }
+    if (!_gesture.empty()) {
+        std::string command = std::move(_gesture.front());
+        _gesture.pop_front();
+        return Hold(frame + (_gesture.empty() ? PanelFrames : 1), std::move(command));
     }
     if (Platform::Singleton<Game>::Find() == nullptr) {
         return {};
@@ -105,7 +134,7 @@ std::vector<std::string> SimBot::Act(const Platform::Scene& scene, long frame) {
         return Hold(frame + DragFrames,
                     "drag " + std::to_string((*pair)[0]) + " " + std::to_string((*pair)[1]));
     }
-    if (frame >= _nextShopFrame && RowToBuy(scene, false) != nullptr) {
+    if (frame >= _nextShopFrame && RowToBuy(scene) != nullptr) {
         _shopping = true;
         return Hold(frame + PanelFrames, "click StoreButton");
     }
@@ -115,24 +144,54 @@ std::vector<std::string> SimBot::Act(const Platform::Scene& scene, long frame) {
     return LookAway(frame);
 }
 
-// In the open store: a row that a press buys, until none is left, then the store is closed.
+// In the open store: the row to buy, scrolled into view first, until none is left; then the store
+// is closed.
 std::vector<std::string> SimBot::Shop(const Platform::Scene& scene, long frame) {
     if (!Shown(scene.Find(StorePanelPath))) {
         _shopping = false;
         return {};
     }
-    const StoreTreeComp* row = RowToBuy(scene, true);
-    if (row == nullptr) {
-        // What buys is out of view: the bot shops again a while later rather than at once.
-        _shopping = false;
-        _nextShopFrame = frame + CasualLookFrames;
-        return Hold(frame + PanelFrames, "key back");
+    const StoreTreeComp* row = RowToBuy(scene);
+    Platform::GameObject* button = row != nullptr ? BuyButtonOf(*row) : nullptr;
+    if (button == nullptr) {
+        return LeaveTheStore(frame);
     }
-    return Hold(frame + ClickFrames, "click " + PathOf(*BuyButtonOf(*row)));
+    if (InView(scene, *button)) {
+        _rowYBeforeScroll.reset();
+        return Hold(frame + ClickFrames, "click " + PathOf(*button));
+    }
+    return ScrollTowards(scene, *button, frame);
+}
+
+// A drag on the list that brings `button` towards its middle, by at most a third of the list's
+// height, so that the finger stays on the list.
+std::vector<std::string> SimBot::ScrollTowards(const Platform::Scene& scene, Platform::GameObject& button,
+                                               long frame) {
+    const std::optional<Platform::Ui::Rect> list = ScreenRectOf(scene.Find(StoreScrollPath));
+    const std::optional<Platform::Ui::Rect> shown = ScreenRectOf(&button);
+    if (!list || !shown || (_rowYBeforeScroll && *_rowYBeforeScroll == CentreOf(*shown).y)) {
+        // The list goes no further (or is not there): what buys stays out of reach this time.
+        return LeaveTheStore(frame);
+    }
+    _rowYBeforeScroll = CentreOf(*shown).y;
+    const glm::vec2 from = CentreOf(*list);
+    const float reach = (list->Max.y - list->Min.y) / 3;
+    const float by = std::clamp(from.y - CentreOf(*shown).y, -reach, reach);
+    _gesture = {PointerCommand(scene, "move", from + glm::vec2(0, by / 2)),
+                PointerCommand(scene, "move", from + glm::vec2(0, by)),
+                PointerCommand(scene, "release", from + glm::vec2(0, by))};
+    return Hold(frame + 1, PointerCommand(scene, "press", from));
+}
+
+std::vector<std::string> SimBot::LeaveTheStore(long frame) {
+    _shopping = false;
+    _rowYBeforeScroll.reset();
+    _nextShopFrame = frame + CasualLookFrames;
+    return Hold(frame + PanelFrames, "key back");
 }
 
 // Greedy buys the dearest tree whose purchase goes through, casual the cheapest.
-const StoreTreeComp* SimBot::RowToBuy(const Platform::Scene& scene, bool inView) const {
+const StoreTreeComp* SimBot::RowToBuy(const Platform::Scene& scene) const {
     const int lastUnlocked = GameData::Instance().GetLastUnlockedTree();
     const StoreTreeComp* chosen = nullptr;
     for (const StoreTreeComp* row : scene.FindObjectsOfType<StoreTreeComp>(true)) {
@@ -141,7 +200,7 @@ const StoreTreeComp* SimBot::RowToBuy(const Platform::Scene& scene, bool inView)
             continue;
         }
         Platform::GameObject* button = BuyButtonOf(*row);
-        if (button == nullptr || (inView && !InView(scene, *button))) {
+        if (button == nullptr) {
             continue;
         }
         const bool better = chosen == nullptr || (_bot == SimulateOptions::Bot::Greedy

@@ -2,6 +2,7 @@
 
 #include "App/OptionRules.h"
 #include "App/Options.h"
+#include "App/Simulation.h"
 #include "Platform/Core/Clock.h"
 #include "Platform/Core/Text.h"
 #include "Platform/Device/WhyNotAFolder.h"
@@ -125,6 +126,7 @@ std::optional<int> ParseSimulateOptions(int argc, char** argv, Options& options,
     simulate.Player = bots.at(bot);
     simulate.Hours = *Platform::ParseWhole<double>(hours);
     simulate.Out = outFolder;
+    options.DataDir = Simulation::SaveFolder(simulate.Out);
     if (!sessions.empty()) {
         simulate.Sessions = ParseSessions(sessions);
     }

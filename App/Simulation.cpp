@@ -3,9 +3,11 @@
 #include "App/ScriptedGame.h"
 #include "Platform/Backends/Headless/HeadlessBackend.h"
 #include "Platform/Core/Clock.h"
+#include "Platform/Core/GameError.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Core/Singleton.h"
 #include "Platform/Scripting/Script.h"
+#include "Platform/Storage/DataFolderFiles.h"
 #include "Source/Action/Game.h"
 #include "Source/SC/S.h"
 #include "Source/Single/Gold.h"
@@ -41,6 +43,20 @@ Simulation::Simulation(Platform::Host& host, Platform::HeadlessBackend& backend,
     _player.SetSlotPoint([&host](int slot) { return ScriptedGame::SlotPoint(host.Scene(), slot); });
 }
 
+void Simulation::ClearEarlierSave(const std::filesystem::path& saveFolder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(saveFolder, error)) {
+        if (entry.is_regular_file(error) &&
+            Platform::DataFolderFiles::IsStoreName(entry.path().filename().string())) {
+            std::filesystem::remove(entry.path(), error);
+            if (error) {
+                throw Platform::GameError("The earlier save " + entry.path().string() +
+                                          " could not be removed: " + error.message());
+            }
+        }
+    }
+}
+
 Simulation::~Simulation() {
     if (_listenedGame != nullptr && Platform::Singleton<Game>::Find() == _listenedGame) {
         _listenedGame->TreeViewMove.RemoveListener(_dropListener);
@@ -70,6 +86,9 @@ Platform::Host::Ending Simulation::Run() {
     facts["playedSeconds"] = _playedFrames * FrameSeconds;
     facts["awaySeconds"] = _awaySeconds;
     facts["wallSeconds"] = wallSeconds;
+    if (const Platform::PreferenceStore* store = _host.Preferences()) {
+        facts["save"] = store->File().parent_path().string();
+    }
     facts["replay"] = "grove --headless --script actions.script --seed " + std::to_string(_seed) +
                       " --local-time " + Platform::Clock::LocalDateTimeText(_startTicks);
     _record.Finish(std::move(facts), BoardNow(), Gold::TotalGold());

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ public:
 
     // Plays until the hours are over, quits the host and writes the files; returns how it ended.
     Platform::Host::Ending Run();
+
+    // The save of a simulation: DIR/save, where the player's game opens the forest the bot grew.
+    static std::filesystem::path SaveFolder(const std::filesystem::path& out) { return out / "save"; }
+    // A simulation starts from a fresh save: the store of an earlier run in `saveFolder` goes (its
+    // log stays and goes on). Called with the folder's lock held, before the store is opened.
+    static void ClearEarlierSave(const std::filesystem::path& saveFolder);
 
     ~Simulation();
     Simulation(const Simulation&) = delete;

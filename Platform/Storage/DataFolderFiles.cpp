@@ -59,12 +59,16 @@ DataFolderFiles DataFolderFiles::OfRunAndPlayer(const std::optional<std::filesys
     return DataFolderFiles(std::move(folders));
 }
 
+bool DataFolderFiles::IsStoreName(std::string_view name) {
+    const std::string lowered = Lowered(name);
+    return std::any_of(StorePrefixes.begin(), StorePrefixes.end(),
+                       [&](std::string_view prefix) { return lowered.starts_with(prefix); });
+}
+
 bool DataFolderFiles::IsOwnName(std::string_view name) {
     const std::string lowered = Lowered(name);
-    const bool store = std::any_of(StorePrefixes.begin(), StorePrefixes.end(),
-                                   [&](std::string_view prefix) { return lowered.starts_with(prefix); });
     const bool log = lowered.starts_with(LogStem) && lowered.ends_with(LogExtension);
-    return store || log || lowered == DataFolderLock::FileName;
+    return IsStoreName(name) || log || lowered == DataFolderLock::FileName;
 }
 
 bool DataFolderFiles::IsOneOfTheFolders(const std::filesystem::path& folder) const {

@@ -30,6 +30,8 @@ public:
 
     // Whether a file of this name in the data folder is the game's own, whatever its case.
     static bool IsOwnName(std::string_view name);
+    // Whether it is the store or what the store keeps beside it (journal, damaged copies).
+    static bool IsStoreName(std::string_view name);
 
     const std::vector<std::filesystem::path>& Folders() const { return _folders; }
 

@@ -378,6 +378,8 @@ TEST(SimulateOptions, AFullLineMakesAHeadlessRunFromAFixedStart) {
     EXPECT_DOUBLE_EQ(parsed.Values.Simulate->Hours, 1.5);
     EXPECT_EQ(parsed.Values.Simulate->Sessions, (std::pair{3, 10}));
     EXPECT_FALSE(parsed.Values.Simulate->Quiet);
+    // Its save is the run's own, never the player's.
+    EXPECT_EQ(parsed.Values.DataDir, std::filesystem::path("run") / "save");
 }
 
 TEST(SimulateOptions, RefusalsEndBeforeAnythingRuns) {

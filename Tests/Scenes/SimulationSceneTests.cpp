@@ -41,16 +41,24 @@ nlohmann::json ReadJson(const std::filesystem::path& file) {
 // back at their start.
 class SimulationSceneTest : public GameSceneTest {
 protected:
+    // `earlier`: the save that the run starts from (a fresh game without it).
     std::filesystem::path Simulate(Bot bot, double hours, std::optional<std::pair<int, int>> sessions,
-                                   const std::string& name) {
+                                   const std::string& name,
+                                   std::optional<PlayerData> earlier = std::nullopt) {
         Gold::ResetForTests();
         S::ResetForTests();
         Options options;
+        if (earlier) {
+            earlier->Time =
+                std::to_string(*Platform::Clock::ParseLocalDateTime(SimulateOptions::DefaultStart));
+            options.TextPrefs = {{C::KeyPD, earlier->ToJson()}, {C::TutorialShown, "true"}};
+            options.IntPrefs = {{C::KeyLastUnlockedTree, 17}};
+        }
         options.Headless = true;
         options.Seed = 11;
         options.LocalTimeTicks = Platform::Clock::ParseLocalDateTime(SimulateOptions::DefaultStart);
         options.AssetsDir = GROVE_ASSETS;
-        options.DataDir = _folder.Path() / (name + "-data");
+        options.DataDir = Simulation::SaveFolder(_folder.Path() / name);
         options.Simulate = SimulateOptions{
             .Player = bot, .Hours = hours, .Out = _folder.Path() / name, .Sessions = sessions, .Quiet = true};
         EXPECT_EQ(::Run(options), 0);
@@ -84,17 +92,24 @@ protected:
     Platform::TempFolder _folder;
 };
 
+// The second run goes into the first one's folder: it starts afresh from its own save, not from
+// the forest that the first left there, and leaves what is not a save alone.
 TEST_F(SimulationSceneTest, TheSameSeedWritesTheSameFiles) {
-    const std::filesystem::path first = Simulate(Bot::Greedy, 0.05, std::nullopt, "first");
-    const std::filesystem::path second = Simulate(Bot::Greedy, 0.05, std::nullopt, "second");
-    for (const char* file : {"timeline.csv", "levels.csv", "actions.script"}) {
-        EXPECT_EQ(ReadText(first / file), ReadText(second / file)) << file;
-    }
+    const std::filesystem::path first = Simulate(Bot::Greedy, 0.05, std::nullopt, "run");
+    const std::string firstFiles[] = {ReadText(first / "timeline.csv"), ReadText(first / "levels.csv"),
+                                      ReadText(first / "actions.script")};
     nlohmann::json one = ReadJson(first / "summary.json");
+    std::ofstream(Simulation::SaveFolder(first) / "notes.txt") << "mine\n";
+    const std::filesystem::path second = Simulate(Bot::Greedy, 0.05, std::nullopt, "run");
+    EXPECT_EQ(firstFiles[0], ReadText(second / "timeline.csv"));
+    EXPECT_EQ(firstFiles[1], ReadText(second / "levels.csv"));
+    EXPECT_EQ(firstFiles[2], ReadText(second / "actions.script"));
+    EXPECT_EQ(ReadText(Simulation::SaveFolder(first) / "notes.txt"), "mine\n");
     nlohmann::json two = ReadJson(second / "summary.json");
     one.erase("wallSeconds");
     two.erase("wallSeconds");
     EXPECT_EQ(one, two);
+    EXPECT_EQ(one["save"], Simulation::SaveFolder(first).string());
     // Three minutes of play: a row each minute after the header.
     EXPECT_EQ(Count(ReadText(first / "timeline.csv"), "\n"), 4);
     EXPECT_GT(one["merges"].get<long>(), 0);
@@ -146,6 +161,29 @@ INSTANTIATE_TEST_SUITE_P(Simulation, SimulationBuyTest,
                                            ReplayCase{"casual", Bot::Casual, 24, std::pair{3, 10}}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The only tree that the gold buys, level 8's, sits below the list's first view: the bot scrolls
+// the list with a finger until its row shows, buys it, and buys no more.
+TEST_F(SimulationSceneTest, TheBotScrollsTheStoreToTheRowItWants) {
+    std::vector<double> prices = GameSceneTest::DefaultPrices();
+    for (std::size_t level = 0; level < 8; ++level) {
+        prices[level] = 1e12;
+    }
+    const double levelEightPrice = prices[8];
+    for (const Bot bot : {Bot::Casual, Bot::Greedy}) {
+        const std::string name = SimulateOptions::BotName(bot);
+        const std::filesystem::path folder = Simulate(
+            bot, 0.01, std::nullopt, name,
+            GameSceneTest::Record(GameSceneTest::Board({{0, 3}, {1, 5}}), levelEightPrice * 1.5, 0, prices));
+        const std::string actions = ReadText(folder / "actions.script");
+        EXPECT_GT(Count(actions, " press "), 0) << name;
+        EXPECT_EQ(Count(actions, " press "), Count(actions, " release ")) << name;
+        const nlohmann::json summary = ReadJson(folder / "summary.json");
+        EXPECT_EQ(summary["purchases"], 1) << name;
+        EXPECT_THAT(summary["board"].get<std::vector<int>>(), ::testing::Contains(8)) << name;
+        EXPECT_EQ(Count(actions, "/BuyButton"), 1) << name;
+    }
+}
+
 TEST_F(SimulationSceneTest, AwaySessionsArePaidAsTheGamePaysTimeAway) {
     const std::filesystem::path folder = Simulate(Bot::Idle, 2.5, std::pair{24, 1}, "idle");
     const std::string actions = ReadText(folder / "actions.script");
@@ -161,20 +199,20 @@ TEST_F(SimulationSceneTest, AwaySessionsArePaidAsTheGamePaysTimeAway) {
     EXPECT_GT(summary["offlineGold"].get<double>(), 0);
 }
 
-// An idle hour in two halves, 30 minutes of play and 30 away, written out by hand as a tester
+// An idle hour of 10 minutes of play and 50 away, written out by hand as a tester
 // would: the simulation's minute rows, offline gold and end are those that the plain scripted game
 // reaches. A row late by a frame, or time away paid twice or not at all, shows here.
 TEST_F(SimulationSceneTest, AnHourMatchesTheSameActionsWrittenByHand) {
-    const std::filesystem::path folder = Simulate(Bot::Idle, 1, std::pair{2, 30}, "hour");
+    const std::filesystem::path folder = Simulate(Bot::Idle, 1, std::pair{2, 10}, "hour");
     const std::filesystem::path script = _folder.Path() / "hand.script";
-    std::ofstream(script) << "at 27000 dump " << (_folder.Path() / "minute15.json").string() << "\n"
-                          << "at 54000 dump " << (_folder.Path() / "left.json").string() << "\n"
-                          << "at 54000 pause\n"
-                             "at 54000 clock +1800\n"
-                             "at 54001 resume\n"
-                             "at 54002 quit\n";
+    std::ofstream(script) << "at 9000 dump " << (_folder.Path() / "minute5.json").string() << "\n"
+                          << "at 18000 dump " << (_folder.Path() / "left.json").string() << "\n"
+                          << "at 18000 pause\n"
+                             "at 18000 clock +3000\n"
+                             "at 18001 resume\n"
+                             "at 18002 quit\n";
     const nlohmann::json end = Replay(script);
-    const nlohmann::json minute15 = ReadJson(_folder.Path() / "minute15.json");
+    const nlohmann::json minute5 = ReadJson(_folder.Path() / "minute5.json");
     const nlohmann::json left = ReadJson(_folder.Path() / "left.json");
 
     std::vector<std::vector<std::string>> rows;
@@ -187,22 +225,22 @@ TEST_F(SimulationSceneTest, AnHourMatchesTheSameActionsWrittenByHand) {
         }
         rows.push_back(cells);
     }
-    // The header, then a row for each of the 30 minutes of play.
-    ASSERT_EQ(rows.size(), 31u);
-    EXPECT_EQ(rows[15][0], "900");
-    EXPECT_NEAR(std::stod(rows[15][1]), minute15["totalGold"].get<double>(), 1e-6);
-    EXPECT_NEAR(std::stod(rows[30][1]), left["totalGold"].get<double>(), 1e-6);
+    // The header, then a row for each of the 10 minutes of play.
+    ASSERT_EQ(rows.size(), 11u);
+    EXPECT_EQ(rows[5][0], "300");
+    EXPECT_NEAR(std::stod(rows[5][1]), minute5["totalGold"].get<double>(), 1e-6);
+    EXPECT_NEAR(std::stod(rows[10][1]), left["totalGold"].get<double>(), 1e-6);
     const auto trees = [](const nlohmann::json& dump) {
         return std::count_if(dump["board"].begin(), dump["board"].end(),
                              [](const auto& l) { return l >= 0; });
     };
-    EXPECT_EQ(std::stol(rows[15][3]), trees(minute15));
+    EXPECT_EQ(std::stol(rows[5][3]), trees(minute5));
 
     const nlohmann::json summary = ReadJson(folder / "summary.json");
     EXPECT_EQ(summary["frames"], end["frame"]);
     EXPECT_EQ(summary["board"], end["board"]);
     EXPECT_DOUBLE_EQ(summary["finalGold"].get<double>(), end["totalGold"].get<double>());
-    EXPECT_DOUBLE_EQ(summary["awaySeconds"].get<double>(), 1800);
+    EXPECT_DOUBLE_EQ(summary["awaySeconds"].get<double>(), 3000);
     EXPECT_NEAR(summary["offlineGold"].get<double>(),
                 end["totalGold"].get<double>() - left["totalGold"].get<double>(), 1e-6);
     EXPECT_GT(summary["offlineGold"].get<double>(), 0);
