@@ -95,7 +95,7 @@ std::optional<int> ParseSimulateOptions(int argc, char** argv, Options& options,
     std::string seed;
     app.add_option("--seed", seed, "Seed of the game's random numbers")->required()->type_name("UINT");
     std::string outFolder;
-    app.add_option("--out", outFolder, "Folder of timeline.csv, levels.csv, actions.script and summary.json")
+    app.add_option("--out", outFolder, "Folder of timeline.csv, levels.csv, actions.script, summary.json and the run's save/")
         ->required()
         ->type_name("DIR")
         ->check(CheckOutFolder);
@@ -111,7 +111,7 @@ std::optional<int> ParseSimulateOptions(int argc, char** argv, Options& options,
     app.add_option("--assets", options.AssetsDir, "Folder of the game's assets")
         ->check(CLI::ExistingDirectory)
         ->capture_default_str();
-    app.add_flag("--quiet", simulate.Quiet, "No progress line on the console");
+    app.add_flag("--quiet", simulate.Quiet, "No progress bar on the console");
     try {
         app.parse(argc - 1, argv + 1);
     } catch (const CLI::ParseError& error) {

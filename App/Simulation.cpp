@@ -82,6 +82,11 @@ Platform::Host::Ending Simulation::Run() {
     facts["seed"] = _seed;
     facts["start"] = Platform::Clock::LocalDateTimeText(_startTicks);
     facts["hours"] = _options.Hours;
+    if (_options.Sessions) {
+        facts["sessions"] = {{"perDay", _options.Sessions->first}, {"minutes", _options.Sessions->second}};
+    } else {
+        facts["sessions"] = nullptr;
+    }
     facts["frames"] = _frame;
     facts["playedSeconds"] = _playedFrames * FrameSeconds;
     facts["awaySeconds"] = _awaySeconds;
@@ -198,9 +203,10 @@ void Simulation::CountIfMerged(int fromSlot, int toSlot) {
     }
 }
 
-// One line on the console, redrawn: the game time done and how many times faster than play.
+// One line on the console, redrawn: a bar of the game time done, and how many times faster than
+// play. A console that is no terminal (a log file) gets only the last line.
 void Simulation::ShowProgress(bool last) {
-    if (_options.Quiet) {
+    if (_options.Quiet || (!last && !_progressOnTerminal)) {
         return;
     }
     const auto now = std::chrono::steady_clock::now();
@@ -211,7 +217,12 @@ void Simulation::ShowProgress(bool last) {
     const double done = (_playedFrames * FrameSeconds + _awaySeconds) / 3600;
     const double wall = std::chrono::duration<double>(now - _wallStart).count();
     const double speed = wall > 0 ? _playedFrames * FrameSeconds / wall : 0;
-    const int percent = static_cast<int>(std::min(100.0, 100 * done / _options.Hours));
-    std::fprintf(stderr, "\rgrove simulate: %.2f h of %.2f h (%d%%), %.0fx real time, level %d%s", done,
-                 _options.Hours, percent, speed, _record.HighestLevel(), last ? "\n" : "");
+    const double share = std::min(1.0, done / _options.Hours);
+    constexpr int BarWidth = 24;
+    const int filled = static_cast<int>(share * BarWidth);
+    const std::string bar = std::string(static_cast<std::size_t>(filled), '#') +
+                            std::string(static_cast<std::size_t>(BarWidth - filled), '.');
+    std::fprintf(stderr, "%sgrove simulate [%s] %.1f h of %.1f h (%d%%), %.0fx real time, level %d%s",
+                 _progressOnTerminal ? "\r" : "", bar.c_str(), done, _options.Hours,
+                 static_cast<int>(share * 100), speed, _record.HighestLevel(), last ? "\n" : "");
 }

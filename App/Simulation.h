@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace Platform {
@@ -70,4 +71,5 @@ private:
     std::vector<int> _boardBefore;
     std::chrono::steady_clock::time_point _wallStart = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point _lastProgress{};
+    bool _progressOnTerminal = isatty(STDERR_FILENO) == 1;
 };

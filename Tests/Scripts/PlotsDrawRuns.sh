@@ -44,10 +44,10 @@ mkdir -p "$work"
 "$plots" --out "$work/out" "$fixtures/casual" "$fixtures/greedy" >"$work/out.log" 2>&1 ||
     fail "two runs: $(cat "$work/out.log")"
 expect_pictures "$work/out"
-expect_offline "$work/out" "casual (seed 7)" 1 345600.0 345600.0
-expect_offline "$work/out" "casual (seed 7)" 7 2419200.0 2419200.0
-expect_offline "$work/out" "casual (seed 7)" 8 2419200.0 2764800.0
-expect_offline "$work/out" "greedy (seed 7)" 14 60480000.0 120960000.0
+expect_offline "$work/out" "casual nonstop (seed 7)" 1 345600.0 345600.0
+expect_offline "$work/out" "casual nonstop (seed 7)" 7 2419200.0 2419200.0
+expect_offline "$work/out" "casual nonstop (seed 7)" 8 2419200.0 2764800.0
+expect_offline "$work/out" "greedy 3 × 10 min a day (seed 7)" 14 60480000.0 120960000.0
 
 # Without OUT every run's folder gets the pictures; two runs of one bot and seed keep apart.
 cp -r "$fixtures/casual" "$work/before"
