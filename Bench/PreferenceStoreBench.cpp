@@ -1,3 +1,4 @@
+#include "Bench/Support/BenchFolder.h"
 #include "Bench/Support/Budget.h"
 #include "Platform/Storage/PreferenceStore.h"
 
@@ -20,28 +21,6 @@
 namespace {
 
 constexpr std::size_t RecordBytes = 2048;
-
-class BenchFolder {
-public:
-    BenchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "grove-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("cannot make a folder from " + pattern);
-        }
-        _path = pattern;
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
 
 // A record of about the save record's form, 2 KB long; `n` changes it from one save to the next.
 std::string Record(int n) {

@@ -1,7 +1,9 @@
 #include "App/Options.h"
 #include "App/Runner.h"
+#include "App/SimulateOptions.h"
+#include "Bench/Support/BenchFolder.h"
 #include "Bench/Support/Budget.h"
-#include "Platform/Core/Clock.h"
+#include "Bench/Support/Median.h"
 #include "Platform/Core/Log.h"
 #include "Source/SC/S.h"
 #include "Source/Single/Gold.h"
@@ -9,11 +11,11 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,28 +29,6 @@ constexpr double BudgetSecondsPerHour = 1.0;
 constexpr double Hours = 1.0;
 constexpr int Runs = 3;
 
-// A folder of its own for each run's files and save, removed afterwards.
-class RunFolder {
-public:
-    RunFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "grove-simulate-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            _path = pattern;
-        }
-    }
-    ~RunFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    RunFolder(const RunFolder&) = delete;
-    RunFolder& operator=(const RunFolder&) = delete;
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
-
 // The seconds that one game hour took, judged on the median run; idle keeps a full board from its
 // fifth minute on, greedy is the bot that looks at the scene and acts the most.
 void SimulatedHour(benchmark::State& state, SimulateOptions::Bot bot) {
@@ -56,21 +36,25 @@ void SimulatedHour(benchmark::State& state, SimulateOptions::Bot bot) {
     std::vector<double> secondsPerHour;
     int treesAtTheEnd = 0;
     for (auto _ : state) {
-        RunFolder folder;
-        if (folder.Path().empty()) {
-            state.SkipWithError("no temporary folder");
-            return;
-        }
+        const BenchFolder folder;
         Gold::ResetForTests();
         S::ResetForTests();
+        // The command line that a designer types, read as the game reads it.
+        std::vector<std::string> arguments{
+            "grove",  "simulate", "--bot", SimulateOptions::BotName(bot), "--hours",  std::to_string(Hours),
+            "--seed", "3",        "--out", folder.Path().string(),        "--assets", GROVE_ASSETS,
+            "--quiet"};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
         Options options;
-        options.Headless = true;
-        options.Seed = 3;
-        options.LocalTimeTicks = Platform::Clock::ParseLocalDateTime(SimulateOptions::DefaultStart);
-        options.AssetsDir = GROVE_ASSETS;
-        options.DataDir = folder.Path() / "save";
-        options.Simulate = SimulateOptions{
-            .Player = bot, .Hours = Hours, .Out = folder.Path(), .Sessions = std::nullopt, .Quiet = true};
+        std::ostringstream parseOutput;
+        if (ParseSimulateOptions(static_cast<int>(argv.size()), argv.data(), options, parseOutput,
+                                 parseOutput)) {
+            state.SkipWithError(("the command line was refused: " + parseOutput.str()).c_str());
+            return;
+        }
         const auto start = std::chrono::steady_clock::now();
         const int exitCode = ::Run(options);
         const double seconds =
@@ -89,8 +73,7 @@ void SimulatedHour(benchmark::State& state, SimulateOptions::Bot bot) {
         treesAtTheEnd = summary.value("trees", 0);
         secondsPerHour.push_back(seconds / Hours);
     }
-    std::sort(secondsPerHour.begin(), secondsPerHour.end());
-    const double median = secondsPerHour[secondsPerHour.size() / 2];
+    const double median = Median(secondsPerHour);
     state.counters["seconds_per_game_hour"] = median;
     state.counters["trees_at_the_end"] = treesAtTheEnd;
     CheckTime(state, median, BudgetSecondsPerHour, "a simulated game hour", "s");

@@ -1,4 +1,5 @@
 #include "App/MainScene.h"
+#include "Bench/Support/BenchFolder.h"
 #include "Bench/Support/Budget.h"
 #include "Platform/Assets/AssetLoader.h"
 #include "Platform/Core/Log.h"
@@ -21,26 +22,6 @@
 namespace {
 
 constexpr std::int64_t StartTicks = 639'159'120'000'000'000;
-
-// A data folder of the benchmark's own, removed afterwards.
-class TempDataDir {
-public:
-    TempDataDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "grove-bench-XXXXXX").string();
-        // mkdtemp gives a null pointer on failure, which no path can be made of.
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("Could not make a temporary folder from " + pattern);
-        }
-        _path = pattern;
-    }
-    ~TempDataDir() { std::filesystem::remove_all(_path); }
-    TempDataDir(const TempDataDir&) = delete;
-    TempDataDir& operator=(const TempDataDir&) = delete;
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
 
 std::string FullBoardRecord() {
     PlayerData pd;
@@ -66,7 +47,7 @@ void SaveLaterRun(const std::filesystem::path& dataDir) {
 // make the asset loader, assemble the main scene, start it (the saved game loads) and run a frame.
 void StartupToFirstFrame(benchmark::State& state) {
     Platform::Log::SetConsoleEnabled(false);
-    const TempDataDir dataDir;
+    const BenchFolder dataDir;
     SaveLaterRun(dataDir.Path());
     for (auto _ : state) {
         auto assets = std::make_unique<Platform::AssetLoader>(GROVE_ASSETS,
@@ -96,7 +77,7 @@ double Median(std::vector<double> values) {
 // One pause: the record of a full board is written and the store flushed to disk.
 void PauseSavesAndFlushes(benchmark::State& state) {
     Platform::Log::SetConsoleEnabled(false);
-    const TempDataDir dataDir;
+    const BenchFolder dataDir;
     SaveLaterRun(dataDir.Path());
     auto store = Platform::PreferenceStore::Open(dataDir.Path());
     Platform::HeadlessPlayer player({.LocalTimeTicks = StartTicks, .Preferences = store.get()});
