@@ -213,7 +213,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
                "  104  a value of the wrong kind (--seed -5, --seed 1.5)\n"
                "  105  a value that its option refuses (--frames -3, --language german, a\n"
                "       --dump-state or --screenshot over the data folder's own files)\n"
-               "  109  an unknown option; CLI11's other codes for a command line it cannot read");
+               "  109  an unknown option; CLI11's other codes for a command line it cannot read\n"
+               "\n"
+               "grove simulate --help: a bot plays headless at full speed and writes how the forest grows.");
     app.add_flag("--headless", options.Headless, "Run without a window (tests and scripted runs)");
     app.add_option("--frames", options.Frames, "Run this many frames, then exit")->check(CheckFrames);
     // Read as text: the page's address takes the seed by the same rule, and CLI11's own reading
@@ -230,7 +232,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options, std::os
         ->check(CheckNotEmpty);
     options.AssetsDir = GROVE_DEFAULT_ASSETS;
     app.add_option("--assets", options.AssetsDir, "Folder of the game's assets")
-        ->check(CLI::ExistingDirectory)
+        ->check(CLI::ExistingDirectory.description(""))
+        ->type_name("DIR")
         ->capture_default_str();
     app.add_option("--language", options.Language,
                    "Language code of the system, e.g. en, de or pt_BR; the texts are in en, tr, de, fr, "

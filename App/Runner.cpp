@@ -242,6 +242,9 @@ int Run(Options& options) {
         scriptLog.emplace(10000);
     }
     try {
+        if (options.Simulate) {
+            Simulation::MakeFolder(options.Simulate->Out);
+        }
         const std::filesystem::path dataDir = DataDirFor(options);
         session.emplace(dataDir, options.Verbose);
         if (options.Simulate) {

@@ -4,8 +4,10 @@
 #include "Platform/Backends/Headless/HeadlessBackend.h"
 #include "Platform/Core/Clock.h"
 #include "Platform/Core/GameError.h"
+#include "Platform/Core/Log.h"
 #include "Platform/Core/Scene.h"
 #include "Platform/Core/Singleton.h"
+#include "Platform/Host/QuitSignals.h"
 #include "Platform/Scripting/Script.h"
 #include "Platform/Storage/DataFolderFiles.h"
 #include "Source/Action/Game.h"
@@ -43,6 +45,15 @@ Simulation::Simulation(Platform::Host& host, Platform::HeadlessBackend& backend,
     _player.SetSlotPoint([&host](int slot) { return ScriptedGame::SlotPoint(host.Scene(), slot); });
 }
 
+void Simulation::MakeFolder(const std::filesystem::path& out) {
+    std::error_code error;
+    std::filesystem::create_directories(out, error);
+    if (error) {
+        throw Platform::GameError("The simulation's folder " + out.string() +
+                                  " cannot be made: " + error.message());
+    }
+}
+
 void Simulation::ClearEarlierSave(const std::filesystem::path& saveFolder) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(saveFolder, error)) {
@@ -64,17 +75,49 @@ Simulation::~Simulation() {
 }
 
 Platform::Host::Ending Simulation::Run() {
+    PlayToTheEnd();
+    ShowProgress(true);
+    if (_interruptedBy) {
+        std::cerr << "grove simulate: stopped by " << *_interruptedBy << " at " << LifeSeconds() / 3600
+                  << " h; the files hold the run so far\n";
+    }
+    const bool replayable = _record.ActionBytes() <= Platform::Script::MaxFileBytes;
+    _record.Finish(Facts(replayable), BoardNow(), Gold::TotalGold());
+    if (!replayable) {
+        std::cerr << "grove simulate: actions.script has " << _record.ActionBytes()
+                  << " bytes, more than a script may have (" << Platform::Script::MaxFileBytes
+                  << "), so grove --script cannot replay it\n";
+    }
+    return _host.Result();
+}
+
+// Until the hours are over, or a signal (Ctrl+C, the terminal closed) asks to stop; then the quit,
+// with the game's save, and a last timeline row for the frame that the run ended on.
+void Simulation::PlayToTheEnd() {
     const double endSeconds = _options.Hours * 3600;
     // A run that ends away ends when the player is back and paid for it.
-    while (!_host.HasQuit() &&
-           (_playedFrames * FrameSeconds + _awaySeconds < endSeconds || _goldAtPause >= 0)) {
+    while (!_host.HasQuit() && (LifeSeconds() < endSeconds || _goldAtPause >= 0)) {
+        if (const int signal = Platform::QuitSignals::TakeRequest(); signal != 0) {
+            _interruptedBy = Platform::QuitSignals::Name(signal);
+            Platform::Log::Info("Quitting on " + *_interruptedBy);
+            break;
+        }
         Turn();
+    }
+    if (_playedFrames % FramesAMinute != 0) {
+        _record.Row(LifeSeconds(), Gold::TotalGold(), Gold::GetAllGoldProdPerSec());
     }
     if (!_host.HasQuit()) {
         _record.Action(_frame, "quit");
         _host.QuitNow();
     }
-    ShowProgress(true);
+}
+
+double Simulation::LifeSeconds() const {
+    return _playedFrames * FrameSeconds + _awaySeconds;
+}
+
+nlohmann::ordered_json Simulation::Facts(bool replayable) const {
     const double wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - _wallStart).count();
     nlohmann::ordered_json facts;
@@ -87,28 +130,20 @@ Platform::Host::Ending Simulation::Run() {
     } else {
         facts["sessions"] = nullptr;
     }
+    facts["interrupted"] = _interruptedBy ? nlohmann::ordered_json(*_interruptedBy) : nullptr;
     facts["frames"] = _frame;
     facts["playedSeconds"] = _playedFrames * FrameSeconds;
     facts["awaySeconds"] = _awaySeconds;
     facts["wallSeconds"] = wallSeconds;
-    if (const Platform::PreferenceStore* store = _host.Preferences()) {
-        facts["save"] = store->File().parent_path().string();
-    }
-    facts["replay"] = "grove --headless --script actions.script --seed " + std::to_string(_seed) +
-                      " --local-time " + Platform::Clock::LocalDateTimeText(_startTicks);
-    _record.Finish(std::move(facts), BoardNow(), Gold::TotalGold());
-    WarnIfTooLongToReplay();
-    return _host.Result();
-}
-
-// A script is read only up to its size limit: a long greedy run's actions can pass it.
-void Simulation::WarnIfTooLongToReplay() const {
     std::error_code error;
-    const std::uintmax_t bytes = std::filesystem::file_size(_options.Out / "actions.script", error);
-    if (!error && bytes > Platform::Script::MaxFileBytes) {
-        std::cerr << "grove simulate: actions.script has " << bytes << " bytes, more than a script may have ("
-                  << Platform::Script::MaxFileBytes << "), so grove --script cannot replay it\n";
+    if (const Platform::PreferenceStore* store = _host.Preferences()) {
+        facts["save"] = std::filesystem::absolute(store->File().parent_path(), error).string();
     }
+    facts["replayable"] = replayable;
+    const std::filesystem::path actions = std::filesystem::absolute(_options.Out / "actions.script", error);
+    facts["replay"] = "grove --headless --script " + actions.string() + " --seed " + std::to_string(_seed) +
+                      " --local-time " + Platform::Clock::LocalDateTimeText(_startTicks);
+    return facts;
 }
 
 void Simulation::Turn() {
@@ -151,7 +186,7 @@ void Simulation::Give(const std::string& command) {
 // Leaves the game for the rest of the session's share of the day; the next turn comes back.
 void Simulation::PlanTimeAway() {
     const auto [sessions, minutes] = *_options.Sessions;
-    const double untilTheEnd = _options.Hours * 3600 - (_playedFrames * FrameSeconds + _awaySeconds);
+    const double untilTheEnd = _options.Hours * 3600 - LifeSeconds();
     const double away = std::round(std::min(SecondsADay / sessions - minutes * 60.0, untilTheEnd));
     _goldAtPause = Gold::TotalGold();
     Give("pause");
@@ -160,7 +195,7 @@ void Simulation::PlanTimeAway() {
 }
 
 void Simulation::AfterFrame() {
-    const double lifeSeconds = _playedFrames * FrameSeconds + _awaySeconds;
+    const double lifeSeconds = LifeSeconds();
     if (_goldAtPause >= 0) {
         // The first frame back pays the time away.
         _record.OfflineGold(std::max(0.0, Gold::TotalGold() - _goldAtPause));
@@ -214,7 +249,7 @@ void Simulation::ShowProgress(bool last) {
         return;
     }
     _lastProgress = now;
-    const double done = (_playedFrames * FrameSeconds + _awaySeconds) / 3600;
+    const double done = LifeSeconds() / 3600;
     const double wall = std::chrono::duration<double>(now - _wallStart).count();
     const double speed = wall > 0 ? _playedFrames * FrameSeconds / wall : 0;
     const double share = std::min(1.0, done / _options.Hours);
@@ -222,7 +257,9 @@ void Simulation::ShowProgress(bool last) {
     const int filled = static_cast<int>(share * BarWidth);
     const std::string bar = std::string(static_cast<std::size_t>(filled), '#') +
                             std::string(static_cast<std::size_t>(BarWidth - filled), '.');
-    std::fprintf(stderr, "%sgrove simulate [%s] %.1f h of %.1f h (%d%%), %.0fx real time, level %d%s",
+    // On a terminal the line is redrawn in place, and what a longer line left after it cleared.
+    std::fprintf(stderr, "%sgrove simulate [%s] %.1f h of %.1f h (%d%%), %.0fx real time, level %d%s%s",
                  _progressOnTerminal ? "\r" : "", bar.c_str(), done, _options.Hours,
-                 static_cast<int>(share * 100), speed, _record.HighestLevel(), last ? "\n" : "");
+                 static_cast<int>(share * 100), speed, _record.HighestLevel(),
+                 _progressOnTerminal ? "\033[K" : "", last ? "\n" : "");
 }

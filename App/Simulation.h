@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -35,6 +36,8 @@ public:
 
     // The save of a simulation: DIR/save, where the player's game opens the forest the bot grew.
     static std::filesystem::path SaveFolder(const std::filesystem::path& out) { return out / "save"; }
+    // Makes the run's folder; GameError with the reason when it cannot be made.
+    static void MakeFolder(const std::filesystem::path& out);
     // A simulation starts from a fresh save: the store of an earlier run in `saveFolder` goes (its
     // log stays and goes on). Called with the folder's lock held, before the store is opened.
     static void ClearEarlierSave(const std::filesystem::path& saveFolder);
@@ -49,7 +52,9 @@ private:
     void PlanTimeAway();
     void AfterFrame();
     void ShowProgress(bool last);
-    void WarnIfTooLongToReplay() const;
+    void PlayToTheEnd();
+    double LifeSeconds() const;
+    nlohmann::ordered_json Facts(bool replayable) const;
     void ListenForMerges();
     void CountIfMerged(int fromSlot, int toSlot);
 
@@ -65,6 +70,8 @@ private:
     double _awaySeconds = 0;
     // The gold as the game was left, for the pay of the time away at the resume.
     double _goldAtPause = -1;
+    // The signal that stopped the run before its hours were over.
+    std::optional<std::string> _interruptedBy;
     // The game whose drops are counted, and the board as the last frame left it.
     Game* _listenedGame = nullptr;
     std::uint64_t _dropListener = 0;

@@ -1,13 +1,19 @@
 #include "App/SimulationRecord.h"
 
+#include "Platform/Core/AtomicFileWriter.h"
 #include "Platform/Core/GameError.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iomanip>
+#include <optional>
+#include <sstream>
 
 SimulationRecord::SimulationRecord(const std::filesystem::path& folder)
     : _folder(folder), _timeline(OpenFile(folder / "timeline.csv")),
       _actions(OpenFile(folder / "actions.script")) {
+    RemoveEarlierResults();
     _timeline << "time_s,gold,gold_per_s,trees,highest_level,purchases,merges,boosts,offline_gold\n";
     _timeline << std::setprecision(10);
     _actions << "# grove simulate: every command the bot gave, at its frame\n";
@@ -16,11 +22,33 @@ SimulationRecord::SimulationRecord(const std::filesystem::path& folder)
 std::ofstream SimulationRecord::OpenFile(const std::filesystem::path& file) {
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
+    errno = 0;
     std::ofstream stream(file, std::ios::trunc);
     if (!stream) {
-        throw Platform::GameError("The simulation could not write " + file.string());
+        const std::string reason = errno != 0 ? std::strerror(errno) : "it cannot be opened";
+        throw Platform::GameError("The simulation cannot write " + file.string() + ": " + reason);
     }
     return stream;
+}
+
+// What an earlier run in the folder left and this one will write again only at its end, or not at
+// all: a run stopped on the way must not leave them beside its own files.
+void SimulationRecord::RemoveEarlierResults() const {
+    for (const char* name :
+         {"summary.json", "levels.csv", "gold.png", "levels.png", "offline-cap.png", "offline-cap.csv"}) {
+        std::error_code error;
+        std::filesystem::remove(_folder / name, error);
+        if (error) {
+            throw Platform::GameError("The simulation cannot replace " + (_folder / name).string() + ": " +
+                                      error.message());
+        }
+    }
+}
+
+void SimulationRecord::WriteWhole(const std::string& name, const std::string& text) const {
+    if (const std::optional<std::string> problem = Platform::AtomicFileWriter(_folder / name).Write(text)) {
+        throw Platform::GameError("The simulation's " + (_folder / name).string() + " " + *problem);
+    }
 }
 
 void SimulationRecord::Action(long frame, const std::string& command) {
@@ -50,11 +78,14 @@ void SimulationRecord::AfterFrame(std::span<const int> board, const std::vector<
 void SimulationRecord::Row(double lifeSeconds, double gold, double goldPerSecond) {
     _timeline << lifeSeconds << ',' << gold << ',' << goldPerSecond << ',' << _trees << ',' << _highest << ','
               << _purchases << ',' << _merges << ',' << _boosts << ',' << _offlineGold << '\n';
+    // Whole rows and commands on disk as the run goes, for a look at a long run and after a kill.
+    _timeline.flush();
+    _actions.flush();
 }
 
 void SimulationRecord::Finish(nlohmann::ordered_json facts, std::span<const int> board, double gold) {
-    std::ofstream levels = OpenFile(_folder / "levels.csv");
-    levels << "level,first_reached_s\n";
+    std::ostringstream levels;
+    levels << std::setprecision(10) << "level,first_reached_s\n";
     for (const auto& [level, seconds] : _firstReached) {
         levels << level << ',' << seconds << '\n';
     }
@@ -66,12 +97,12 @@ void SimulationRecord::Finish(nlohmann::ordered_json facts, std::span<const int>
     facts["boosts"] = _boosts;
     facts["offlineGold"] = _offlineGold;
     facts["board"] = std::vector<int>(board.begin(), board.end());
-    std::ofstream summary = OpenFile(_folder / "summary.json");
-    summary << facts.dump(2) << '\n';
     _timeline.flush();
     _actions.flush();
-    if (!_timeline || !_actions || !levels || !summary) {
-        throw Platform::GameError("The simulation's files in " + _folder.string() +
+    if (!_timeline || !_actions) {
+        throw Platform::GameError("The simulation's timeline.csv or actions.script in " + _folder.string() +
                                   " could not all be written");
     }
+    WriteWhole("levels.csv", levels.str());
+    WriteWhole("summary.json", facts.dump(2) + "\n");
 }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,7 +12,8 @@
 
 // What a simulated run writes into its folder: timeline.csv (a row each minute of play),
 // levels.csv (when each level was first on the board), actions.script (each command at its frame)
-// and summary.json. It also keeps the counts that the rows show, read from the game as it changes.
+// and summary.json (the last two at the end, whole). It also keeps the counts that the rows show, read from
+// the game as it changes.
 class SimulationRecord {
 public:
     // Opens the folder's files (making the folder); GameError when one cannot be written.
@@ -32,9 +34,14 @@ public:
     void Finish(nlohmann::ordered_json facts, std::span<const int> board, double gold);
 
     int HighestLevel() const { return _highest; }
+    // The bytes of actions.script so far.
+    std::uintmax_t ActionBytes() { return static_cast<std::uintmax_t>(_actions.tellp()); }
 
 private:
     static std::ofstream OpenFile(const std::filesystem::path& file);
+    void RemoveEarlierResults() const;
+    // Written whole under a temporary name, then renamed: no half file, and the reason when it fails.
+    void WriteWhole(const std::string& name, const std::string& text) const;
 
     std::filesystem::path _folder;
     std::ofstream _timeline;

@@ -28,11 +28,6 @@ int TargetFrameRateFor(double frameSeconds) {
     return std::max(1, static_cast<int>(std::min(1.0 / frameSeconds + 0.5, 1e6)));
 }
 
-std::string SignalName(int signal) {
-    const char* description = strsignal(signal);
-    return description != nullptr ? description : "signal " + std::to_string(signal);
-}
-
 // Why the store still holds what it could not write, in its own words ("database or disk is full",
 // "its folder /x is gone").
 std::string SaveFailureReason(const PreferenceStore& store) {
@@ -151,7 +146,7 @@ Host::Ending Host::Run(long frames) {
     }
     for (long frame = 0; !HasQuit(); ++frame) {
         if (const int signal = QuitSignals::TakeRequest(); signal != 0) {
-            Log::Info("Quitting on " + SignalName(signal));
+            Log::Info("Quitting on " + QuitSignals::Name(signal));
             QuitNow();
         } else if (frames > 0 && frame >= frames) {
             QuitNow();

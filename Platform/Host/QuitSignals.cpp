@@ -1,6 +1,7 @@
 #include "Platform/Host/QuitSignals.h"
 
 #include <atomic>
+#include <cstring>
 
 namespace Platform {
 
@@ -36,6 +37,11 @@ QuitSignals::~QuitSignals() {
 
 int QuitSignals::TakeRequest() {
     return requestedBy.exchange(0);
+}
+
+std::string QuitSignals::Name(int signal) {
+    const char* description = strsignal(signal);
+    return description != nullptr ? description : "signal " + std::to_string(signal);
 }
 
 } // namespace Platform

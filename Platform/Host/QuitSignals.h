@@ -2,6 +2,7 @@
 
 #include <array>
 #include <csignal>
+#include <string>
 
 namespace Platform {
 
@@ -19,6 +20,8 @@ public:
 
     // The signal that asked for the quit and clears the request; 0 when none did.
     static int TakeRequest();
+    // The signal's name for the log ("Interrupt", "Terminated").
+    static std::string Name(int signal);
 
 private:
     static constexpr std::array<int, 4> Handled{SIGHUP, SIGTERM, SIGINT, SIGPIPE};

@@ -11,15 +11,6 @@
 
 namespace Platform {
 
-namespace {
-
-std::string SignalName(int signal) {
-    const char* description = strsignal(signal);
-    return description != nullptr ? description : "signal " + std::to_string(signal);
-}
-
-} // namespace
-
 ScriptRunner::ScriptRunner(Host& host, HeadlessBackend& backend, Script script, const LogCapture& log)
     : _host(host), _script(std::move(script)),
       _player(
@@ -29,7 +20,7 @@ ScriptRunner::ScriptRunner(Host& host, HeadlessBackend& backend, Script script, 
 Host::Ending ScriptRunner::Run(long frames) {
     while (!_host.HasQuit()) {
         if (const int signal = QuitSignals::TakeRequest(); signal != 0) {
-            Log::Info("Quitting on " + SignalName(signal));
+            Log::Info("Quitting on " + QuitSignals::Name(signal));
             _host.QuitNow();
         } else if (frames > 0 && _frame >= frames) {
             _host.QuitNow();

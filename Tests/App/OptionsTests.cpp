@@ -382,23 +382,38 @@ TEST(SimulateOptions, AFullLineMakesAHeadlessRunFromAFixedStart) {
     EXPECT_EQ(parsed.Values.DataDir, std::filesystem::path("run") / "save");
 }
 
-TEST(SimulateOptions, RefusalsEndBeforeAnythingRuns) {
-    const std::vector<std::string> base{"--seed", "1", "--out", "run"};
-    const std::vector<std::vector<std::string>> refused{
-        {"--bot", "lazy", "--hours", "1"},
-        {"--bot", "idle", "--hours", "0"},
-        {"--bot", "idle", "--hours", "-2"},
-        {"--bot", "idle", "--hours", "9000"},
-        {"--bot", "idle"},
-        {"--bot", "idle", "--hours", "1", "--sessions", "3"},
-        {"--bot", "idle", "--hours", "1", "--sessions", "2:720"},
-        {"--bot", "idle", "--hours", "1", "--sessions", "0:10"}};
-    for (std::vector<std::string> arguments : refused) {
-        arguments.insert(arguments.end(), base.begin(), base.end());
+// Each refusal names what was wrong, so that a designer sees which limit a line broke.
+TEST(SimulateOptions, RefusalsEndBeforeAnythingRunsAndSayWhy) {
+    const Platform::TempFolder folder;
+    folder.Write("afile", "x");
+    struct Case {
+        std::vector<std::string> Arguments;
+        std::string Message;
+    };
+    const std::string out = (folder / "run").string();
+    const std::vector<Case> refused{
+        {{"--bot", "lazy", "--hours", "1", "--out", out}, "expected idle, casual or greedy, not \"lazy\""},
+        {{"--bot", "idle", "--hours", "0", "--out", out}, "expected game hours above 0"},
+        {{"--bot", "idle", "--hours", "-2", "--out", out}, "expected game hours above 0"},
+        {{"--bot", "idle", "--hours", "9000", "--out", out}, "at most 8784"},
+        {{"--bot", "idle", "--out", out}, "--hours is required"},
+        {{"--bot", "idle", "--hours", "1", "--out", out, "--sessions", "3"},
+         "in whole numbers, such as 3:10"},
+        {{"--bot", "idle", "--hours", "1", "--out", out, "--sessions", "2:720"},
+         "2 sessions of 720 minutes leave no time away"},
+        {{"--bot", "idle", "--hours", "1", "--out", out, "--sessions", "0:10"}, "at least one session"},
+        {{"--bot", "idle", "--hours", "1", "--out", (folder / "afile" / "run").string()},
+         "afile is no folder"}};
+    for (const Case& c : refused) {
+        std::vector<std::string> arguments = c.Arguments;
+        arguments.insert(arguments.end(), {"--seed", "1"});
         const Parsed parsed = ParseSimulate(arguments);
-        EXPECT_TRUE(parsed.ExitCode && *parsed.ExitCode != 0) << arguments[1] << " " << arguments[3];
+        SCOPED_TRACE(c.Message);
+        EXPECT_TRUE(parsed.ExitCode && *parsed.ExitCode != 0);
+        EXPECT_NE(parsed.Err.find(c.Message), std::string::npos) << parsed.Err;
         EXPECT_FALSE(parsed.Values.Simulate);
     }
+    EXPECT_FALSE(std::filesystem::exists(folder / "run"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "App/SimBot.h"
 #include "App/Simulation.h"
 #include "Platform/Core/Clock.h"
+#include "Platform/Host/QuitSignals.h"
 #include "Platform/Scripting/Script.h"
 #include "Source/SC/C.h"
 #include "Source/Single/Gold.h"
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -100,11 +102,14 @@ TEST_F(SimulationSceneTest, TheSameSeedWritesTheSameFiles) {
                                       ReadText(first / "actions.script")};
     nlohmann::json one = ReadJson(first / "summary.json");
     std::ofstream(Simulation::SaveFolder(first) / "notes.txt") << "mine\n";
+    // A picture of the first run must not pass for one of the second.
+    std::ofstream(first / "gold.png") << "the first run's plot";
     const std::filesystem::path second = Simulate(Bot::Greedy, 0.05, std::nullopt, "run");
     EXPECT_EQ(firstFiles[0], ReadText(second / "timeline.csv"));
     EXPECT_EQ(firstFiles[1], ReadText(second / "levels.csv"));
     EXPECT_EQ(firstFiles[2], ReadText(second / "actions.script"));
     EXPECT_EQ(ReadText(Simulation::SaveFolder(first) / "notes.txt"), "mine\n");
+    EXPECT_FALSE(std::filesystem::exists(first / "gold.png"));
     nlohmann::json two = ReadJson(second / "summary.json");
     one.erase("wallSeconds");
     two.erase("wallSeconds");
@@ -184,6 +189,21 @@ TEST_F(SimulationSceneTest, TheBotScrollsTheStoreToTheRowItWants) {
     }
 }
 
+// Ctrl+C (here a SIGINT already waiting as the run starts) ends a run of a thousand hours at once
+// as the game's own quit: whole files that say it was stopped, and a quit that its replay ends on.
+TEST_F(SimulationSceneTest, ASignalStopsTheRunWithItsFilesWhole) {
+    const Platform::QuitSignals handlers;
+    ASSERT_EQ(std::raise(SIGINT), 0);
+    const std::filesystem::path folder = Simulate(Bot::Greedy, 1000, std::nullopt, "stopped");
+    const nlohmann::json summary = ReadJson(folder / "summary.json");
+    EXPECT_EQ(summary["interrupted"], "Interrupt");
+    EXPECT_LT(summary["playedSeconds"].get<double>(), 1);
+    EXPECT_TRUE(summary["replayable"].get<bool>());
+    EXPECT_THAT(ReadText(folder / "actions.script"), ::testing::EndsWith(" quit\n"));
+    EXPECT_THAT(ReadText(folder / "levels.csv"), ::testing::StartsWith("level,first_reached_s\n"));
+    EXPECT_EQ(Platform::QuitSignals::TakeRequest(), 0);
+}
+
 TEST_F(SimulationSceneTest, AwaySessionsArePaidAsTheGamePaysTimeAway) {
     const std::filesystem::path folder = Simulate(Bot::Idle, 2.5, std::pair{24, 1}, "idle");
     const std::string actions = ReadText(folder / "actions.script");
@@ -225,8 +245,11 @@ TEST_F(SimulationSceneTest, AnHourMatchesTheSameActionsWrittenByHand) {
         }
         rows.push_back(cells);
     }
-    // The header, then a row for each of the 10 minutes of play.
-    ASSERT_EQ(rows.size(), 11u);
+    // The header, a row for each of the 10 minutes of play, and one for the frame back, which ends
+    // the run and agrees with the summary.
+    ASSERT_EQ(rows.size(), 12u);
+    EXPECT_NEAR(std::stod(rows[11][1]), end["totalGold"].get<double>(), 1e-6);
+    EXPECT_NEAR(std::stod(rows[11][8]), ReadJson(folder / "summary.json")["offlineGold"].get<double>(), 1e-3);
     EXPECT_EQ(rows[5][0], "300");
     EXPECT_NEAR(std::stod(rows[5][1]), minute5["totalGold"].get<double>(), 1e-6);
     EXPECT_NEAR(std::stod(rows[10][1]), left["totalGold"].get<double>(), 1e-6);
