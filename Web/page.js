@@ -190,7 +190,9 @@
 
   // A build that installed while the last game played takes over at this start, before the game
   // loads, and the page loads itself anew from it: no game runs on one build's files while another
-  // build's are served. A worker that fails to take over leaves the game to start as it is.
+  // build's are served. A take-over that fails, or that the browser holds back for long, leaves this
+  // build's game to start (its worker keeps serving it) and the new one to the start after.
+  var TakeOverWaitMs = 5000;
   function afterWaitingBuild(start) {
     var container = workers ? navigator.serviceWorker : null;
     if (!container || !container.controller) {
@@ -216,6 +218,7 @@
         if (waiting.state === "redundant") startOnce();
       });
       waiting.postMessage("take-over");
+      setTimeout(startOnce, TakeOverWaitMs);
     }, startOnce);
   }
 
@@ -281,6 +284,8 @@
   });
 
   afterWaitingBuild(function () {
+    document.head.removeChild(document.getElementById("no-icon"));
+    document.head.appendChild(document.getElementById("app-icons").content.cloneNode(true));
     var script = document.createElement("script");
     script.src = ofThisBuild("grove.js");
     script.async = true;

@@ -13,6 +13,7 @@ foreach(input PAGE_SOURCE WEB_DIR)
   if(NOT DEFINED ${input})
     message(FATAL_ERROR "WebBuildStamp: -D${input}=... is missing")
   endif()
+  get_filename_component(${input} ${${input}} ABSOLUTE)
 endforeach()
 
 set(versioned page.js grove.js grove.wasm grove.data)
