@@ -25,7 +25,7 @@
           tab: "Grove ist bereits in einem anderen Tab geöffnet. Spiel dort weiter oder schließe ihn und lade diese Seite neu.",
           lost: "Die Grafik wurde unterbrochen. Grove wartet, bis sie zurückkommt…",
           refused: "Grove kann mit den Optionen in dieser Adresse nicht starten:",
-          update: "Eine neue Version von Grove ist bereit: Sie startet, wenn du das Spiel das nächste Mal öffnest." },
+          update: "Eine neue Version von Grove ist bereit und startet, wenn du das Spiel das nächste Mal öffnest." },
     fr: { loading: "Chargement…", reload: "Recharger",
           webgl: "Ce navigateur ne peut pas afficher Grove : il faut WebGL 2. Essayez une version récente de Chrome, Firefox, Safari ou Edge.",
           stopped: "Grove s'est arrêté à cause d'une erreur. Rechargez la page pour rejouer.",
