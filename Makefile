@@ -105,10 +105,10 @@ wasm-headless: configure-wasm
 web: configure-wasm setup-web $(WEB_TESTS_DIR)/node_modules/.package-lock.json
 	NODE_PATH=$(NODE_MODULES) cmake --build $(WASM_DIR) -j $(JOBS) --target grove_web
 
-# Only on this machine's loopback: the page is for trying out, not for the network.
+# Only on this machine's loopback: the page is for trying out, not for the network. The tests' own
+# server: the .gz copies, the types and the caching rules a real host should have (README).
 serve: web
-	@echo "Grove in the browser: http://127.0.0.1:$(WEB_PORT)/"
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_DIR)
+	node $(WEB_TESTS_DIR)/lib/StaticServer.js $(WEB_DIR) --port $(WEB_PORT)
 
 # The tests' npm packages, exactly as locked, whenever the lock file is newer than what was installed.
 # playwright-core alone downloads no browser; the tests drive Debian's Chromium.
@@ -190,14 +190,15 @@ soak: setup
 
 # The generated assets, made again with the generators of Tools/ and written into Assets/: the tree
 # models, their pictures for the card and the store (drawn offscreen through the game's renderer), the
-# lesson's hand, the interface's sprites and the sounds and music; in docs/ the contact sheets and the sounds' plots. The
-# outputs are committed; a run on the same machine reproduces them byte for byte.
+# lesson's hand, the interface's sprites and the sounds and music; in Web/Icons the browser game's
+# icons; in docs/ the contact sheets and the sounds' plots. The outputs are committed; a run on the
+# same machine reproduces them byte for byte.
 assets: setup
 	cmake -S . -B $(TOOLS_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DGROVE_BUILD_TOOLS=ON -DGROVE_BUILD_TESTS=OFF \
 	  -DGROVE_BUILD_BENCH=OFF -DGROVE_BUILD_APP=OFF
 	cmake --build $(TOOLS_DIR) -j $(JOBS)
 	./$(TOOLS_DIR)/Tools/grove_tree_models --out $(CURDIR)/Assets --sheet $(CURDIR)/docs/tree-ladder.png \
-	  --pictures $(CURDIR)/Assets/TreeSprites --pictures-sheet $(CURDIR)/docs/tree-pictures.png
+	  --pictures $(CURDIR)/Assets/TreeSprites --pictures-sheet $(CURDIR)/docs/tree-pictures.png --icons $(CURDIR)/Web/Icons
 	./$(TOOLS_DIR)/Tools/grove_hand_sprite --out $(CURDIR)/Assets
 	./$(TOOLS_DIR)/Tools/Sounds/grove_sounds Assets docs/sounds
 	./$(TOOLS_DIR)/Tools/InterfaceSprites/grove_interface_sprites Assets/Sprites

@@ -11,10 +11,8 @@ const ReferenceFolder = path.join(__dirname, "References");
 const UpdateReferences = process.env.UPDATE_REFERENCES === "1";
 const HookMissing = "window.grove.dump is not on the page yet";
 
-// Where the lesson's two saplings stand, in CSS pixels of the 360 x 640 viewport, and the card's
-// Close button.
-const LessonFrom = { x: 130, y: 275 };
-const LessonTo = { x: 180, y: 275 };
+// Where the lesson's two saplings stand (slots 8 and 13), and the card's Close button.
+const { LessonFrom, LessonTo } = page_;
 const CardClose = { x: 180, y: 480 };
 // The HUD's gear and the settings panel's Screenshot button, in CSS pixels.
 const Gear = { x: 34, y: 156 };

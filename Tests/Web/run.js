@@ -61,3 +61,4 @@ function gameTest(name, body, contextOptions = {}) {
 }
 
 require("./GroveWebCases")(gameTest);
+require("./GroveOfflineCases")(gameTest);

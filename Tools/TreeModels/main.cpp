@@ -2,6 +2,7 @@
 // always writes the same bytes, and the ladder's test checks that the committed files are them.
 
 #include "Platform/Render/Mesh.h"
+#include "Tools/TreeModels/AppIcons.h"
 #include "Tools/TreeModels/BoardView.h"
 #include "Tools/TreeModels/TreeAssetFiles.h"
 #include "Tools/TreeModels/TreeContactSheet.h"
@@ -79,12 +80,15 @@ int main(int argc, char** argv) {
     std::string sheet;
     std::string pictures;
     std::string picturesSheet;
+    std::string icons;
     bool quiet = false;
     app.add_option("--out", out, "the asset folder to write into")->capture_default_str();
     app.add_option("--sheet", sheet, "then draw every tree from the written assets into this PNG");
     app.add_option("--pictures", pictures,
                    "then draw every tree's picture for the card and the store into this folder");
     app.add_option("--pictures-sheet", picturesSheet, "with --pictures, lay them all on cream in this PNG");
+    app.add_option("--icons", icons,
+                   "then draw the browser game's icons from the World Tree into this folder");
     app.add_flag("--quiet", quiet, "do not print the ladder");
     CLI11_PARSE(app, argc, argv);
     try {
@@ -106,6 +110,10 @@ int main(int argc, char** argv) {
             TreeModels::TreePictures::Write(assets, pictures, picturesSheet);
             std::cout << "drew " << TreeModels::TreeLadder::Levels << " tree pictures into " << pictures
                       << "\n";
+        }
+        if (!icons.empty()) {
+            TreeModels::AppIcons::Write(assets, icons);
+            std::cout << "drew the browser game's icons into " << icons << "\n";
         }
     } catch (const std::exception& error) {
         std::cerr << "grove_tree_models: " << error.what() << "\n";

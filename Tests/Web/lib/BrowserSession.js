@@ -32,15 +32,19 @@ function findChromium() {
   throw new Error("no chromium on PATH and no CHROMIUM set: `bash scripts/setup web` installs Debian's");
 }
 
-async function launchBrowser(timeoutMs) {
-  return chromium.launch({
+function launchOptions(timeoutMs) {
+  return {
     executablePath: findChromium(),
     headless: true,
     args: LaunchArgs,
     // Playwright lets every page play sound unasked, which no phone does.
     ignoreDefaultArgs: ["--autoplay-policy=no-user-gesture-required"],
     timeout: timeoutMs,
-  });
+  };
+}
+
+async function launchBrowser(timeoutMs) {
+  return chromium.launch(launchOptions(timeoutMs));
 }
 
 const PhoneContext = {
@@ -56,4 +60,11 @@ async function newPhoneContext(browser, overrides = {}) {
   return browser.newContext({ ...PhoneContext, ...overrides });
 }
 
-module.exports = { launchBrowser, newPhoneContext };
+// A browser of its own with a profile on disk, as a player's is: Chromium offers to install a page
+// only outside an incognito profile, which every context of launchBrowser's browser is. Closing the
+// context closes that browser.
+async function launchPersistentPhoneContext(profileFolder, timeoutMs) {
+  return chromium.launchPersistentContext(profileFolder, { ...launchOptions(timeoutMs), ...PhoneContext });
+}
+
+module.exports = { launchBrowser, newPhoneContext, launchPersistentPhoneContext };

@@ -5,6 +5,9 @@
 // page (its frames, its storage), never on the wall clock alone.
 
 const PrefsKey = "grove.prefs";
+// Slots 8 and 13, where the lesson's two saplings stand, in CSS pixels of the 360 x 640 viewport.
+const LessonFrom = { x: 130, y: 275 };
+const LessonTo = { x: 180, y: 275 };
 const LoadTimeoutMs = 30000;
 const WaitTimeoutMs = 15000;
 
@@ -207,7 +210,7 @@ function objectsNamed(state, name) {
 }
 
 module.exports = {
-  PrefsKey, savedGame, ticksAt, seedStore, installMovableClock, moveClockAhead, installStoppableClock, stopClock, recordAudioContexts, audioStates,
+  PrefsKey, LessonFrom, LessonTo, savedGame, ticksAt, seedStore, installMovableClock, moveClockAhead, installStoppableClock, stopClock, recordAudioContexts, audioStates,
   collectConsole, open, waitUntilPlaying, openAndPlay, frames, hasHook, dump, run, storedText, storageEntries,
   readStore, waitForStoreChange, setHidden, hideAndReadSave, touchDrag, tap, objectsNamed,
 };
