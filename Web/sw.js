@@ -20,10 +20,24 @@ async function sha256(bytes) {
   return Array.from(digest, (b) => b.toString(16).padStart(2, "0")).join("");
 }
 
-// Past the browser's HTTP cache, and refused unless it is this build's file: a server that has moved
-// on to another build since this worker was written fails the install, which is tried again later.
+// Refused unless it is this build's file: a server that has moved on to another build since this
+// worker was written fails the install, which is tried again later. A file under its build's address
+// (?v=) can hold only that build's bytes, so the copy that the page's own load left in the HTTP cache
+// is taken, and the first visit downloads the game once; any other file, or a copy that fails the
+// check, is fetched past the HTTP cache.
 async function fetchOfThisBuild(file) {
-  const response = await fetch(new Request(file.url, { cache: "reload" }));
+  if (file.url.includes("?v=")) {
+    try {
+      return await fetchChecked(file, "default");
+    } catch (error) {
+      // Fetched once more below, from the server.
+    }
+  }
+  return fetchChecked(file, "reload");
+}
+
+async function fetchChecked(file, cacheMode) {
+  const response = await fetch(new Request(file.url, { cache: cacheMode }));
   if (!response.ok) {
     throw new Error(`${file.url}: the server answered ${response.status}`);
   }

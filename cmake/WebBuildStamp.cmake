@@ -20,10 +20,15 @@ set(versioned page.js grove.js grove.wasm grove.data)
 set(plain manifest.webmanifest)
 file(GLOB icons RELATIVE ${WEB_DIR} ${WEB_DIR}/Icons/*.png)
 list(SORT icons)
+# The launcher's large icons are fetched by the browser itself when the game is installed, online:
+# the worker leaves them out of the first visit's download, which stays within its budget. They
+# still name the build.
+set(launcher_icons Icons/Icon-512.png Icons/Icon-Maskable-512.png)
 list(APPEND plain ${icons})
+list(REMOVE_ITEM plain ${launcher_icons})
 
 set(listing "")
-foreach(file ${versioned} ${plain})
+foreach(file ${versioned} ${plain} ${launcher_icons})
   if(NOT EXISTS ${WEB_DIR}/${file})
     message(FATAL_ERROR "WebBuildStamp: ${WEB_DIR}/${file} is missing")
   endif()
