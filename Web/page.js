@@ -163,12 +163,16 @@
   }
 
   // Only a build that comes after the one playing is news: the first one installs for this page.
+  // A new build takes over the worker at once, and this page goes on with its own build's files,
+  // which the worker keeps; the next start plays the new one.
+  var controlledAtStart = workers && navigator.serviceWorker.controller !== null;
   function followUpdates(registration) {
-    var container = navigator.serviceWorker;
     function follow(worker) {
       if (!worker) return;
       var check = function () {
-        if (worker.state === "installed" && container.controller) tellUpdateReady();
+        if (controlledAtStart && (worker.state === "installed" || worker.state === "activating" || worker.state === "activated")) {
+          tellUpdateReady();
+        }
       };
       worker.addEventListener("statechange", check);
       check();
@@ -176,8 +180,14 @@
     follow(registration.waiting);
     follow(registration.installing);
     registration.addEventListener("updatefound", function () { follow(registration.installing); });
-    // Looked for at every start, not only when the browser thinks of it; offline it fails unseen.
-    registration.update().catch(function () {});
+    // Looked for at every start and whenever the game comes back to the screen (an installed game
+    // may stay open in the background for days), not only when the browser thinks of it; offline
+    // it fails unseen.
+    var lookForUpdate = function () { registration.update().catch(function () {}); };
+    lookForUpdate();
+    document.addEventListener("visibilitychange", function () {
+      if (document.visibilityState === "visible") lookForUpdate();
+    });
   }
 
   // Once the game runs, so that the worker's download does not slow the first one.
@@ -186,40 +196,6 @@
     navigator.serviceWorker.register("sw.js").then(followUpdates, function (error) {
       console.warn("grove: the game cannot be kept for offline play: " + error.message);
     });
-  }
-
-  // A build that installed while the last game played takes over at this start, before the game
-  // loads, and the page loads itself anew from it: no game runs on one build's files while another
-  // build's are served. A take-over that fails, or that the browser holds back for long, leaves this
-  // build's game to start (its worker keeps serving it) and the new one to the start after.
-  var TakeOverWaitMs = 5000;
-  function afterWaitingBuild(start) {
-    var container = workers ? navigator.serviceWorker : null;
-    if (!container || !container.controller) {
-      start();
-      return;
-    }
-    var started = false;
-    function startOnce() {
-      if (started) return;
-      started = true;
-      start();
-    }
-    container.getRegistration().then(function (registration) {
-      var waiting = registration && registration.waiting;
-      if (!waiting) {
-        startOnce();
-        return;
-      }
-      container.addEventListener("controllerchange", function () {
-        if (!started) window.location.reload();
-      });
-      waiting.addEventListener("statechange", function () {
-        if (waiting.state === "redundant") startOnce();
-      });
-      waiting.postMessage("take-over");
-      setTimeout(startOnce, TakeOverWaitMs);
-    }, startOnce);
   }
 
   // The QA hook is readable from the start; the game puts its own in place once it runs.
@@ -231,7 +207,6 @@
     return;
   }
 
-  var biggestDependencies = 0;
   window.Module = {
     canvas: document.getElementById("canvas"),
     // grove.wasm and grove.data, of this page's build.
@@ -240,11 +215,9 @@
     setStatus: function (text) {
       var bytes = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
       if (bytes && Number(bytes[2]) > 0) setProgress(Number(bytes[1]) / Number(bytes[2]));
-    },
-    // Without a length from the server the bar follows the files still to come.
-    monitorRunDependencies: function (left) {
-      biggestDependencies = Math.max(biggestDependencies, left);
-      if (biggestDependencies > 0 && left === 0) setProgress(1);
+      // Every file is in ("Running..."), also when the server gave no length to count by. Files
+      // done earlier say nothing: one may be done while the data is still on its way.
+      if (/^Running/.test(text || "")) setProgress(1);
     },
     onAbort: stopped,
     print: function (text) { console.log(text); },
@@ -283,13 +256,9 @@
     if (/\/(grove|page)\.js(\?|$)/.test(event.filename || "")) stopped();
   });
 
-  afterWaitingBuild(function () {
-    document.head.removeChild(document.getElementById("no-icon"));
-    document.head.appendChild(document.getElementById("app-icons").content.cloneNode(true));
-    var script = document.createElement("script");
-    script.src = ofThisBuild("grove.js");
-    script.async = true;
-    script.onerror = stopped;
-    document.body.appendChild(script);
-  });
+  var script = document.createElement("script");
+  script.src = ofThisBuild("grove.js");
+  script.async = true;
+  script.onerror = stopped;
+  document.body.appendChild(script);
 })();

@@ -1,7 +1,8 @@
 // The game's files kept for playing without the network: the whole build is fetched and checked at
 // the first visit, kept in a cache named by the build, and served from there. A new build installs
-// beside the old one and waits: the page asks it to take over only at its next start, before the game
-// loads, and loads itself anew under it, so that no page ever gets files of two builds. The save is in
+// beside the old one and takes over at once; pages ask for their build's files by name (?v=), and
+// the build before keeps its cache, so that a page of the old build that is still loading gets the
+// old build's files, never a mix, while every new start gets the new build. The save is in
 // localStorage, which no cache step touches.
 "use strict";
 
@@ -51,32 +52,63 @@ async function fetchChecked(file, cacheMode) {
   return new Response(bytes, { headers });
 }
 
+const InstalledKey = "/__grove-installed";
+
 // Every file or none: nothing is cached until all have arrived and been checked.
 async function install() {
   const responses = await Promise.all(Files.map(fetchOfThisBuild));
   const cache = await caches.open(CacheName);
   try {
     await Promise.all(responses.map((response, i) => cache.put(Files[i].url, response)));
+    await cache.put(InstalledKey, new Response(String(Date.now())));
   } catch (error) {
     await caches.delete(CacheName);
     throw error;
   }
+  // Not waiting for the old build's pages to close: they keep their build's files (see below).
+  await self.skipWaiting();
 }
 
-async function activate() {
+async function installedAt(name) {
+  const response = await (await caches.open(name)).match(InstalledKey);
+  return response ? Number(await response.text()) : 0;
+}
+
+// This build and the one before it stay; older builds go.
+async function deleteOlderBuilds() {
+  const others = [];
   for (const name of await caches.keys()) {
-    if (name.startsWith(CachePrefix) && name !== CacheName) {
-      await caches.delete(name);
-    }
+    if (name.startsWith(CachePrefix) && name !== CacheName) others.push({ name, at: await installedAt(name) });
   }
-  // The first visit's page, loaded from the network, is served from here from now on.
-  await self.clients.claim();
+  others.sort((a, b) => b.at - a.at);
+  for (const old of others.slice(1)) await caches.delete(old.name);
 }
 
-// A cache that the browser has cleared meanwhile leaves the network.
-async function fromCache(key, request) {
+const FileOfUrl = new Map(Files.map((file) => [new URL(file.url, self.location.href).href, file]));
+
+// A file of this build, checked as it is served: a kept copy that was damaged is fetched again.
+async function fromThisBuild(key, request) {
   const cache = await caches.open(CacheName);
-  return (await cache.match(key)) || fetch(request);
+  const kept = await cache.match(key);
+  const file = FileOfUrl.get(key);
+  if (kept && file) {
+    const bytes = await kept.arrayBuffer();
+    if ((await sha256(bytes)) === file.sha256) return new Response(bytes, { headers: kept.headers });
+  }
+  if (!file) return kept || fetch(request);
+  const fresh = await fetchOfThisBuild(file);
+  await cache.put(key, fresh.clone());
+  return fresh;
+}
+
+// A file of the build before, for a page of that build still loading; a build long gone, from the
+// network.
+async function fromBuild(build, request) {
+  if (build !== Build && (await caches.has(CachePrefix + build))) {
+    const kept = await (await caches.open(CachePrefix + build)).match(request.url);
+    if (kept) return kept;
+  }
+  return fetch(request);
 }
 
 function isThePage(url) {
@@ -85,7 +117,12 @@ function isThePage(url) {
 }
 
 self.addEventListener("install", (event) => event.waitUntil(install()));
-self.addEventListener("activate", (event) => event.waitUntil(activate()));
+self.addEventListener("activate", (event) => {
+  event.waitUntil(deleteOlderBuilds());
+  // The first visit's page, loaded from the network, is served from here from now on. Not waited
+  // for: a page that is loading anew, which the claim waits for, would wait for the activation.
+  self.clients.claim();
+});
 
 self.addEventListener("fetch", (event) => {
   const request = event.request;
@@ -93,13 +130,13 @@ self.addEventListener("fetch", (event) => {
   const url = new URL(request.url);
   // The page whatever its query (?lang=pl): the query is read by the page, not the server.
   if (request.mode === "navigate") {
-    if (isThePage(url)) event.respondWith(fromCache(PageUrl, request));
+    if (isThePage(url)) event.respondWith(fromThisBuild(PageUrl, request));
     return;
   }
-  if (Kept.has(url.href)) event.respondWith(fromCache(url.href, request));
-});
-
-// The page's word, at its next start, that the waiting build may take over.
-self.addEventListener("message", (event) => {
-  if (event.data === "take-over") self.skipWaiting();
+  if (Kept.has(url.href)) {
+    event.respondWith(fromThisBuild(url.href, request));
+    return;
+  }
+  const build = url.searchParams.get("v");
+  if (build && url.origin === self.location.origin) event.respondWith(fromBuild(build, request));
 });

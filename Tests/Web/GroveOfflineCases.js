@@ -41,26 +41,12 @@ function recordBuildsAsked(page) {
 }
 const filesOf = (asked, build) => [...new Set(asked.filter((a) => a.build === build).map((a) => a.file))].sort();
 
-// Resolves at the page's `count`th load from now.
-function loads(page, count) {
-  return new Promise((resolve, reject) => {
-    let seen = 0;
-    const timer = setTimeout(() => reject(new Error(`the page loaded ${seen} times, not ${count}`)), ControlTimeoutMs);
-    page.on("load", () => {
-      if (++seen === count) {
-        clearTimeout(timer);
-        resolve();
-      }
-    });
-  });
-}
-
 // A copy of the build with one changed file, named anew by the build's own step, as a new release
 // would be: the page's script marks that it is this one.
-function anotherBuild(webFolder) {
+function anotherBuild(webFolder, mark) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "grove-next-build-"));
   fs.cpSync(webFolder, folder, { recursive: true, filter: (file) => !file.endsWith(".gz") });
-  fs.appendFileSync(path.join(folder, "page.js"), '\nwindow.__groveTestNextBuild = true;\n');
+  fs.appendFileSync(path.join(folder, "page.js"), `\nwindow.__groveTestNextBuild = ${mark};\n`);
   execFileSync("cmake", [`-DPAGE_SOURCE=${path.join(SourceRoot, "Web")}`, `-DWEB_DIR=${folder}`, "-P",
     path.join(SourceRoot, "cmake", "WebBuildStamp.cmake")], { stdio: "pipe" });
   return folder;
@@ -174,6 +160,16 @@ function workerCases(gameTest) {
         assert.ok(kept.includes(file), `${file} is kept, in ${kept.join(" ")}`);
       }
 
+      // A kept file damaged (a disk's fault, a browser's bug) is found at the next start and
+      // fetched again: the game plays, and the copy kept is whole once more.
+      await page.evaluate(async ({ name, file }) => (await caches.open(name)).put(file, new Response(new Uint8Array(1000))),
+        { name: `grove-${build}`, file: `grove.wasm?v=${build}` });
+      await page.reload({ waitUntil: "load" });
+      await page_.waitUntilPlaying(page);
+      const keptBytes = await page.evaluate(async ({ name, file }) => (await (await (await caches.open(name)).match(file)).arrayBuffer()).byteLength,
+        { name: `grove-${build}`, file: new URL(`grove.wasm?v=${build}`, page.url()).href });
+      assert.equal(keptBytes, fs.statSync(path.resolve(__dirname, process.env.GROVE_WEB_DIR || "../../build/web", "grove.wasm")).size, "the damaged copy was replaced");
+
       // The network gone as a phone's goes: nothing answers at the address any more.
       await server.close();
       await context.setOffline(true);
@@ -194,13 +190,18 @@ function workerCases(gameTest) {
     }
   });
 
-  gameTest("a new build installs beside the playing one, is told, and takes over at the next start with the save kept", async ({ t, context }) => {
+  // In a profile on disk, as a player's browser keeps one: there the browser also asks the worker
+  // for the manifest and the icons as the page loads, which once held a new build back for good.
+  test("a new build takes over for the next start, is told, never mixes with the playing one, and keeps the save", { timeout: 150000 }, async () => {
     const webFolder = path.resolve(__dirname, process.env.GROVE_WEB_DIR || "../../build/web");
-    const nextFolder = anotherBuild(webFolder);
+    const secondFolder = anotherBuild(webFolder, 2);
+    const thirdFolder = anotherBuild(webFolder, 3);
     const server = await startStaticServer(webFolder);
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "grove-profile-"));
+    const context = await launchPersistentPhoneContext(profile, 30000);
     try {
       await page_.seedStore(context, page_.savedGame({ board: TwoSaplingsOfThree, gold: 1234, savedAtMs: Date.now() }));
-      const page = await context.newPage();
+      const page = context.pages()[0] || (await context.newPage());
       const asked = recordBuildsAsked(page);
       await page_.openAndPlay(page, server.origin);
       await waitUntilControlled(page);
@@ -209,48 +210,49 @@ function workerCases(gameTest) {
       const savedBefore = await page_.hideAndReadSave(page);
       assert.equal(savedBefore.player.TreeData[13], 4, "the merge was saved");
 
-      // Released: the next start finds the new build on the server.
-      server.serveFolder(nextFolder);
+      // Released: this start still plays the first build, and the new one installs meanwhile.
+      server.serveFolder(secondFolder);
       await page.reload({ waitUntil: "load" });
       await page_.waitUntilPlaying(page);
       await page.waitForSelector("#update:not([hidden])", { timeout: ControlTimeoutMs });
       assert.equal(await page.textContent("#update"), "A new version of Grove is ready: it starts the next time you open the game.");
       assert.equal(await buildOf(page), first, "this start still plays the first build");
       assert.equal(await page.evaluate(() => window.__groveTestNextBuild), undefined, "with the first build's script");
-      const waiting = await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null);
-      assert.ok(waiting, "the new build waits");
-      const second = await page.evaluate(async () => {
-        const registration = await navigator.serviceWorker.getRegistration();
-        return new URL(registration.waiting.scriptURL).pathname;
-      });
-      assert.equal(second, "/sw.js");
-      assert.equal((await cacheNames(page)).length, 2, "both builds are kept while the new one waits");
-      // While it waits, the first build's worker still answers with the first build's files, though
-      // the server has the new ones.
+      await page.waitForFunction(async () => (await caches.keys()).length === 2, null, { timeout: ControlTimeoutMs, polling: 100 });
+      // The first build's files are still the first build's, though the server has the new ones
+      // and the new worker answers: a page of the first build still loading gets no mix.
       const servedNow = await page.evaluate((build) => fetch(`page.js?v=${build}`).then((r) => r.text()), first);
       assert.ok(!servedNow.includes("__groveTestNextBuild"), "the first build's script, from its own cache");
       assert.deepEqual(asked.filter((a) => a.build !== first), [], "the first build's page asked only for its own files");
 
-      // The next start: the new build takes over before any game loads, and the page loads anew.
+      // The next start plays the new build, and asks for nothing of the first.
       asked.length = 0;
-      const loadedTwice = loads(page, 2);
       await page.reload({ waitUntil: "load" });
-      await loadedTwice;
       await page_.waitUntilPlaying(page);
-      assert.equal(await page.evaluate(() => window.__groveTestNextBuild), true, "the new build's script");
-      const next = await buildOf(page);
-      assert.notEqual(next, first, "the new build plays");
-      assert.deepEqual(await cacheNames(page), [`grove-${next}`], "the first build's cache is gone");
-      // The first build's page only loaded its script, which handed over: none of its game.
-      assert.deepEqual(filesOf(asked, first), ["page.js"], "the first build's game never loaded at this start");
-      assert.deepEqual(filesOf(asked, next), ["grove.data", "grove.js", "grove.wasm", "page.js"], "the new build's game did");
+      assert.equal(await page.evaluate(() => window.__groveTestNextBuild), 2, "the new build's script");
+      const second = await buildOf(page);
+      assert.notEqual(second, first, "the new build plays");
+      assert.deepEqual(filesOf(asked, first), [], "nothing of the first build at this start");
+      assert.deepEqual(filesOf(asked, second), ["grove.data", "grove.js", "grove.wasm", "page.js"], "the new build's game");
       assert.equal(await page.isHidden("#update"), true, "nothing new to tell");
       const after = await page_.dump(page);
       assert.equal(after.board[13], 4, "the saved board survived the update");
       assert.ok(after.totalGold >= savedBefore.player.TotalGold, "and the gold");
+
+      // A third release: the build before the playing one stays, the older goes.
+      server.serveFolder(thirdFolder);
+      await page.reload({ waitUntil: "load" });
+      await page_.waitUntilPlaying(page);
+      await page.waitForSelector("#update:not([hidden])", { timeout: ControlTimeoutMs });
+      await page.reload({ waitUntil: "load" });
+      await page_.waitUntilPlaying(page);
+      assert.equal(await page.evaluate(() => window.__groveTestNextBuild), 3, "the third build's script");
+      const third = await buildOf(page);
+      assert.deepEqual((await cacheNames(page)).sort(), [`grove-${second}`, `grove-${third}`].sort(), "the first build's cache is gone");
     } finally {
+      await context.close();
       await server.close();
-      fs.rmSync(nextFolder, { recursive: true, force: true });
+      for (const folder of [secondFolder, thirdFolder, profile]) fs.rmSync(folder, { recursive: true, force: true });
     }
   });
 
@@ -320,14 +322,17 @@ function serverCases(webFolder) {
   test("the server lets browsers keep only the files whose address names their build", async () => {
     const server = await startStaticServer(webFolder);
     try {
+      const build = /<meta name="grove-build" content="([^"]*)">/.exec(fs.readFileSync(path.join(webFolder, "index.html"), "utf8"))[1];
       const CacheRules = [
         { file: "", rule: "no-cache" },
         { file: "index.html", rule: "no-cache" },
         { file: "sw.js", rule: "no-cache" },
         { file: "manifest.webmanifest", rule: "no-cache" },
         { file: "grove.wasm", rule: "no-cache" },
-        { file: "grove.wasm?v=0123abcd", rule: "public, max-age=31536000, immutable" },
-        { file: "grove.data?v=0123abcd", rule: "public, max-age=31536000, immutable" },
+        { file: `grove.wasm?v=${build}`, rule: "public, max-age=31536000, immutable" },
+        { file: `grove.data?v=${build}`, rule: "public, max-age=31536000, immutable" },
+        // Another build's name: this folder's file is not that build's, and may never be kept as it.
+        { file: "grove.wasm?v=0123abcd", rule: "no-cache" },
       ];
       for (const { file, rule } of CacheRules) {
         const response = await get(server.origin, file, { "Accept-Encoding": "gzip" });
@@ -340,6 +345,10 @@ function serverCases(webFolder) {
       assert.equal(again.status, 304);
       const unknown = await get(server.origin, "sw.js", { "If-None-Match": first.headers.etag });
       assert.equal(unknown.status, 200, "the plain file is another representation than the .gz");
+      // A doubled slash is a path, not a host: the file itself, never the page in its place.
+      const doubled = await get(server.origin, "/grove.wasm");
+      assert.equal(doubled.status, 200);
+      assert.equal(doubled.headers["content-type"], "application/wasm");
       for (const outside of ["../package.json", "%2e%2e/package.json", "nothing.js", "Icons"]) {
         const response = await get(server.origin, outside);
         assert.equal(response.status, 404, `/${outside}`);

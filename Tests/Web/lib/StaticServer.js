@@ -4,7 +4,7 @@
 //   the manifest as application/manifest+json);
 // - the .gz copy beside a file, with Content-Encoding: gzip, to a browser that accepts it;
 // - the build's files asked for with ?v=<build> kept by browsers for good (the address names their
-//   contents); everything else, the page and the service worker first, revalidated at every use, so
+//   contents; only the build that the folder's page names); everything else, the page and the service worker first, revalidated at every use, so
 //   that a new build is seen at once.
 // `make serve` runs it (`node StaticServer.js FOLDER --port N`); the tests start it on a port the
 // system picks, and may move it to another folder (a new build at the same address).
@@ -49,10 +49,25 @@ function statFile(file) {
   }
 }
 
+// The build's name, as the page says it (read again whenever index.html changes).
+const builds = new Map();
+function buildOf(root) {
+  const page = path.join(root, "index.html");
+  const stat = statFile(page);
+  if (!stat) return null;
+  const known = builds.get(page);
+  if (known && known.mtimeMs === stat.mtimeMs) return known.build;
+  const found = /<meta name="grove-build" content="([^"]*)">/.exec(fs.readFileSync(page, "utf8"));
+  const build = found ? found[1] : null;
+  builds.set(page, { mtimeMs: stat.mtimeMs, build });
+  return build;
+}
+
 function answer(root, request, response) {
   let url;
   try {
-    url = new URL(request.url, "http://127.0.0.1");
+    // Joined, not resolved: an address of "//name/file" is a path here, never a host.
+    url = new URL("http://127.0.0.1" + (request.url.startsWith("/") ? request.url : "/" + request.url));
     url.pathname = decodeURIComponent(url.pathname);
   } catch {
     response.writeHead(400, { "Content-Type": "text/plain" }).end("bad address");
@@ -73,7 +88,8 @@ function answer(root, request, response) {
   const sent = gzip ? compressed : stat;
   const headers = {
     "Content-Type": types[path.extname(file)] || "application/octet-stream",
-    "Cache-Control": url.searchParams.has("v") ? KeptForGood : Revalidated,
+    // Only under the build's own name: an address naming another build may later be this one's.
+    "Cache-Control": url.searchParams.has("v") && url.searchParams.get("v") === buildOf(root) ? KeptForGood : Revalidated,
     ETag: `"${sent.size.toString(16)}-${Math.floor(sent.mtimeMs).toString(16)}${gzip ? "-gz" : ""}"`,
   };
   if (compressed) headers.Vary = "Accept-Encoding";
