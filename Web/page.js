@@ -165,21 +165,26 @@
   // Only a build that comes after the one playing is news: the first one installs for this page.
   // A new build takes over the worker at once, and this page goes on with its own build's files,
   // which the worker keeps; the next start plays the new one.
-  var controlledAtStart = workers && navigator.serviceWorker.controller !== null;
   function followUpdates(registration) {
-    function follow(worker) {
-      if (!worker) return;
+    var container = navigator.serviceWorker;
+    // `replacing`: an earlier build's worker controlled this page when this one was found.
+    function follow(worker, replacing) {
+      if (!worker || !replacing) return;
       var check = function () {
-        if (controlledAtStart && (worker.state === "installed" || worker.state === "activating" || worker.state === "activated")) {
+        if (worker.state === "installed" || worker.state === "activating" || worker.state === "activated") {
           tellUpdateReady();
         }
       };
       worker.addEventListener("statechange", check);
       check();
     }
-    follow(registration.waiting);
-    follow(registration.installing);
-    registration.addEventListener("updatefound", function () { follow(registration.installing); });
+    var controlled = container.controller !== null;
+    follow(registration.waiting, controlled);
+    follow(registration.installing, controlled);
+    registration.addEventListener("updatefound", function () {
+      var installing = registration.installing;
+      follow(installing, container.controller !== null && container.controller !== installing);
+    });
     // Looked for at every start and whenever the game comes back to the screen (an installed game
     // may stay open in the background for days), not only when the browser thinks of it; offline
     // it fails unseen.

@@ -22,17 +22,16 @@ async function sha256(bytes) {
 }
 
 // Refused unless it is this build's file: a server that has moved on to another build since this
-// worker was written fails the install, which is tried again later. A file under its build's address
-// (?v=) can hold only that build's bytes, so the copy that the page's own load left in the HTTP cache
-// is taken, and the first visit downloads the game once; any other file, or a copy that fails the
-// check, is fetched past the HTTP cache.
+// worker was written fails the install, which is tried again later. The copy that the page's own
+// load left in the HTTP cache is taken when it passes the check, so the first visit downloads the
+// game once (and a damaged kept file is mended offline where the browser still has it); a copy that
+// fails the check is fetched past the HTTP cache.
 async function fetchOfThisBuild(file) {
-  if (file.url.includes("?v=")) {
-    try {
-      return await fetchChecked(file, "default");
-    } catch (error) {
-      // Fetched once more below, from the server.
-    }
+  try {
+    // Any copy the browser holds, however old: the check below tells whether it is this build's.
+    return await fetchChecked(file, "force-cache");
+  } catch (error) {
+    // Fetched once more below, from the server.
   }
   return fetchChecked(file, "reload");
 }
@@ -96,9 +95,15 @@ async function fromThisBuild(key, request) {
     if ((await sha256(bytes)) === file.sha256) return new Response(bytes, { headers: kept.headers });
   }
   if (!file) return kept || fetch(request);
-  const fresh = await fetchOfThisBuild(file);
-  await cache.put(key, fresh.clone());
-  return fresh;
+  try {
+    const fresh = await fetchOfThisBuild(file);
+    await cache.put(key, fresh.clone());
+    return fresh;
+  } catch (error) {
+    // An answer, not a network error: the game's loader then stops with its notice to reload.
+    return new Response(`${file.url} of build ${Build} cannot be had: ${error.message}`,
+                        { status: 503, headers: { "Content-Type": "text/plain" } });
+  }
 }
 
 // A file of the build before, for a page of that build still loading; a build long gone, from the

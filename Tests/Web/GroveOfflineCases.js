@@ -331,8 +331,6 @@ function serverCases(webFolder) {
         { file: "grove.wasm", rule: "no-cache" },
         { file: `grove.wasm?v=${build}`, rule: "public, max-age=31536000, immutable" },
         { file: `grove.data?v=${build}`, rule: "public, max-age=31536000, immutable" },
-        // Another build's name: this folder's file is not that build's, and may never be kept as it.
-        { file: "grove.wasm?v=0123abcd", rule: "no-cache" },
       ];
       for (const { file, rule } of CacheRules) {
         const response = await get(server.origin, file, { "Accept-Encoding": "gzip" });
@@ -345,6 +343,10 @@ function serverCases(webFolder) {
       assert.equal(again.status, 304);
       const unknown = await get(server.origin, "sw.js", { "If-None-Match": first.headers.etag });
       assert.equal(unknown.status, 200, "the plain file is another representation than the .gz");
+      // Another build's name: this folder's file is not that build's, so none is sent under it.
+      const gone = await get(server.origin, "grove.wasm?v=0123abcd");
+      assert.equal(gone.status, 404);
+      assert.match(gone.body.toString(), /build 0123abcd is gone/);
       // A doubled slash is a path, not a host: the file itself, never the page in its place.
       const doubled = await get(server.origin, "/grove.wasm");
       assert.equal(doubled.status, 200);

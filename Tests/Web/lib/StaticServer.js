@@ -4,7 +4,7 @@
 //   the manifest as application/manifest+json);
 // - the .gz copy beside a file, with Content-Encoding: gzip, to a browser that accepts it;
 // - the build's files asked for with ?v=<build> kept by browsers for good (the address names their
-//   contents; only the build that the folder's page names); everything else, the page and the service worker first, revalidated at every use, so
+//   contents; another build's name is refused, see below); everything else, the page and the service worker first, revalidated at every use, so
 //   that a new build is seen at once.
 // `make serve` runs it (`node StaticServer.js FOLDER --port N`); the tests start it on a port the
 // system picks, and may move it to another folder (a new build at the same address).
@@ -83,13 +83,21 @@ function answer(root, request, response) {
     response.writeHead(404, { "Content-Type": "text/plain" }).end("not found");
     return;
   }
+  // A page of a build that is no longer here must not get this build's files under its build's
+  // name (a release while a first visit loads): it is told the file is gone, and its reload gets
+  // the new build.
+  const build = buildOf(root);
+  if (url.searchParams.has("v") && build !== null && url.searchParams.get("v") !== build) {
+    response.writeHead(404, { "Content-Type": "text/plain", "Cache-Control": Revalidated })
+      .end(`build ${url.searchParams.get("v")} is gone; this is build ${build}`);
+    return;
+  }
   const compressed = statFile(file + ".gz");
   const gzip = compressed !== null && acceptsGzip(request);
   const sent = gzip ? compressed : stat;
   const headers = {
     "Content-Type": types[path.extname(file)] || "application/octet-stream",
-    // Only under the build's own name: an address naming another build may later be this one's.
-    "Cache-Control": url.searchParams.has("v") && url.searchParams.get("v") === buildOf(root) ? KeptForGood : Revalidated,
+    "Cache-Control": url.searchParams.has("v") ? KeptForGood : Revalidated,
     ETag: `"${sent.size.toString(16)}-${Math.floor(sent.mtimeMs).toString(16)}${gzip ? "-gz" : ""}"`,
   };
   if (compressed) headers.Vary = "Accept-Encoding";
