@@ -210,10 +210,10 @@ function workerCases(gameTest) {
       const savedBefore = await page_.hideAndReadSave(page);
       assert.equal(savedBefore.player.TreeData[13], 4, "the merge was saved");
 
-      // Released: this start still plays the first build, and the new one installs meanwhile.
+      // Released while the first visit's page is hidden: back on the screen, it looks for a new
+      // build, which installs while the first goes on playing, and tells of it.
       server.serveFolder(secondFolder);
-      await page.reload({ waitUntil: "load" });
-      await page_.waitUntilPlaying(page);
+      await page_.setHidden(page, false);
       await page.waitForSelector("#update:not([hidden])", { timeout: ControlTimeoutMs });
       assert.equal(await page.textContent("#update"), "A new version of Grove is ready: it starts the next time you open the game.");
       assert.equal(await buildOf(page), first, "this start still plays the first build");
