@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <unistd.h>
 
 namespace {
 
@@ -41,7 +42,7 @@ Simulation::Simulation(Platform::Host& host, Platform::HeadlessBackend& backend,
     : _host(host), _options(options), _seed(seed), _startTicks(startTicks),
       _player(
           host, [&backend](const Platform::PlatformEvent& event) { backend.Push(event); }, Source),
-      _bot(options.Player), _record(options.Out) {
+      _bot(options.Player), _record(options.Out), _progressOnTerminal(isatty(STDERR_FILENO) == 1) {
     _player.SetSlotPoint([&host](int slot) { return ScriptedGame::SlotPoint(host.Scene(), slot); });
 }
 

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace Platform {
@@ -78,5 +77,5 @@ private:
     std::vector<int> _boardBefore;
     std::chrono::steady_clock::time_point _wallStart = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point _lastProgress{};
-    bool _progressOnTerminal = isatty(STDERR_FILENO) == 1;
+    bool _progressOnTerminal;
 };

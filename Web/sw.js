@@ -14,7 +14,6 @@ const Files = [/*@GROVE_BUILD_FILES@*/];
 const CachePrefix = "grove-";
 const CacheName = CachePrefix + Build;
 const PageUrl = new URL("index.html", self.registration.scope).href;
-const Kept = new Set(Files.map((file) => new URL(file.url, self.location.href).href));
 
 async function sha256(bytes) {
   const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
@@ -86,15 +85,14 @@ async function deleteOlderBuilds() {
 const FileOfUrl = new Map(Files.map((file) => [new URL(file.url, self.location.href).href, file]));
 
 // A file of this build, checked as it is served: a kept copy that was damaged is fetched again.
-async function fromThisBuild(key, request) {
+async function fromThisBuild(key) {
   const cache = await caches.open(CacheName);
   const kept = await cache.match(key);
   const file = FileOfUrl.get(key);
-  if (kept && file) {
+  if (kept) {
     const bytes = await kept.arrayBuffer();
     if ((await sha256(bytes)) === file.sha256) return new Response(bytes, { headers: kept.headers });
   }
-  if (!file) return kept || fetch(request);
   try {
     const fresh = await fetchOfThisBuild(file);
     await cache.put(key, fresh.clone());
@@ -135,11 +133,11 @@ self.addEventListener("fetch", (event) => {
   const url = new URL(request.url);
   // The page whatever its query (?lang=pl): the query is read by the page, not the server.
   if (request.mode === "navigate") {
-    if (isThePage(url)) event.respondWith(fromThisBuild(PageUrl, request));
+    if (isThePage(url)) event.respondWith(fromThisBuild(PageUrl));
     return;
   }
-  if (Kept.has(url.href)) {
-    event.respondWith(fromThisBuild(url.href, request));
+  if (FileOfUrl.has(url.href)) {
+    event.respondWith(fromThisBuild(url.href));
     return;
   }
   const build = url.searchParams.get("v");

@@ -21,8 +21,9 @@ struct Parsed {
     std::string Err;
 };
 
-Parsed Parse(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "grove");
+// `arguments` after the program's name, read by `parse` (ParseOptions or ParseSimulateOptions).
+template <typename Parser>
+Parsed ParseLine(std::vector<std::string> arguments, Parser parse) {
     std::vector<char*> argv;
     for (std::string& argument : arguments) {
         argv.push_back(argument.data());
@@ -30,10 +31,18 @@ Parsed Parse(std::vector<std::string> arguments) {
     Parsed parsed;
     std::ostringstream out;
     std::ostringstream err;
-    parsed.ExitCode = ParseOptions(static_cast<int>(argv.size()), argv.data(), parsed.Values, out, err);
+    parsed.ExitCode = parse(static_cast<int>(argv.size()), argv.data(), parsed.Values, out, err);
     parsed.Out = out.str();
     parsed.Err = err.str();
     return parsed;
+}
+
+Parsed Parse(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "grove");
+    return ParseLine(std::move(arguments),
+                     [](int argc, char** argv, Options& options, std::ostream& out, std::ostream& err) {
+                         return ParseOptions(argc, argv, options, out, err);
+                     });
 }
 
 // CLI11's code for a value that an option's own check refuses.
@@ -351,18 +360,7 @@ namespace {
 
 Parsed ParseSimulate(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {"grove", "simulate"});
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    Parsed parsed;
-    std::ostringstream out;
-    std::ostringstream err;
-    parsed.ExitCode =
-        ParseSimulateOptions(static_cast<int>(argv.size()), argv.data(), parsed.Values, out, err);
-    parsed.Out = out.str();
-    parsed.Err = err.str();
-    return parsed;
+    return ParseLine(std::move(arguments), ParseSimulateOptions);
 }
 
 TEST(SimulateOptions, AFullLineMakesAHeadlessRunFromAFixedStart) {
